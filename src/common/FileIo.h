@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pw {
+
+// The program's message for a failed file operation on `path` with the
+// system error `err`: "File not found", "Invalid filename" (its directory does
+// not exist), "File access denied", "Disk full" or "I/O error <n>".
+std::string ioErrorText(int err, const std::string& path);
+
+// Reads a whole file. Throws Error with the texts of ioErrorText; a directory
+// counts as access denied.
+std::string readFile(const std::string& path);
+
+// Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
+std::string readFileHead(const std::string& path, std::size_t maxBytes);
+
+// Replaces the content of `path` with `bytes` without ever leaving a partial
+// file: the data go to a temporary file in the same directory, which is renamed
+// over the target only when complete, keeping the target's permission bits. A
+// target without write permission fails with "File access denied" and is left
+// alone (also for a superuser, who could otherwise write it).
+void writeFileSafely(const std::string& path, std::string_view bytes);
+
+// The name to open for `path`: `path` itself when it exists, otherwise the
+// entry of the same directory whose name equals its file name ignoring ASCII
+// case (game data ships PROTO.MSG as well as proto.msg), otherwise `path`.
+std::string resolveFileName(const std::string& path);
+
+} // namespace pw

@@ -1,0 +1,134 @@
+#include "item/ItemImage.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace pw {
+
+std::int32_t bytesToInt(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
+    std::uint32_t u = (std::uint32_t{b0} << 24) | (std::uint32_t{b1} << 16) |
+                      (std::uint32_t{b2} << 8) | std::uint32_t{b3};
+    return static_cast<std::int32_t>(u);
+}
+
+std::string_view kindTextOf(int kindCode) {
+    static constexpr std::string_view kinds[] = {"armor", "container", "drug", "weapon", "ammo"};
+    return kindCode >= 0 && kindCode < 5 ? kinds[kindCode] : std::string_view{};
+}
+
+std::span<const std::uint8_t> ItemImage::area(std::string_view kind) const {
+    if (kind == "none")
+        return m_header;
+    if (kind == "armor")
+        return m_armor;
+    if (kind == "container")
+        return m_container;
+    if (kind == "drug")
+        return m_drug;
+    if (kind == "weapon")
+        return m_weapon;
+    if (kind == "ammo")
+        return m_ammo;
+    return {};
+}
+
+std::span<std::uint8_t> ItemImage::area(std::string_view kind) {
+    auto bytes = std::as_const(*this).area(kind);
+    return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+namespace {
+int areaStart(std::string_view kind) { return kind == "none" ? 0 : kBlockStart; }
+} // namespace
+
+void ItemImage::putInt(std::string_view kind, std::int32_t value, int fileOffset, int topByte) {
+    auto u = static_cast<std::uint32_t>(value);
+    std::uint8_t bytes[4] = {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
+                             static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
+    if (topByte >= 0)
+        bytes[0] = static_cast<std::uint8_t>(topByte & 0xFF);
+    auto target = area(kind);
+    if (target.empty())
+        return;
+    std::size_t at = static_cast<std::size_t>(fileOffset - areaStart(kind));
+    std::copy(bytes, bytes + 4, target.subspan(at, 4).begin());
+}
+
+void ItemImage::putByte(std::string_view kind, int fileOffset, std::uint8_t value) {
+    auto target = area(kind);
+    if (!target.empty())
+        target[static_cast<std::size_t>(fileOffset - areaStart(kind))] = value;
+}
+
+std::int32_t ItemImage::int32At(std::string_view kind, int fileOffset) const {
+    auto b = area(kind).subspan(static_cast<std::size_t>(fileOffset - areaStart(kind)), 4);
+    return bytesToInt(b[0], b[1], b[2], b[3]);
+}
+
+std::int32_t ItemImage::low24At(std::string_view kind, int fileOffset) const {
+    auto b = area(kind).subspan(static_cast<std::size_t>(fileOffset - areaStart(kind)), 4);
+    return bytesToInt(0, b[1], b[2], b[3]);
+}
+
+std::uint8_t ItemImage::byteAt(std::string_view kind, int fileOffset) const {
+    return area(kind)[static_cast<std::size_t>(fileOffset - areaStart(kind))];
+}
+
+// State after a failure: `itemKind` is empty and `itemFile` holds `path`; the
+// header holds this file's first 57 bytes when it has them (otherwise the old
+// header stays, and storeItem refuses to write it here); a block cut short
+// holds what could be read at its start.
+void ItemImage::loadItem(const std::string& path) {
+    itemKind.clear();
+    itemFile = path;
+    m_headerIsForeign = true;
+    m_tail.clear();
+    m_tailKindCode = -1;
+
+    // Item files are small: one read serves the header, the block and the tail.
+    const std::string file = readFile(path);
+    if (file.size() < m_header.size())
+        throw Error("Read beyond end of file");
+    std::memcpy(m_header.data(), file.data(), m_header.size());
+    m_headerIsForeign = false;
+
+    const int code = m_header[kKindCodeOffset];
+    std::string_view kind = kindTextOf(code);
+    std::size_t handled = m_header.size();
+    if (!kind.empty()) {
+        auto block = area(kind);
+        std::size_t available = std::min(block.size(), file.size() - handled);
+        std::memcpy(block.data(), file.data() + handled, available);
+        if (available < block.size()) {
+            // Keep every byte behind the header, so a save cannot shorten the file.
+            m_tail = file.substr(handled);
+            m_tailKindCode = code;
+            throw Error("Read beyond end of file");
+        }
+        handled += block.size();
+    }
+    m_tail = file.substr(handled);
+    m_tailKindCode = code;
+    itemKind = kind;
+}
+
+void ItemImage::storeItem() const {
+    if (m_headerIsForeign)
+        throw Error("The item file \"" + itemFile +
+                    "\" could not be read completely and is not overwritten");
+    std::string out(reinterpret_cast<const char*>(m_header.data()), m_header.size());
+    auto block = area(itemKind);
+    out.append(reinterpret_cast<const char*>(block.data()), block.size());
+    // Trailing bytes belong to the kind they were read with.
+    bool sameLayout = m_header[kKindCodeOffset] == m_tailKindCode &&
+                      (itemKind.empty() || itemKind == kindTextOf(m_tailKindCode));
+    if (sameLayout)
+        out += m_tail;
+    writeFileSafely(itemFile, out);
+}
+
+} // namespace pw

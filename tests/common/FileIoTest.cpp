@@ -1,0 +1,104 @@
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/WriteFaults.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const pw::Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+struct FaultGuard {
+    ~FaultGuard() { pw::setWriteFault(std::nullopt); }
+};
+
+} // namespace
+
+TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
+    TempDir dir;
+    fs::create_directory(dir.file("folder.pro"));
+    EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("absent")); }), "File not found");
+    EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("nodir/absent")); }), "Invalid filename");
+    EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("folder.pro")); }), "File access denied");
+    EXPECT_EQ(pw::ioErrorText(ENOSPC, "x"), "Disk full");
+    EXPECT_EQ(pw::ioErrorText(EIO, "x"), "I/O error " + std::to_string(EIO));
+}
+
+TEST(FileIo, ReadsWholeFilesAndHeads) {
+    TempDir dir;
+    std::string bytes(200000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    auto path = dir.write("big", bytes);
+    EXPECT_EQ(pw::readFile(path), bytes);
+    EXPECT_EQ(pw::readFileHead(path, 56), bytes.substr(0, 56));
+    EXPECT_EQ(pw::readFileHead(dir.write("short", "abc"), 56), "abc");
+}
+
+TEST(FileIo, SafeWriteReplacesAndKeepsPermissions) {
+    TempDir dir;
+    auto path = dir.write("f", "old content");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    pw::writeFileSafely(path, "new");
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+
+    pw::writeFileSafely(dir.file("created"), "fresh");
+    EXPECT_EQ(TempDir::read(dir.file("created")), "fresh");
+}
+
+TEST(FileIo, FailedWriteLeavesTargetWholeAndNoTemporaryFile) {
+    const std::pair<pw::WriteStep, int> faults[] = {
+        {pw::WriteStep::CreateTemp, EACCES},
+        {pw::WriteStep::Write, ENOSPC},
+        {pw::WriteStep::Flush, EIO},
+        {pw::WriteStep::Rename, EXDEV},
+    };
+    const char* expected[] = {"File access denied", "Disk full", "I/O error 5", nullptr};
+    for (std::size_t i = 0; i < std::size(faults); ++i) {
+        SCOPED_TRACE(i);
+        TempDir dir;
+        auto path = dir.write("target", "original bytes");
+        FaultGuard guard;
+        pw::setWriteFault(faults[i].first, faults[i].second);
+        std::string error = errorOf([&] { pw::writeFileSafely(path, "replacement"); });
+        EXPECT_EQ(error, expected[i] ? expected[i] : pw::ioErrorText(EXDEV, path));
+        EXPECT_EQ(TempDir::read(path), "original bytes");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+    }
+}
+
+TEST(FileIo, ReadOnlyTargetIsDeniedAndUntouched) {
+    TempDir dir;
+    auto path = dir.write("ro", "keep me");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(errorOf([&] { pw::writeFileSafely(path, "x"); }), "File access denied");
+    EXPECT_EQ(TempDir::read(path), "keep me");
+    EXPECT_EQ(errorOf([&] { pw::writeFileSafely(dir.file("nodir/f"), "x"); }), "Invalid filename");
+}
+
+TEST(FileIo, ResolvesFileNamesIgnoringAsciiCase) {
+    TempDir dir;
+    dir.write("PROTO.MSG", "");
+    dir.write("pro_item.msg", "");
+    EXPECT_EQ(pw::resolveFileName(dir.file("proto.msg")), dir.file("PROTO.MSG"));
+    EXPECT_EQ(pw::resolveFileName(dir.file("pro_item.msg")), dir.file("pro_item.msg"));
+    EXPECT_EQ(pw::resolveFileName(dir.file("stat.msg")), dir.file("stat.msg"));
+    EXPECT_EQ(pw::resolveFileName(dir.file("nodir/x")), dir.file("nodir/x"));
+}
