@@ -30,7 +30,9 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-[[noreturn]] void fail(int err, const std::string& path) { throw Error(ioErrorText(err, path)); }
+[[noreturn]] void fail(int err, const std::string& path) {
+    throw Error(ioErrorText(err, path));
+}
 
 // Closes on every path out of a read.
 struct Fd {
@@ -116,7 +118,9 @@ std::string ioErrorText(int err, const std::string& path) {
     }
 }
 
-std::string readFile(const std::string& path) { return readUpTo(path, static_cast<std::size_t>(-1)); }
+std::string readFile(const std::string& path) {
+    return readUpTo(path, static_cast<std::size_t>(-1));
+}
 
 std::string readFileHead(const std::string& path, std::size_t maxBytes) {
     return readUpTo(path, maxBytes);
@@ -155,9 +159,9 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         abandon(errno);
     std::size_t done = 0;
     while (done < bytes.size()) {
-        ssize_t n = writeFaultAt(WriteStep::Write, err) ? (errno = err, -1)
-                                                         : ::write(fd, bytes.data() + done,
-                                                                   bytes.size() - done);
+        ssize_t n = writeFaultAt(WriteStep::Write, err)
+                        ? (errno = err, -1)
+                        : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -174,8 +178,8 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         fail(err, path);
     }
-    if (writeFaultAt(WriteStep::Rename, err) || (::rename(temp.c_str(), path.c_str()) != 0 &&
-                                                  (err = errno, true))) {
+    if (writeFaultAt(WriteStep::Rename, err) ||
+        (::rename(temp.c_str(), path.c_str()) != 0 && (err = errno, true))) {
         ::unlink(temp.c_str());
         fail(err, path);
     }

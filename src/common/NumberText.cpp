@@ -69,6 +69,8 @@ std::int32_t strToInt(std::string_view text) {
     throw Error("'" + std::string(text) + "' is not a valid integer value");
 }
 
-std::string intToStr(std::int32_t value) { return std::to_string(value); }
+std::string intToStr(std::int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace pw

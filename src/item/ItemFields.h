@@ -97,8 +97,8 @@ inline constexpr ItemField kItemFields[] = {
 };
 
 // Fixed offsets of the fields with their own handling.
-inline constexpr int kAttackModeOffset = 27;     // header: low nibble row 1, high nibble row 2
-inline constexpr int kProjectileOffset = 81;     // weapon: file choice byte + 24-bit number
+inline constexpr int kAttackModeOffset = 27; // header: low nibble row 1, high nibble row 2
+inline constexpr int kProjectileOffset = 81; // weapon: file choice byte + 24-bit number
 
 // The field named `name`, or nullptr.
 const ItemField* findItemField(std::string_view name);

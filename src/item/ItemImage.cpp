@@ -42,7 +42,9 @@ std::span<std::uint8_t> ItemImage::area(std::string_view kind) {
 }
 
 namespace {
-int areaStart(std::string_view kind) { return kind == "none" ? 0 : kBlockStart; }
+int areaStart(std::string_view kind) {
+    return kind == "none" ? 0 : kBlockStart;
+}
 } // namespace
 
 void ItemImage::putInt(std::string_view kind, std::int32_t value, int fileOffset, int topByte) {

@@ -36,7 +36,8 @@ class ItemImage {
     void putByte(std::string_view kind, int fileOffset, std::uint8_t value);
 
     std::int32_t int32At(std::string_view kind, int fileOffset) const;
-    std::int32_t low24At(std::string_view kind, int fileOffset) const; // the 3 bytes after a category byte
+    std::int32_t low24At(std::string_view kind,
+                         int fileOffset) const; // the 3 bytes after a category byte
     std::uint8_t byteAt(std::string_view kind, int fileOffset) const;
 
     // Reads an item file by its kind code into the image. Throws Error with

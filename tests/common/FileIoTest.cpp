@@ -1,5 +1,5 @@
-#include "common/Error.h"
 #include "common/FileIo.h"
+#include "common/Error.h"
 #include "common/WriteFaults.h"
 #include "support/TempDir.h"
 

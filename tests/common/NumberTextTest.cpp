@@ -1,5 +1,5 @@
-#include "common/Error.h"
 #include "common/NumberText.h"
+#include "common/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +74,12 @@ TEST(NumberText, ReadsTheAcceptedFormsAndRejectsTheRest) {
 
 TEST(NumberText, FormatsDecimalAndRoundTrips) {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "0"}, {7, "7"}, {-1, "-1"}, {1000000, "1000000"},
-        {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-1, "-1"},
+        {1000000, "1000000"},
+        {INT32_MAX, "2147483647"},
+        {INT32_MIN, "-2147483648"},
     };
     for (auto [value, text] : cases) {
         EXPECT_EQ(pw::intToStr(value), text);

@@ -1,0 +1,265 @@
+#include "item/ItemImage.h"
+#include "common/Error.h"
+#include "common/WriteFaults.h"
+#include "item/ItemFields.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using pw::ItemImage;
+namespace fs = std::filesystem;
+
+namespace {
+
+const int kFileLength[] = {129, 65, 125, 122, 81};
+
+// An item file of `length` bytes with the kind code `kind` and every other
+// byte derived from its offset, so misplaced bytes show.
+std::string itemBytes(int kind, std::size_t length, std::uint8_t salt = 0) {
+    std::string bytes(length, '\0');
+    for (std::size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((i * 37 + 11 + salt) & 0xFF);
+    if (length > 35)
+        bytes[35] = static_cast<char>(kind);
+    return bytes;
+}
+
+std::string areaBytes(const ItemImage& image, std::string_view kind) {
+    auto a = image.area(kind);
+    return {reinterpret_cast<const char*>(a.data()), a.size()};
+}
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const pw::Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(ItemCodec, BytesToInt) {
+    struct Case {
+        std::uint8_t b[4];
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {{0xFF, 0xFF, 0xFF, 0xFF}, -1},         {{0, 0xFF, 0xFF, 0xFF}, 16777215},
+        {{0x7F, 0xFF, 0xFF, 0xFF}, 2147483647}, {{0x80, 0, 0, 0}, INT32_MIN},
+        {{0xFF, 0xFF, 0xFF, 0xFE}, -2},         {{0, 0, 1, 0x2C}, 300},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pw::bytesToInt(c.b[0], c.b[1], c.b[2], c.b[3]), c.value);
+}
+
+TEST(ItemCodec, PutIntAddressesEachAreaByFileOffset) {
+    struct Case {
+        const char* kind;
+        std::int32_t value;
+        int offset;
+        int topByte;
+        std::string expected; // 4 bytes at the offset
+    };
+    const Case cases[] = {
+        {"none", -1, 0, -1, "\xFF\xFF\xFF\xFF"},
+        {"none", 0, 4, -1, std::string(4, '\0')},
+        {"none", 2147483647, 44, -1, "\x7F\xFF\xFF\xFF"},
+        {"none", INT32_MIN, 48, -1, std::string("\x80\0\0\0", 4)},
+        {"none", 5, 52, 7, std::string("\x07\0\0\x05", 4)},
+        {"none", -1, 52, 7, "\x07\xFF\xFF\xFF"},
+        {"weapon", 300, 81, 5, std::string("\x05\0\x01\x2C", 4)},
+        {"weapon", 16777215, 81, 255, "\xFF\xFF\xFF\xFF"},
+        {"weapon", 300, 81, -1, std::string("\0\0\x01\x2C", 4)},
+        {"weapon", 300, 81, 0x105, std::string("\x05\0\x01\x2C", 4)},
+        {"armor", 20, 57, -1, std::string("\0\0\0\x14", 4)},
+        {"armor", 1, 125, 1, std::string("\x01\0\0\x01", 4)},
+        {"ammo", -2, 77, -1, "\xFF\xFF\xFF\xFE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " @" + std::to_string(c.offset));
+        ItemImage image;
+        image.putInt(c.kind, c.value, c.offset, c.topByte);
+        int start = std::string_view(c.kind) == "none" ? 0 : 57;
+        std::string bytes = areaBytes(image, c.kind);
+        EXPECT_EQ(bytes.substr(c.offset - start, 4), c.expected);
+        // Nothing outside the four bytes moved, in any area.
+        std::string rest = bytes;
+        rest.replace(c.offset - start, 4, 4, '\0');
+        EXPECT_EQ(rest, std::string(bytes.size(), '\0'));
+        for (const char* other : {"none", "armor", "container", "drug", "weapon", "ammo"})
+            if (std::string_view(other) != c.kind)
+                EXPECT_EQ(areaBytes(image, other), std::string(image.area(other).size(), '\0'));
+    }
+}
+
+TEST(ItemCodec, UnknownKindTextsAddressNothing) {
+    for (const char* kind : {"misc", "Armor", "", "NONE", "weapon "}) {
+        ItemImage image;
+        image.putInt(kind, 7, 57, -1);
+        image.putByte(kind, 57, 7);
+        for (const char* area : {"none", "armor", "container", "drug", "weapon", "ammo"})
+            EXPECT_EQ(areaBytes(image, area), std::string(image.area(area).size(), '\0')) << kind;
+    }
+}
+
+TEST(ItemCodec, FieldTableStaysInsideItsAreas) {
+    for (const auto& f : pw::kItemFields) {
+        SCOPED_TRACE(f.name);
+        ItemImage image;
+        int start = f.kind == "none" ? 0 : 57;
+        int width = f.coding == pw::FieldCoding::Byte ? 1 : 4;
+        ASSERT_FALSE(image.area(f.kind).empty());
+        EXPECT_GE(f.offset, start);
+        EXPECT_LE(f.offset - start + width, static_cast<int>(image.area(f.kind).size()));
+        EXPECT_EQ(pw::findItemField(f.name), &f);
+    }
+}
+
+TEST(ItemFile, LoadThenStoreReproducesEveryFile) {
+    // Every kind code 0-9 and every length 57-200 comes back byte for byte,
+    // also behind the block and for items without a block (misc 69, key 61).
+    for (int kind = 0; kind <= 9; ++kind) {
+        for (std::size_t length = 57; length <= 200; ++length) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + ", length " + std::to_string(length));
+            TempDir dir;
+            std::string original = itemBytes(kind, length);
+            auto path = dir.write("00000001.pro", original);
+            ItemImage image;
+            bool complete = kind > 4 || length >= static_cast<std::size_t>(kFileLength[kind]);
+            std::string error = errorOf([&] { image.loadItem(path); });
+            EXPECT_EQ(error, complete ? "no error" : "Read beyond end of file");
+            EXPECT_EQ(image.itemKind, complete ? std::string(pw::kindTextOf(kind)) : "");
+            EXPECT_EQ(areaBytes(image, "none"), original.substr(0, 57));
+            fs::remove(path);
+            image.storeItem();
+            EXPECT_EQ(TempDir::read(path), original);
+        }
+    }
+}
+
+TEST(ItemFile, LoadFillsHeaderAndOnlyTheBlockOfItsKind) {
+    TempDir dir;
+    ItemImage image;
+    std::string weapon = itemBytes(3, 122, 1);
+    image.loadItem(dir.write("w.pro", weapon));
+    EXPECT_EQ(image.itemKind, "weapon");
+    EXPECT_EQ(areaBytes(image, "weapon"), weapon.substr(57, 65));
+
+    std::string armor = itemBytes(0, 129, 2);
+    image.loadItem(dir.write("a.pro", armor));
+    EXPECT_EQ(image.itemKind, "armor");
+    EXPECT_EQ(image.byteAt("none", 56), static_cast<std::uint8_t>(armor[56]));
+    EXPECT_EQ(image.byteAt("armor", 57), static_cast<std::uint8_t>(armor[57]));
+    EXPECT_EQ(areaBytes(image, "weapon"), weapon.substr(57, 65)); // kept from the first load
+
+    std::string misc = itemBytes(5, 100, 3);
+    image.loadItem(dir.write("m.pro", misc));
+    EXPECT_EQ(image.itemKind, "");
+    EXPECT_EQ(areaBytes(image, "none"), misc.substr(0, 57));
+    EXPECT_EQ(areaBytes(image, "armor"), armor.substr(57, 72));
+
+    std::string ammo = itemBytes(4, 81, 4);
+    image.loadItem(dir.write("b.pro", ammo));
+    EXPECT_EQ(image.int32At("ammo", 77), pw::bytesToInt(ammo[77], ammo[78], ammo[79], ammo[80]));
+    // Only byte 35 decides the kind.
+    std::string odd = itemBytes(3, 122);
+    odd.replace(32, 4, std::string("\0\0\x01\x03", 4));
+    image.loadItem(dir.write("o.pro", odd));
+    EXPECT_EQ(image.itemKind, "weapon");
+}
+
+TEST(ItemFile, FailedLoadLeavesTheDescribedState) {
+    TempDir dir;
+    ItemImage image;
+    std::string first = itemBytes(0, 129, 9);
+    image.loadItem(dir.write("first.pro", first));
+
+    // A block cut short: header read, block holds what was there, old bytes behind.
+    std::string cut = itemBytes(0, 100, 5);
+    auto cutPath = dir.write("cut.pro", cut);
+    EXPECT_EQ(errorOf([&] { image.loadItem(cutPath); }), "Read beyond end of file");
+    EXPECT_EQ(image.itemKind, "");
+    EXPECT_EQ(image.itemFile, cutPath);
+    EXPECT_EQ(areaBytes(image, "none"), cut.substr(0, 57));
+    EXPECT_EQ(areaBytes(image, "armor"), cut.substr(57, 43) + first.substr(100, 29));
+
+    // Absent file: header unchanged, path taken.
+    auto absent = dir.file("absent.pro");
+    EXPECT_EQ(errorOf([&] { image.loadItem(absent); }), "File not found");
+    EXPECT_EQ(image.itemFile, absent);
+    EXPECT_EQ(image.itemKind, "");
+    EXPECT_EQ(areaBytes(image, "none"), cut.substr(0, 57));
+    EXPECT_EQ(errorOf([&] { image.loadItem(dir.file("no/dir.pro")); }), "Invalid filename");
+
+    fs::create_directory(dir.file("folder.pro"));
+    EXPECT_EQ(errorOf([&] { image.loadItem(dir.file("folder.pro")); }), "File access denied");
+}
+
+TEST(ItemFile, ShortFilesNeverReceiveAnotherItemsHeader) {
+    for (std::size_t length : {0, 1, 8, 56}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        ItemImage image;
+        image.loadItem(dir.write("prev.pro", itemBytes(5, 69)));
+        std::string shortFile = itemBytes(5, length);
+        auto path = dir.write("short.pro", shortFile);
+        EXPECT_EQ(errorOf([&] { image.loadItem(path); }), "Read beyond end of file");
+        EXPECT_NE(errorOf([&] { image.storeItem(); }), "no error");
+        EXPECT_EQ(TempDir::read(path), shortFile);
+    }
+}
+
+TEST(ItemFile, StoreFollowsTheKindInUse) {
+    TempDir dir;
+    ItemImage image;
+    // A misc item changed to armor: byte 35 and the armor block, no misc tail.
+    std::string misc = itemBytes(5, 69);
+    auto path = dir.write("m.pro", misc);
+    image.loadItem(path);
+    image.putByte("none", 35, 0);
+    image.itemKind = "armor";
+    image.storeItem();
+    std::string stored = TempDir::read(path);
+    ASSERT_EQ(stored.size(), 129u);
+    EXPECT_EQ(stored.substr(0, 35), misc.substr(0, 35));
+    EXPECT_EQ(stored[35], 0);
+    EXPECT_EQ(stored.substr(57), areaBytes(image, "armor"));
+
+    // A drug with extra bytes behind its block changed to Key keeps the drug
+    // block (the kind in use) but drops the drug's extra bytes.
+    std::string drug = itemBytes(2, 140);
+    image.loadItem(dir.write("d.pro", drug));
+    image.putByte("none", 35, 6);
+    image.storeItem();
+    std::string asKey = TempDir::read(image.itemFile);
+    EXPECT_EQ(asKey.size(), 125u);
+    EXPECT_EQ(asKey.substr(57), drug.substr(57, 68));
+}
+
+TEST(ItemFile, FailedStoreLeavesFileAndImage) {
+    TempDir dir;
+    ItemImage image;
+    std::string drug = itemBytes(2, 125);
+    auto path = dir.write("d.pro", drug);
+    image.loadItem(path);
+    image.putInt("drug", 42, 57, -1);
+    std::string before = areaBytes(image, "drug");
+
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(errorOf([&] { image.storeItem(); }), "File access denied");
+    EXPECT_EQ(TempDir::read(path), drug);
+    EXPECT_EQ(areaBytes(image, "drug"), before);
+
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    pw::setWriteFault(pw::WriteStep::Write, ENOSPC);
+    EXPECT_EQ(errorOf([&] { image.storeItem(); }), "Disk full");
+    pw::setWriteFault(std::nullopt);
+    EXPECT_EQ(TempDir::read(path), drug);
+    image.storeItem();
+    EXPECT_EQ(TempDir::read(path).substr(57, 4), std::string("\0\0\0\x2A", 4));
+}
