@@ -1,0 +1,56 @@
+#include "text/MessageFile.h"
+
+#include "common/FileIo.h"
+#include "common/NumberText.h"
+
+#include <stdexcept>
+
+namespace pw {
+
+std::string_view msgReadableBytes(std::string_view content) {
+    return content.substr(0, content.find('\x1A'));
+}
+
+std::optional<MsgGroup> nextMsgGroup(std::string_view bytes, std::size_t from) {
+    std::size_t open = bytes.find('{', from);
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    std::size_t close = bytes.find('}', open + 1);
+    if (close == std::string_view::npos)
+        return MsgGroup{bytes.substr(open + 1), bytes.size()};
+    return MsgGroup{bytes.substr(open + 1, close - open - 1), close + 1};
+}
+
+std::string_view msgTextAfterKey(std::string_view bytes, std::size_t keyEnd) {
+    std::size_t afterDropped = std::min(keyEnd + 2, bytes.size());
+    auto text = nextMsgGroup(bytes, afterDropped);
+    return text ? text->content : std::string_view{};
+}
+
+std::string msgTextIn(std::string_view content, std::string_view key) {
+    std::string_view bytes = msgReadableBytes(content);
+    std::size_t pos = 0;
+    while (auto group = nextMsgGroup(bytes, pos)) {
+        if (group->content == key)
+            return std::string(msgTextAfterKey(bytes, group->end));
+        pos = group->end;
+    }
+    return {};
+}
+
+std::string getMsgText(const std::string& path, std::string_view key) {
+    return msgTextIn(readFile(resolveFileName(path)), key);
+}
+
+void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std::int32_t first,
+                 std::int32_t last, std::int32_t step) {
+    if (step <= 0)
+        throw std::invalid_argument("fillFromMsg needs a positive step");
+    entries.clear();
+    // Counted in 64 bits so that a range ending near the 32-bit limit stops
+    // instead of wrapping round.
+    for (std::int64_t n = first; n <= last; n += step)
+        entries.push_back(getMsgText(path, intToStr(static_cast<std::int32_t>(n))));
+}
+
+} // namespace pw

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+// What saving the name and description of an item needs to keep between calls.
+struct NameDescState {
+    std::string oldName;                // name as last shown or saved; finds its line in the file
+    std::string oldDesc;                // description as last shown or saved
+    std::vector<std::string> textLines; // the message file as lines, as last read or written
+};
+
+// The lines of the item message file at `path` (its name resolved ignoring
+// case), as saveNameDesc sees them. Throws
+// Error("Cannot open file \"<path>\". <reason>") when it cannot be read.
+std::vector<std::string> loadTextLines(const std::string& path);
+
+// Writes the name and description entries of text ID `textId` into the item
+// message file `proItemMsgFile`:
+//  - reloads the file into state.textLines;
+//  - replaces the first line equal to "{id}{}{oldName}", ignoring letter case,
+//    by "{id}{}{name}", or appends it; then the same for the description with
+//    the key one more than the number `textId` holds (wrapping at 32 bits);
+//  - writes all lines back to the file it read, CR LF between them and after
+//    the last one exactly when the file read ended with a line break;
+//  - sets oldName and oldDesc to `name` and `desc`.
+// A text that spans lines is stored as that many lines of the file.
+// Throws Error naming the file when it cannot be read or written, or the
+// number conversion's Error when `textId` is not a number; then the file keeps
+// its content and oldName and oldDesc keep their values.
+void saveNameDesc(NameDescState& state, const std::string& proItemMsgFile, std::string_view textId,
+                  std::string_view name, std::string_view desc);
+
+} // namespace pw

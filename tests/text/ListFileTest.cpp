@@ -1,0 +1,62 @@
+#include "text/ListFile.h"
+#include "common/Error.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Lines = std::vector<std::string>;
+
+TEST(ListFile, SplitsAtEveryKindOfLineBreak) {
+    struct Case {
+        std::string content;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r", {"a"}},
+        {std::string("\x80\xFF\0x y\t", 7), {std::string("\x80\xFF\0x y\t", 7)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.content));
+        EXPECT_EQ(pw::splitLines(c.content), c.lines);
+    }
+}
+
+TEST(ListFile, LoadsTheLinesOfTheFileFoundIgnoringCase) {
+    TempDir dir;
+    dir.write("ITEMS.LST", "knife.frm\r\n\r\nspear.frm\r\n");
+    EXPECT_EQ(pw::loadListFile(dir.file("items.lst")), (Lines{"knife.frm", "", "spear.frm"}));
+    EXPECT_EQ(pw::loadListFile(dir.write("empty.lst", "")), Lines{});
+}
+
+TEST(ListFile, FailureNamesTheFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("folder.lst"));
+    const std::pair<std::string, std::string> cases[] = {
+        {dir.file("absent.lst"),
+         "Cannot open file \"" + dir.file("absent.lst") + "\". File not found"},
+        {dir.file("folder.lst"),
+         "Cannot open file \"" + dir.file("folder.lst") + "\". File access denied"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        try {
+            pw::loadListFile(path);
+            ADD_FAILURE() << "no error";
+        } catch (const pw::Error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+}

@@ -1,0 +1,162 @@
+#include "text/MessageFile.h"
+#include "common/Error.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const pw::Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+} // namespace
+
+TEST(MessageFile, LookupFollowsTheGroupScan) {
+    struct Case {
+        const char* what;
+        std::string content;
+        std::string key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain entry", "{100}{}{Knife}\r\n", "100", "Knife"},
+        {"entry among others", "# items\r\n{99}{}{Rock}\r\n{100}{}{Knife}\r\n{101}{}{Sharp}\r\n",
+         "100", "Knife"},
+        {"key not in file", "{100}{}{Knife}\r\n", "101", ""},
+        {"leading zero counts", "{100}{}{Knife}\r\n", "0100", ""},
+        {"leading blank counts", "{100}{}{Knife}\r\n", " 100", ""},
+        {"letter case counts", "{abc}{}{Knife}\r\n", "ABC", ""},
+        {"empty first match hides a later one", "{100}{}{}\r\n{100}{}{Knife}\r\n", "100", ""},
+        {"first match decides", "{100}{}{Knife}\r\n{100}{}{Spear}\r\n", "100", "Knife"},
+        {"text group taken as key", "{200}{}{100}\r\n{201}{}{Hammer}\r\n", "100", "201"},
+        {"extra group with content", "{100}{x}{Knife}\r\n", "100", "Knife"},
+        {"missing extra group", "{100}{Knife}\r\n{101}{}{Hammer}\r\n", "100", "101"},
+        {"missing extra group, nothing after", "{100}{Knife}", "100", ""},
+        {"two bytes dropped unseen", "{100}x{A}{B}", "100", "B"},
+        {"CR LF after the key group", "{100}\r\n{}{Knife}\r\n", "100", ""},
+        {"entry not at line start", "see {100}{}{Knife} here\r\n", "100", "Knife"},
+        {"text over two lines", "{100}{}{Short\r\nblade}\r\n{101}{}{x}", "100", "Short\r\nblade"},
+        {"brace opening inside a group", "{100}{}{a{b}\r\n", "100", "a{b"},
+        {"bytes kept as they are", std::string("{100}{}{\x80\xFF\0\t}", 13), "100",
+         std::string("\x80\xFF\0\t", 4)},
+        {"unterminated text group", "{100}{}{Knife\r\nand more", "100", "Knife\r\nand more"},
+        {"unterminated key group", "{1}{}{a}\r\n{100", "100", ""},
+        {"key group ends the file", "{100}", "100", ""},
+        {"byte 26 inside the text",
+         "{100}{}{Kn\x1A"
+         "ife}",
+         "100", "Kn"},
+        {"byte 26 before the entry", "{1}{}{a}\x1A{100}{}{Knife}", "100", ""},
+        {"empty file", "", "100", ""},
+        {"empty key matches the first empty group", "{1}{}{a}{b}", "", "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(pw::msgTextIn(c.content, c.key), c.text);
+    }
+}
+
+TEST(MessageFile, ScanPiecesReportGroupBounds) {
+    std::string_view bytes = "x{10}{}{ab";
+    auto first = pw::nextMsgGroup(bytes, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->content, "10");
+    EXPECT_EQ(first->end, 5u);
+    auto last = pw::nextMsgGroup(bytes, 7);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->content, "ab");
+    EXPECT_EQ(last->end, bytes.size());
+    EXPECT_FALSE(pw::nextMsgGroup(bytes, bytes.size()));
+    EXPECT_EQ(pw::msgTextAfterKey(bytes, first->end), "ab");
+    EXPECT_EQ(pw::msgReadableBytes("ab\x1A"
+                                   "cd\x1A"),
+              "ab");
+}
+
+TEST(MessageFile, ReadsTheFileAnewOnEveryLookup) {
+    TempDir dir;
+    auto path = dir.write("pro_item.msg", "{100}{}{Knife}\r\n");
+    EXPECT_EQ(pw::getMsgText(path, "100"), "Knife");
+    dir.write("pro_item.msg", "{100}{}{Dagger}\r\n");
+    EXPECT_EQ(pw::getMsgText(path, "100"), "Dagger");
+
+    // Beyond any single read block, the last entry is still found.
+    std::string big;
+    for (int i = 0; i < 20000; ++i)
+        big += "{" + std::to_string(i) + "}{}{Text of entry " + std::to_string(i) + "}\r\n";
+    ASSERT_GT(big.size(), 1u << 17);
+    auto bigPath = dir.write("big.msg", big);
+    EXPECT_EQ(pw::getMsgText(bigPath, "19999"), "Text of entry 19999");
+    EXPECT_EQ(pw::getMsgText(bigPath, "20000"), "");
+}
+
+TEST(MessageFile, FindsTheFileIgnoringCaseAndFailsWithTheIoText) {
+    TempDir dir;
+    dir.write("PROTO.MSG", "{300}{}{10mm}\r\n");
+    std::filesystem::create_directory(dir.file("folder.msg"));
+    EXPECT_EQ(pw::getMsgText(dir.file("proto.msg"), "300"), "10mm");
+    EXPECT_EQ(errorOf([&] { pw::getMsgText(dir.file("stat.msg"), "100"); }), "File not found");
+    EXPECT_EQ(errorOf([&] { pw::getMsgText(dir.file("folder.msg"), "100"); }),
+              "File access denied");
+}
+
+TEST(MessageFile, FillTakesOneEntryPerKeyEvenWhenEmpty) {
+    TempDir dir;
+    std::string content;
+    for (int key = 300; key <= 318; ++key)
+        if (key != 305)
+            content += "{" + std::to_string(key) + "}{}{Caliber " + std::to_string(key) + "}\r\n";
+    auto path = dir.write("proto.msg", content + "{-1}{}{Minus}\r\n{2147483647}{}{Top}\r\n");
+
+    std::vector<std::string> entries{"stale"};
+    pw::fillFromMsg(entries, path, 300, 318, 1);
+    ASSERT_EQ(entries.size(), 19u);
+    for (int i = 0; i < 19; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entries[i], i == 5 ? "" : "Caliber " + std::to_string(300 + i));
+    }
+
+    struct Case {
+        std::int32_t first, last, step;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {318, 300, 1, {}},
+        {300, 300, 1, {"Caliber 300"}},
+        {301, 307, 2, {"Caliber 301", "Caliber 303", "", "Caliber 307"}},
+        {-1, 0, 1, {"Minus", ""}},
+        // Ranges that end at the 32-bit limit stop there instead of wrapping.
+        {INT32_MAX - 1, INT32_MAX, 1, {"", "Top"}},
+        {INT32_MAX - 5, INT32_MAX, 5, {"", "Top"}},
+        {INT32_MAX, INT32_MAX, INT32_MAX, {"Top"}},
+        {INT32_MIN, INT32_MIN + 1, INT32_MAX, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " step " << c.step);
+        entries = {"stale"};
+        pw::fillFromMsg(entries, path, c.first, c.last, c.step);
+        EXPECT_EQ(entries, c.entries);
+    }
+}
+
+TEST(MessageFile, FillFromAnUnreadableFileLeavesTheListEmpty) {
+    TempDir dir;
+    std::vector<std::string> entries{"old"};
+    EXPECT_EQ(errorOf([&] { pw::fillFromMsg(entries, dir.file("stat.msg"), 100, 137, 1); }),
+              "File not found");
+    EXPECT_TRUE(entries.empty());
+    EXPECT_THROW(pw::fillFromMsg(entries, dir.write("stat.msg", ""), 1, 2, 0),
+                 std::invalid_argument);
+}

@@ -1,0 +1,182 @@
+#include "text/NameDesc.h"
+#include "common/Error.h"
+#include "common/WriteFaults.h"
+#include "text/ListFile.h"
+#include "text/MessageFile.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const pw::Error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+struct FaultGuard {
+    ~FaultGuard() { pw::setWriteFault(std::nullopt); }
+};
+
+const std::string kKnifeFile = "{99}{}{Rock}\r\n"
+                               "{100}{}{Knife}\r\n"
+                               "{101}{}{Short blade}\r\n"
+                               "{102}{}{Spear}\r\n";
+
+} // namespace
+
+TEST(NameDesc, ReplacesInPlaceAndASecondSaveChangesNothing) {
+    TempDir dir;
+    auto path = dir.write("pro_item.msg", kKnifeFile);
+    pw::NameDescState state{"Knife", "Short blade", {}};
+
+    pw::saveNameDesc(state, path, "100", "Dagger", "Short blade");
+    const std::string expected = "{99}{}{Rock}\r\n"
+                                 "{100}{}{Dagger}\r\n"
+                                 "{101}{}{Short blade}\r\n"
+                                 "{102}{}{Spear}\r\n";
+    EXPECT_EQ(TempDir::read(path), expected);
+    EXPECT_EQ(state.oldName, "Dagger");
+    EXPECT_EQ(state.oldDesc, "Short blade");
+    EXPECT_EQ(state.textLines, pw::splitLines(expected));
+    EXPECT_EQ(pw::getMsgText(path, "100"), "Dagger");
+
+    pw::saveNameDesc(state, path, "100", "Dagger", "Short blade");
+    EXPECT_EQ(TempDir::read(path), expected);
+}
+
+TEST(NameDesc, FindsOrAppendsTheEntryLines) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string oldName, oldDesc, textId, name, desc;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"no entries yet: name then description appended", "{1}{}{A}\r\n", "Knife", "Blade", "100",
+         "Dagger", "Edge", "{1}{}{A}\r\n{100}{}{Dagger}\r\n{101}{}{Edge}\r\n"},
+        {"letter case ignored", "{100}{}{KNIFE}\r\n{101}{}{short BLADE}\r\n", "Knife",
+         "Short blade", "100", "Dagger", "Edge", "{100}{}{Dagger}\r\n{101}{}{Edge}\r\n"},
+        {"letter case of the code page ignored", "{100}{}{\xC9P\xC9\x45}\r\n{101}{}{\x8C\x9F}\r\n",
+         "\xE9p\xE9\x65", "\x9C\xFF", "100", "Foil", "Edge", "{100}{}{Foil}\r\n{101}{}{Edge}\r\n"},
+        {"only the first equal line", "{100}{}{Knife}\r\n{100}{}{Knife}\r\n{101}{}{Blade}\r\n",
+         "Knife", "Blade", "100", "Dagger", "Edge",
+         "{100}{}{Dagger}\r\n{100}{}{Knife}\r\n{101}{}{Edge}\r\n"},
+        {"a line holding more is not the entry", "{100}{}{Knife} \r\n{101}{x}{Blade}\r\n", "Knife",
+         "Blade", "100", "Dagger", "Edge",
+         "{100}{}{Knife} \r\n{101}{x}{Blade}\r\n{100}{}{Dagger}\r\n{101}{}{Edge}\r\n"},
+        {"multi-line entry is appended again",
+         "{100}{}{Knife}\r\n{101}{}{Line one\r\nline two}\r\n", "Knife", "Line one\r\nline two",
+         "100", "Knife", "Line one\r\nline two",
+         "{100}{}{Knife}\r\n{101}{}{Line one\r\nline two}\r\n{101}{}{Line one\r\nline two}\r\n"},
+        {"new text with breaks replaces one line", "{100}{}{Knife}\r\n{101}{}{Blade}\r\n{5}{}{x}",
+         "Knife", "Blade", "100", "Knife", "One\nTwo\rThree",
+         "{100}{}{Knife}\r\n{101}{}{One\r\nTwo\r\nThree}\r\n{5}{}{x}"},
+        {"key kept as typed, description key by number", "{0100}{}{Knife}\r\n{101}{}{Blade}\r\n",
+         "Knife", "Blade", "0100", "Dagger", "Edge", "{0100}{}{Dagger}\r\n{101}{}{Edge}\r\n"},
+        {"hexadecimal text ID", "", "", "", "$64", "Dagger", "Edge",
+         "{$64}{}{Dagger}\r\n{101}{}{Edge}"},
+        {"description key wraps at 32 bits", "", "", "", "2147483647", "Top", "Wrapped",
+         "{2147483647}{}{Top}\r\n{-2147483648}{}{Wrapped}"},
+        {"empty name", "{100}{}{Knife}\r\n{101}{}{Blade}\r\n", "Knife", "Blade", "100", "", "Blade",
+         "{100}{}{}\r\n{101}{}{Blade}\r\n"},
+        {"empty old texts find empty entries", "{100}{}{}\r\n{101}{}{}\r\n", "", "", "100",
+         "Dagger", "Edge", "{100}{}{Dagger}\r\n{101}{}{Edge}\r\n"},
+        {"brace in a name written unchanged", "", "", "", "7", "a}b", "", "{7}{}{a}b}\r\n{8}{}{}"},
+        {"no final break kept so", "{100}{}{Knife}", "Knife", "Blade", "100", "Dagger", "Edge",
+         "{100}{}{Dagger}\r\n{101}{}{Edge}"},
+        {"lone LF and CR become CR LF", "{1}{}{A}\n{100}{}{Knife}\r{2}{}{B}\n", "Knife", "Blade",
+         "100", "Dagger", "Edge", "{1}{}{A}\r\n{100}{}{Dagger}\r\n{2}{}{B}\r\n{101}{}{Edge}\r\n"},
+        {"empty line kept", "{1}{}{A}\r\n\r\n{100}{}{Knife}\r\n", "Knife", "", "100", "Dagger", "",
+         "{1}{}{A}\r\n\r\n{100}{}{Dagger}\r\n{101}{}{}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto path = dir.write("pro_item.msg", c.before);
+        pw::NameDescState state{c.oldName, c.oldDesc, {"stale"}};
+        pw::saveNameDesc(state, path, c.textId, c.name, c.desc);
+        EXPECT_EQ(TempDir::read(path), c.after);
+        EXPECT_EQ(state.textLines, pw::splitLines(c.after));
+        EXPECT_EQ(state.oldName, c.name);
+        EXPECT_EQ(state.oldDesc, c.desc);
+    }
+}
+
+TEST(NameDesc, WritesBackToTheFileFoundIgnoringCase) {
+    TempDir dir;
+    dir.write("PRO_ITEM.MSG", kKnifeFile);
+    pw::NameDescState state{"Knife", "Short blade", {}};
+    pw::saveNameDesc(state, dir.file("pro_item.msg"), "100", "Dagger", "Short blade");
+    EXPECT_EQ(pw::getMsgText(dir.file("PRO_ITEM.MSG"), "100"), "Dagger");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"PRO_ITEM.MSG"});
+    EXPECT_EQ(pw::loadTextLines(dir.file("pro_item.msg")), state.textLines);
+}
+
+TEST(NameDesc, FailureWritesNothingAndKeepsTheOldTexts) {
+    struct Case {
+        const char* what;
+        std::string textId;
+        std::function<void(const std::string& path)> prepare;
+        std::function<std::string(const std::string& path)> message;
+    };
+    auto none = [](const std::string&) {};
+    const Case cases[] = {
+        {"empty text ID", "", none, [](auto&) { return "'' is not a valid integer value"; }},
+        {"letters as text ID", "abc", none,
+         [](auto&) { return "'abc' is not a valid integer value"; }},
+        {"read-only file", "100",
+         [](const std::string& path) {
+             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+         },
+         [](const std::string& path) {
+             return "Cannot open file \"" + path + "\". File access denied";
+         }},
+        {"failing rename", "100",
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Rename, 5); },
+         [](const std::string& path) { return "Cannot open file \"" + path + "\". I/O error 5"; }},
+        {"file absent", "100", [](const std::string& path) { fs::remove(path); },
+         [](const std::string& path) {
+             return "Cannot open file \"" + path + "\". File not found";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto path = dir.write("pro_item.msg", kKnifeFile);
+        FaultGuard guard;
+        c.prepare(path);
+        bool existed = fs::exists(path);
+        pw::NameDescState state{"Knife", "Short blade", {}};
+        EXPECT_EQ(errorOf([&] { pw::saveNameDesc(state, path, c.textId, "Dagger", "Edge"); }),
+                  c.message(path));
+        EXPECT_EQ(state.oldName, "Knife");
+        EXPECT_EQ(state.oldDesc, "Short blade");
+        if (existed) {
+            EXPECT_EQ(TempDir::read(path), kKnifeFile);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}),
+                  existed ? 1 : 0);
+    }
+}
+
+TEST(NameDesc, LoadsTheLinesOrNamesTheFile) {
+    TempDir dir;
+    EXPECT_EQ(pw::loadTextLines(dir.write("pro_item.msg", kKnifeFile)), pw::splitLines(kKnifeFile));
+    auto absent = dir.file("missing.msg");
+    EXPECT_EQ(errorOf([&] { pw::loadTextLines(absent); }),
+              "Cannot open file \"" + absent + "\". File not found");
+}
