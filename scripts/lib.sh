@@ -6,6 +6,9 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Packages every build needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev)
 
+# Packages the Qt application needs, to build and to run.
+UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
