@@ -1,0 +1,29 @@
+#include "settings/Registry.h"
+
+#include "common/Error.h"
+
+#ifdef _WIN32
+#include "settings/WindowsRegistry.h"
+#else
+#include "settings/HiveFileRegistry.h"
+#endif
+
+namespace pw {
+
+std::string failedToSetDataText(const std::string& name) {
+    return formatMessage("Failed to set data for '%s'", name);
+}
+
+std::string invalidDataTypeText(const std::string& name) {
+    return formatMessage("Invalid data type for '%s'", name);
+}
+
+std::unique_ptr<Registry> makeUserRegistry() {
+#ifdef _WIN32
+    return std::make_unique<WindowsRegistry>();
+#else
+    return std::make_unique<HiveFileRegistry>(defaultHivePath());
+#endif
+}
+
+} // namespace pw

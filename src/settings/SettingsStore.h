@@ -1,0 +1,70 @@
+#pragma once
+
+#include "settings/Registry.h"
+
+#include <functional>
+#include <string>
+
+namespace pw {
+
+// The ten settings, in the order they are read.
+enum class SettingRow {
+    FileNamesOnly,
+    OpenDirectory,
+    ProItemDir,
+    ProCritDir,
+    ProMiscDir,
+    ItemsLstDir,
+    ProtoMsgDir,
+    StatMsgDir,
+    InvenLstDir,
+    CritLstDir
+};
+
+// The full paths of the eight text files, derived from their directories.
+// Empty until the settings have been read.
+struct TextFilePaths {
+    std::string proItemMsgFile, proCritMsgFile, proMiscMsgFile, protoMsgFile, statMsgFile,
+        itemsLstFile, invenLstFile, critLstFile;
+};
+
+// The controls that hold the live values of the settings; the store keeps no
+// copy of its own. directory() and setDirectory() serve every row but
+// FileNamesOnly.
+class SettingsControls {
+  public:
+    virtual ~SettingsControls() = default;
+    virtual bool fileNamesOnly() const = 0;
+    virtual void setFileNamesOnly(bool checked) = 0;
+    virtual std::string directory(SettingRow row) const = 0;
+    virtual void setDirectory(SettingRow row, const std::string& text) = 0;
+};
+
+// The name of a row's value in the settings key ("pro_Crit.msg Directory", ...).
+std::string registryValueName(SettingRow row);
+
+// The process's working directory, the base of every default. Throws Error
+// with the file texts when it cannot be had (it was removed, say).
+std::string currentDirectory();
+
+// Reads the ten rows in order into the controls and derives the eight paths.
+// A missing value gives its default, built from `currentDir`: unchecked,
+// currentDir + "/items" for the open directory, currentDir + "/files" for the
+// others. Defaults are not written. A value of the wrong type throws
+// Error("Invalid data type for '<name>'"); the rows after it are left as they were.
+void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,
+                  const std::string& currentDir);
+
+// Stores the listing option, then the eight text-file directories in row
+// order, deriving each path from the text just stored. After every row,
+// afterRow(row) runs, so that the caller can reload what depends on it. The
+// first throw, from a store (Error("Failed to set data for '<name>'")) or from
+// afterRow, ends the step; the rows before it stay stored and derived. The
+// open directory is not stored here.
+void writeSettings(Registry& registry, const SettingsControls& controls, TextFilePaths& paths,
+                   const std::function<void(SettingRow)>& afterRow);
+
+// Stores the open directory alone.
+void writeOpenDirectory(Registry& registry, const std::string& directory);
+
+} // namespace pw

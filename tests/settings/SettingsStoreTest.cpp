@@ -1,0 +1,394 @@
+#include "settings/SettingsStore.h"
+#include "settings/HiveFileRegistry.h"
+#include "settings/SettingsTestSupport.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+using pw::SettingRow;
+using settings_test::EnvGuard;
+using settings_test::errorOf;
+using settings_test::LoggingRegistry;
+
+namespace {
+
+// Stands in for the check box and the nine directory fields. A field that was
+// never set has no entry.
+class FakeControls : public pw::SettingsControls {
+  public:
+    bool checked = false;
+    std::map<SettingRow, std::string> fields;
+
+    bool fileNamesOnly() const override { return checked; }
+    void setFileNamesOnly(bool value) override { checked = value; }
+    std::string directory(SettingRow row) const override {
+        auto it = fields.find(row);
+        return it == fields.end() ? std::string() : it->second;
+    }
+    void setDirectory(SettingRow row, const std::string& text) override { fields[row] = text; }
+};
+
+struct TextFileRow {
+    SettingRow row;
+    std::string pw::TextFilePaths::*path;
+    const char* fileName;
+};
+
+// Table order, which is also the order of the write step.
+const TextFileRow kTextFileRows[] = {
+    {SettingRow::ProItemDir, &pw::TextFilePaths::proItemMsgFile, "pro_item.msg"},
+    {SettingRow::ProCritDir, &pw::TextFilePaths::proCritMsgFile, "pro_Crit.msg"},
+    {SettingRow::ProMiscDir, &pw::TextFilePaths::proMiscMsgFile, "pro_Misc.msg"},
+    {SettingRow::ItemsLstDir, &pw::TextFilePaths::itemsLstFile, "items.lst"},
+    {SettingRow::ProtoMsgDir, &pw::TextFilePaths::protoMsgFile, "proto.msg"},
+    {SettingRow::StatMsgDir, &pw::TextFilePaths::statMsgFile, "stat.msg"},
+    {SettingRow::InvenLstDir, &pw::TextFilePaths::invenLstFile, "inven.lst"},
+    {SettingRow::CritLstDir, &pw::TextFilePaths::critLstFile, "critters.lst"},
+};
+
+const SettingRow kAllRows[] = {
+    SettingRow::FileNamesOnly, SettingRow::OpenDirectory, SettingRow::ProItemDir,
+    SettingRow::ProCritDir,    SettingRow::ProMiscDir,    SettingRow::ItemsLstDir,
+    SettingRow::ProtoMsgDir,   SettingRow::StatMsgDir,    SettingRow::InvenLstDir,
+    SettingRow::CritLstDir,
+};
+
+int indexOf(SettingRow row) {
+    return static_cast<int>(row);
+}
+
+const std::string kHead = "Windows Registry Editor Version 5.00\n"
+                          "\n"
+                          "[HKEY_CURRENT_USER\\Software\\Quillmoor\\Protowright]\n";
+
+pw::TextFilePaths stalePaths() {
+    pw::TextFilePaths paths;
+    for (const auto& r : kTextFileRows)
+        paths.*r.path = "stale";
+    return paths;
+}
+
+} // namespace
+
+TEST(SettingsStore, ValueNamesFollowTheTable) {
+    const char* names[] = {"Only List FileNames",    "Default Open Directory",
+                           "pro_item.msg Directory", "pro_Crit.msg Directory",
+                           "pro_Misc.msg Directory", "items.lst Directory",
+                           "proto.msg Directory",    "stat.msg Directory",
+                           "inven.lst Directory",    "critters.lst Directory"};
+    for (SettingRow row : kAllRows)
+        EXPECT_EQ(pw::registryValueName(row), names[indexOf(row)]);
+}
+
+TEST(SettingsStore, FirstRunGivesDefaultsOfTheWorkingDirectoryAndWritesNothing) {
+    for (const std::string cwd : {"/home/me/game", "/srv/other dir"}) {
+        SCOPED_TRACE(cwd);
+        TempDir config;
+        EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
+        auto user = pw::makeUserRegistry();
+        LoggingRegistry registry(*user);
+        FakeControls controls;
+        controls.checked = true;
+        pw::TextFilePaths paths;
+
+        pw::readSettings(registry, controls, paths, cwd);
+
+        EXPECT_FALSE(controls.checked);
+        EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], cwd + "/items");
+        for (const auto& r : kTextFileRows) {
+            EXPECT_EQ(controls.fields[r.row], cwd + "/files");
+            EXPECT_EQ(paths.*r.path, cwd + "/files/" + r.fileName);
+        }
+        EXPECT_EQ(registry.log, (std::vector<std::string>{"open", "close"}));
+        EXPECT_FALSE(fs::exists(config.file("Quillmoor")));
+    }
+}
+
+TEST(SettingsStore, StoredValuesAreTakenAsTheyStandAndWrittenBack) {
+    TempDir dir;
+    const std::string window = "\"Window Position\"=hex:01,02\n";
+    auto path =
+        dir.write("hive.reg", kHead +
+                                  "\"Only List FileNames\"=dword:00000005\n"
+                                  "\"Default Open Directory\"=\"/game/items\"\n"
+                                  "\"pro_item.msg Directory\"=\"\"\n"
+                                  "\"pro_Crit.msg Directory\"=\"/game/text/\"\n"
+                                  // "%G%/t" as REG_EXPAND_SZ
+                                  "\"pro_Misc.msg Directory\"=hex(2):25,00,47,00,25,00,2f,00,74,"
+                                  "00,00,00\n"
+                                  "\"items.lst Directory\"=\"/art\"\n"
+                                  "\"stat.msg Directory\"=\"/game/text\"\n"
+                                  "\"INVEN.LST DIRECTORY\"=\"/inv\"\n"
+                                  "\"critters.lst Directory\"=\"C:\\\\crit\"\n" +
+                                  window);
+    pw::HiveFileRegistry registry(path);
+    FakeControls controls;
+    pw::TextFilePaths paths;
+    pw::readSettings(registry, controls, paths, "/cwd");
+
+    EXPECT_TRUE(controls.checked);
+    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/game/items");
+    const std::map<SettingRow, std::pair<std::string, std::string>> expected = {
+        {SettingRow::ProItemDir, {"", "/pro_item.msg"}},
+        {SettingRow::ProCritDir, {"/game/text/", "/game/text//pro_Crit.msg"}},
+        {SettingRow::ProMiscDir, {"%G%/t", "%G%/t/pro_Misc.msg"}},
+        {SettingRow::ItemsLstDir, {"/art", "/art/items.lst"}},
+        {SettingRow::ProtoMsgDir, {"/cwd/files", "/cwd/files/proto.msg"}},
+        {SettingRow::StatMsgDir, {"/game/text", "/game/text/stat.msg"}},
+        {SettingRow::InvenLstDir, {"/inv", "/inv/inven.lst"}},
+        {SettingRow::CritLstDir, {"C:\\crit", "C:\\crit/critters.lst"}},
+    };
+    for (const auto& r : kTextFileRows) {
+        SCOPED_TRACE(r.fileName);
+        EXPECT_EQ(controls.fields[r.row], expected.at(r.row).first);
+        EXPECT_EQ(paths.*r.path, expected.at(r.row).second);
+    }
+
+    // Done without changes: the flag goes back as 1, each value in place, the
+    // missing one at the end, the unknown value kept.
+    pw::writeSettings(registry, controls, paths, {});
+    EXPECT_EQ(TempDir::read(path), kHead +
+                                       "\"Only List FileNames\"=dword:00000001\n"
+                                       "\"Default Open Directory\"=\"/game/items\"\n"
+                                       "\"pro_item.msg Directory\"=\"\"\n"
+                                       "\"pro_Crit.msg Directory\"=\"/game/text/\"\n"
+                                       "\"pro_Misc.msg Directory\"=\"%G%/t\"\n"
+                                       "\"items.lst Directory\"=\"/art\"\n"
+                                       "\"stat.msg Directory\"=\"/game/text\"\n"
+                                       "\"INVEN.LST DIRECTORY\"=\"/inv\"\n"
+                                       "\"critters.lst Directory\"=\"C:\\\\crit\"\n" +
+                                       window + "\"proto.msg Directory\"=\"/cwd/files\"\n");
+
+    FakeControls reread;
+    pw::TextFilePaths rereadPaths;
+    pw::readSettings(registry, reread, rereadPaths, "/elsewhere");
+    EXPECT_EQ(reread.checked, controls.checked);
+    EXPECT_EQ(reread.fields, controls.fields);
+    for (const auto& r : kTextFileRows)
+        EXPECT_EQ(rereadPaths.*r.path, paths.*r.path);
+}
+
+TEST(SettingsStore, WrongTypeStopsTheReadAtItsRow) {
+    const std::pair<SettingRow, const char*> cases[] = {
+        {SettingRow::FileNamesOnly, "\"1\""},
+        {SettingRow::OpenDirectory, "dword:00000001"},
+        {SettingRow::ItemsLstDir, "hex:2f,00"},
+        {SettingRow::CritLstDir, "hex(7):41,00,00,00,00,00"},
+    };
+    for (const auto& [bad, data] : cases) {
+        const std::string name = pw::registryValueName(bad);
+        SCOPED_TRACE(name);
+        std::string body;
+        for (SettingRow row : kAllRows) {
+            std::string value = row == bad ? data
+                                : row == SettingRow::FileNamesOnly
+                                    ? "dword:00000001"
+                                    : "\"/d" + std::to_string(indexOf(row)) + "\"";
+            body += "\"" + pw::registryValueName(row) + "\"=" + value + "\n";
+        }
+        TempDir dir;
+        pw::HiveFileRegistry hive(dir.write("hive.reg", kHead + body));
+        LoggingRegistry registry(hive);
+        FakeControls controls;
+        // Set beforehand only where the read must leave it alone.
+        controls.checked = bad == SettingRow::FileNamesOnly;
+        pw::TextFilePaths paths;
+
+        EXPECT_EQ(errorOf([&] { pw::readSettings(registry, controls, paths, "/cwd"); }),
+                  "Invalid data type for '" + name + "'");
+        EXPECT_EQ(registry.log.back(), "close");
+        EXPECT_TRUE(controls.checked);
+        for (const auto& r : kTextFileRows) {
+            SCOPED_TRACE(r.fileName);
+            bool read = indexOf(r.row) < indexOf(bad);
+            EXPECT_EQ(controls.fields.count(r.row), read ? 1u : 0u);
+            EXPECT_EQ(paths.*r.path,
+                      read ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "");
+        }
+        EXPECT_EQ(controls.fields.count(SettingRow::OpenDirectory),
+                  bad == SettingRow::FileNamesOnly || bad == SettingRow::OpenDirectory ? 0u : 1u);
+    }
+}
+
+TEST(SettingsStore, WriteStoresRowsInOrderWithTheCallerBetween) {
+    TempDir dir;
+    auto path = dir.file("hive.reg");
+    pw::HiveFileRegistry hive(path);
+    LoggingRegistry registry(hive);
+    FakeControls controls;
+    controls.checked = true;
+    for (SettingRow row : kAllRows)
+        controls.fields[row] = "/d" + std::to_string(indexOf(row));
+    pw::TextFilePaths paths = stalePaths();
+
+    std::vector<SettingRow> calls;
+    pw::writeSettings(registry, controls, paths, [&](SettingRow row) {
+        calls.push_back(row);
+        EXPECT_EQ(registry.log.back(), "store " + pw::registryValueName(row));
+        // What a refill between rows sees: this row stored and derived, the later ones not yet.
+        pw::HiveFileRegistry onDisk(path);
+        onDisk.openKey();
+        for (const auto& r : kTextFileRows) {
+            bool done = indexOf(r.row) <= indexOf(row);
+            EXPECT_EQ(onDisk.valueExists(pw::registryValueName(r.row)), done);
+            EXPECT_EQ(paths.*r.path,
+                      done ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "stale");
+        }
+    });
+
+    EXPECT_EQ(calls, (std::vector<SettingRow>{
+                         SettingRow::FileNamesOnly, SettingRow::ProItemDir, SettingRow::ProCritDir,
+                         SettingRow::ProMiscDir, SettingRow::ItemsLstDir, SettingRow::ProtoMsgDir,
+                         SettingRow::StatMsgDir, SettingRow::InvenLstDir, SettingRow::CritLstDir}));
+    std::vector<std::string> log = {"open"};
+    for (SettingRow row : calls)
+        log.push_back("store " + pw::registryValueName(row));
+    log.push_back("close");
+    EXPECT_EQ(registry.log, log);
+    EXPECT_EQ(TempDir::read(path), kHead + "\"Only List FileNames\"=dword:00000001\n"
+                                           "\"pro_item.msg Directory\"=\"/d2\"\n"
+                                           "\"pro_Crit.msg Directory\"=\"/d3\"\n"
+                                           "\"pro_Misc.msg Directory\"=\"/d4\"\n"
+                                           "\"items.lst Directory\"=\"/d5\"\n"
+                                           "\"proto.msg Directory\"=\"/d6\"\n"
+                                           "\"stat.msg Directory\"=\"/d7\"\n"
+                                           "\"inven.lst Directory\"=\"/d8\"\n"
+                                           "\"critters.lst Directory\"=\"/d9\"\n");
+
+    controls.checked = false;
+    pw::writeSettings(registry, controls, paths, {});
+    FakeControls reread;
+    pw::TextFilePaths rereadPaths;
+    pw::readSettings(registry, reread, rereadPaths, "/cwd");
+    EXPECT_FALSE(reread.checked);
+    EXPECT_EQ(reread.fields[SettingRow::OpenDirectory], "/cwd/items") << "not stored by Done";
+    for (const auto& r : kTextFileRows) {
+        EXPECT_EQ(reread.fields[r.row], controls.fields[r.row]);
+        EXPECT_EQ(rereadPaths.*r.path, paths.*r.path);
+    }
+}
+
+TEST(SettingsStore, FailureEndsTheWriteStepAtItsRow) {
+    struct Case {
+        SettingRow row;
+        bool inCallback; // else the store itself fails
+    };
+    const Case cases[] = {
+        {SettingRow::FileNamesOnly, false}, {SettingRow::FileNamesOnly, true},
+        {SettingRow::ItemsLstDir, false},   {SettingRow::ItemsLstDir, true},
+        {SettingRow::StatMsgDir, false},    {SettingRow::CritLstDir, true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = pw::registryValueName(c.row);
+        SCOPED_TRACE(name + (c.inCallback ? " (refill)" : " (store)"));
+        TempDir dir;
+        pw::HiveFileRegistry hive(dir.file("hive.reg"));
+        LoggingRegistry registry(hive);
+        if (!c.inCallback)
+            registry.failName = name;
+        FakeControls controls;
+        for (SettingRow row : kAllRows)
+            controls.fields[row] = "/d" + std::to_string(indexOf(row));
+        pw::TextFilePaths paths = stalePaths();
+        std::vector<SettingRow> calls;
+
+        std::string error = errorOf([&] {
+            pw::writeSettings(registry, controls, paths, [&](SettingRow row) {
+                calls.push_back(row);
+                if (c.inCallback && row == c.row)
+                    throw pw::Error("File not found");
+            });
+        });
+
+        EXPECT_EQ(error, c.inCallback ? "File not found" : "Failed to set data for '" + name + "'");
+        EXPECT_EQ(registry.log.back(), "close");
+        bool flagDone = c.inCallback || c.row != SettingRow::FileNamesOnly;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), SettingRow::FileNamesOnly),
+                  flagDone ? 1 : 0);
+        hive.openKey();
+        EXPECT_EQ(hive.valueExists(pw::registryValueName(SettingRow::FileNamesOnly)), flagDone);
+        for (const auto& r : kTextFileRows) {
+            SCOPED_TRACE(r.fileName);
+            bool done = indexOf(r.row) < indexOf(c.row) || (c.inCallback && r.row == c.row);
+            EXPECT_EQ(hive.valueExists(pw::registryValueName(r.row)), done);
+            EXPECT_EQ(paths.*r.path,
+                      done ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "stale");
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), r.row), done ? 1 : 0);
+        }
+        hive.closeKey();
+    }
+}
+
+TEST(SettingsStore, CorruptHiveGivesDefaultsFailsTheFirstStoreAndStaysAsItWas) {
+    TempDir config;
+    EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
+    fs::create_directory(config.file("Quillmoor"));
+    const std::string corrupt = kHead + "\"stat.msg Directory\"=\"/kept\n"
+                                        "\"Only List FileNames\"=dword:00000001\n";
+    auto path = config.write("Quillmoor/Protowright.reg", corrupt);
+    auto registry = pw::makeUserRegistry();
+    FakeControls controls;
+    pw::TextFilePaths paths;
+
+    pw::readSettings(*registry, controls, paths, "/cwd");
+    EXPECT_FALSE(controls.checked);
+    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/cwd/items");
+    for (const auto& r : kTextFileRows) {
+        EXPECT_EQ(controls.fields[r.row], "/cwd/files");
+        EXPECT_EQ(paths.*r.path, "/cwd/files/" + std::string(r.fileName));
+    }
+
+    bool called = false;
+    EXPECT_EQ(errorOf([&] {
+                  pw::writeSettings(*registry, controls, paths, [&](SettingRow) { called = true; });
+              }),
+              "Failed to set data for 'Only List FileNames'");
+    EXPECT_FALSE(called);
+    EXPECT_EQ(errorOf([&] { pw::writeOpenDirectory(*registry, "/game"); }),
+              "Failed to set data for 'Default Open Directory'");
+    EXPECT_EQ(TempDir::read(path), corrupt);
+}
+
+TEST(SettingsStore, OpenDirectoryIsStoredAlone) {
+    TempDir dir;
+    auto path = dir.file("hive.reg");
+    pw::HiveFileRegistry hive(path);
+    LoggingRegistry registry(hive);
+
+    pw::writeOpenDirectory(registry, "/game/proto/items");
+    EXPECT_EQ(registry.log,
+              (std::vector<std::string>{"open", "store Default Open Directory", "close"}));
+    EXPECT_EQ(TempDir::read(path), kHead + "\"Default Open Directory\"=\"/game/proto/items\"\n");
+
+    FakeControls controls;
+    pw::TextFilePaths paths;
+    pw::readSettings(registry, controls, paths, "/cwd");
+    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/game/proto/items");
+    EXPECT_EQ(controls.fields[SettingRow::StatMsgDir], "/cwd/files");
+
+    registry.log.clear();
+    registry.failName = "Default Open Directory";
+    EXPECT_EQ(errorOf([&] { pw::writeOpenDirectory(registry, "/other"); }),
+              "Failed to set data for 'Default Open Directory'");
+    EXPECT_EQ(registry.log.back(), "close");
+}
+
+TEST(SettingsStore, CurrentDirectoryIsTheWorkingDirectoryOfTheMoment) {
+    const fs::path before = fs::current_path();
+    struct Restore {
+        fs::path path;
+        ~Restore() { fs::current_path(path); }
+    } restore{before};
+    TempDir dir;
+    fs::create_directory(dir.file("game"));
+    fs::current_path(dir.file("game"));
+    EXPECT_EQ(pw::currentDirectory(), fs::current_path().string());
+    fs::remove(dir.file("game"));
+    EXPECT_NE(errorOf([] { pw::currentDirectory(); }), "no error");
+}
