@@ -23,9 +23,10 @@ struct ItemField {
     int topByte; // category byte written by a save; -1 for none
 };
 
-// Every plain field, in file order per area. The attack-mode byte (27), the
-// kind code (35) and the projectile identifier (81-84) need more than one
-// control each and are handled by their own code.
+// Every field shown in one control, in file order per area. The attack-mode
+// byte (27) and the kind code (35) have code of their own; a save writes the
+// projectile identifier (81-84) as one number whose category byte is the
+// position of fireFileList.
 inline constexpr ItemField kItemFields[] = {
     {"itemIDfield", "none", 0, FieldCoding::Int32, -1},
     {"textIDfield", "none", 4, FieldCoding::Int32, -1},
@@ -78,6 +79,9 @@ inline constexpr ItemField kItemFields[] = {
     {"damageTypeIDfield", "weapon", 72, FieldCoding::Byte, -1},
     {"range1Field", "weapon", 73, FieldCoding::Int32, -1},
     {"range2Field", "weapon", 77, FieldCoding::Int32, -1},
+    // The projectile identifier: the file choice is its category byte.
+    {"fireFileList", "weapon", 81, FieldCoding::Byte, -1},
+    {"fireArtIDField", "weapon", 81, FieldCoding::Low24, -1},
     {"minSTfield", "weapon", 85, FieldCoding::Int32, -1},
     {"ap1field", "weapon", 89, FieldCoding::Int32, -1},
     {"ap2field", "weapon", 93, FieldCoding::Int32, -1},

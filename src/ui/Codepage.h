@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+namespace pw::ui {
+
+// The game's texts are Windows-1252 bytes. Every byte maps to one character
+// and back (the five undefined bytes to the C1 controls of the same value),
+// so text shown and saved again comes back byte for byte.
+QString toUi(const std::string& bytes);
+
+// Throws Error naming `fieldLabel` when the text holds a character the code
+// page cannot store.
+std::string fromUi(const QString& text, const QString& fieldLabel);
+
+// File system paths, which are not game text.
+QString pathToUi(const std::string& path);
+std::string pathFromUi(const QString& path);
+
+} // namespace pw::ui

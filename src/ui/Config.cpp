@@ -1,0 +1,115 @@
+#include "ui/Config.h"
+
+#include "ui/Controls.h"
+#include "ui/ErrorGuard.h"
+#include "ui/FolderChooser.h"
+#include "ui/Look.h"
+#include "ui/Program.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pw::ui {
+namespace {
+
+struct DirRow {
+    int top;
+    const char* field;
+    const char* label;
+    const char* button;
+    SettingRow row;
+};
+
+// Page order, top to bottom.
+const DirRow kDirRows[] = {
+    {16, "proItemDirField", "pro_item.msg:", "proItemBrowse", SettingRow::ProItemDir},
+    {54, "proCritDirField", "pro_crit.msg:", "proCritButton", SettingRow::ProCritDir},
+    {94, "proMiscDirField", "pro_misc.msg:", "proMiscButton", SettingRow::ProMiscDir},
+    {132, "protoMsgDirField", "proto.msg:", "protoMsgBrowse", SettingRow::ProtoMsgDir},
+    {170, "statMsgDirField", "stat.msg:", "statMsgButton", SettingRow::StatMsgDir},
+    {210, "itemsLstDirField", "items.lst:", "itemLstBrowse", SettingRow::ItemsLstDir},
+    {248, "invenLstDirField", "inven.lst:", "SpeedButton1", SettingRow::InvenLstDir},
+    {286, "critLstDirField", "critters.lst:", "SpeedButton2", SettingRow::CritLstDir},
+};
+
+// Keyboard order differs from page order: stat.msg comes last.
+const SettingRow kKeyboardOrder[] = {
+    SettingRow::ProItemDir,  SettingRow::ProCritDir,  SettingRow::ProMiscDir,
+    SettingRow::ProtoMsgDir, SettingRow::ItemsLstDir, SettingRow::InvenLstDir,
+    SettingRow::CritLstDir,  SettingRow::StatMsgDir,
+};
+
+} // namespace
+
+TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
+    : QDialog(parent), m_program(program) {
+    setObjectName(QStringLiteral("configWindow"));
+    setWindowTitle(QStringLiteral("Configuration"));
+    setFixedSize(484, 380);
+    applyLook(this);
+
+    configPages = new QTabWidget(this);
+    configPages->setObjectName(QStringLiteral("configPages"));
+    configPages->setGeometry(0, 0, 484, 344);
+    configPages->tabBar()->setFocusPolicy(Qt::NoFocus);
+
+    auto* settingsPage = new QWidget;
+    settingsPage->setObjectName(QStringLiteral("settingsPage"));
+    auto* group = new QGroupBox(QStringLiteral("[ File opening / listing ]"), settingsPage);
+    group->setGeometry(4, 4, 300, 44);
+    auto* groupLayout = new QVBoxLayout(group);
+    fileNamesOnly = new QCheckBox(QStringLiteral("List only filenames"), group);
+    fileNamesOnly->setObjectName(QStringLiteral("fileNamesOnly"));
+    fileNamesOnly->setToolTip(QStringLiteral("If checked, PWR will only list filenames in open "
+                                             "dialog. Use this to speed up file listing (a lot)"));
+    groupLayout->addWidget(fileNamesOnly);
+    configPages->addTab(settingsPage, QStringLiteral("Preferences"));
+
+    auto* dirPage = new QWidget;
+    dirPage->setObjectName(QStringLiteral("dirPage"));
+    std::map<SettingRow, QToolButton*> buttons;
+    for (const auto& r : kDirRows) {
+        auto* label = new QLabel(QString::fromLatin1(r.label), dirPage);
+        label->setGeometry(2, r.top - 15, 300, 14);
+        auto* field = makeField(dirPage, r.field, QString::fromLatin1(r.label), 0);
+        field->setGeometry(2, r.top, 445, 21);
+        auto* button = new QToolButton(dirPage);
+        button->setObjectName(QString::fromLatin1(r.button));
+        button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        button->setGeometry(451, r.top, 23, 22);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, [this, field] { browseInto(field); });
+        dirFields[r.row] = field;
+    }
+    for (std::size_t i = 1; i < std::size(kKeyboardOrder); ++i)
+        setTabOrder(dirFields[kKeyboardOrder[i - 1]], dirFields[kKeyboardOrder[i]]);
+    configPages->addTab(dirPage, QStringLiteral("Directories"));
+
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(6, 351, 75, 25);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* doneButton = new QPushButton(QStringLiteral("Done"), this);
+    doneButton->setObjectName(QStringLiteral("doneButton"));
+    doneButton->setGeometry(404, 351, 75, 25);
+    doneButton->setDefault(true);
+    connect(doneButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TconfigWindow::browseInto(QLineEdit* field) {
+    guard([&] {
+        auto chosen = chooseFolder(this, QStringLiteral("Select a Duskland/Duskland2 item folder"),
+                                   field->text());
+        if (chosen)
+            field->setText(*chosen);
+    });
+}
+
+} // namespace pw::ui

@@ -1,0 +1,98 @@
+#include "ui/Controls.h"
+
+#include "ui/Codepage.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QValidator>
+
+namespace pw::ui {
+namespace {
+
+// A validator, not setMaxLength: the latter also cuts text set from code.
+class TypingLimit : public QValidator {
+  public:
+    TypingLimit(QLineEdit* field, int limit) : QValidator(field), m_field(field), m_limit(limit) {}
+    State validate(QString& input, int&) const override {
+        bool fits = input.size() <= m_limit || input.size() < m_field->text().size();
+        return fits ? Acceptable : Invalid;
+    }
+
+  private:
+    QLineEdit* m_field;
+    int m_limit;
+};
+
+constexpr int kGroupTopShift = 4; // room for group captions that would sit at the page edge
+
+} // namespace
+
+QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, int typingLimit,
+                     const QString& hint) {
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setProperty("label", label);
+    if (typingLimit > 0)
+        field->setValidator(new TypingLimit(field, typingLimit));
+    if (!hint.isEmpty())
+        field->setToolTip(hint);
+    return field;
+}
+
+QLineEdit* makeNameField(QWidget* parent, const char* name, const QString& label) {
+    auto* field = makeField(parent, name, label, 0);
+    field->setReadOnly(true);
+    field->setFocusPolicy(Qt::ClickFocus);
+    return field;
+}
+
+QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
+                    const QStringList& entries, int visibleRows) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setProperty("label", label);
+    list->addItems(entries);
+    list->setCurrentIndex(-1);
+    if (visibleRows > 0)
+        list->setMaxVisibleItems(visibleRows);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(4);
+    return list;
+}
+
+QString labelOf(const QWidget* control) { return control->property("label").toString(); }
+
+void setListIndex(QComboBox* list, int index) {
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+void setListEntries(QComboBox* list, const std::vector<std::string>& entries) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const auto& entry : entries)
+        texts.append(toUi(entry));
+    list->clear();
+    list->addItems(texts);
+    list->setCurrentIndex(-1);
+}
+
+QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,
+                       int height) {
+    auto* group = new QGroupBox(caption, page);
+    group->setGeometry(left, top + kGroupTopShift, width, height);
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(4, 2, 4, 3);
+    grid->setHorizontalSpacing(3);
+    grid->setVerticalSpacing(2);
+    return grid;
+}
+
+void addRow(QGridLayout* grid, int row, int pair, QWidget* control) {
+    auto* label = new QLabel(labelOf(control), grid->parentWidget());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label, row, pair * 2);
+    grid->addWidget(control, row, pair * 2 + 1);
+}
+
+} // namespace pw::ui

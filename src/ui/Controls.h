@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+class QGridLayout;
+class QGroupBox;
+class QWidget;
+
+namespace pw::ui {
+
+// A one-line field whose typing limit stops typing only: text set from code
+// is shown in full, and a longer text can still be shortened.
+QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, int typingLimit,
+                     const QString& hint = {});
+
+// A read-only name field that the Tab key passes over.
+QLineEdit* makeNameField(QWidget* parent, const char* name, const QString& label);
+
+// A drop-down list to pick from, with no typing.
+QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
+                    const QStringList& entries = {}, int visibleRows = 0);
+
+// The label the user sees beside a control, for messages that name it.
+QString labelOf(const QWidget* control);
+
+// Selects entry `index`, or shows nothing when the list has no such entry.
+// Runs no handler: handlers are bound to user picks only.
+void setListIndex(QComboBox* list, int index);
+
+// Replaces the entries by game texts; afterwards no entry is selected.
+void setListEntries(QComboBox* list, const std::vector<std::string>& entries);
+
+// A captioned group at a fixed place, with a grid for its rows.
+QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,
+                       int height);
+
+// Adds "label control" at a grid cell pair (column pair `pair`).
+void addRow(QGridLayout* grid, int row, int pair, QWidget* control);
+
+} // namespace pw::ui

@@ -1,0 +1,48 @@
+#include "ui/FolderChooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace pw::ui {
+namespace {
+
+bool g_hasNextAnswer = false;
+std::optional<QString> g_nextAnswer;
+
+// The field's folder when it exists, else its nearest existing parent, else
+// the working directory.
+QString existingFolder(const QString& folder) {
+    QString candidate = folder;
+    while (!candidate.isEmpty()) {
+        QFileInfo info(candidate);
+        if (info.isDir())
+            return info.absoluteFilePath();
+        QString parent = info.dir().path();
+        if (parent == candidate || parent == QStringLiteral("."))
+            break;
+        candidate = parent;
+    }
+    return QDir::currentPath();
+}
+
+} // namespace
+
+void setNextFolderAnswer(std::optional<QString> answer) {
+    g_hasNextAnswer = true;
+    g_nextAnswer = std::move(answer);
+}
+
+std::optional<QString> chooseFolder(QWidget* parent, const QString& label,
+                                    const QString& initialFolder) {
+    if (g_hasNextAnswer) {
+        g_hasNextAnswer = false;
+        return std::exchange(g_nextAnswer, std::nullopt);
+    }
+    QString chosen = QFileDialog::getExistingDirectory(parent, label, existingFolder(initialFolder));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(chosen);
+}
+
+} // namespace pw::ui

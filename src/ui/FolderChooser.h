@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace pw::ui {
+
+// The folder-browse dialog. Tests set the next answer instead of showing it.
+// Returns the chosen folder, or nothing when cancelled.
+std::optional<QString> chooseFolder(QWidget* parent, const QString& label,
+                                    const QString& initialFolder);
+
+// Test hook: the next chooseFolder returns `answer` (nullopt: cancelled)
+// without showing anything.
+void setNextFolderAnswer(std::optional<QString> answer);
+
+} // namespace pw::ui

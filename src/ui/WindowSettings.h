@@ -1,0 +1,24 @@
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+namespace pw::ui {
+
+struct Program;
+
+// The live settings are the controls of the open and configuration windows;
+// this hands them to the settings store.
+class WindowSettings : public SettingsControls {
+  public:
+    explicit WindowSettings(Program& program) : m_program(program) {}
+
+    bool fileNamesOnly() const override;
+    void setFileNamesOnly(bool checked) override;
+    std::string directory(SettingRow row) const override;
+    void setDirectory(SettingRow row, const std::string& text) override;
+
+  private:
+    Program& m_program;
+};
+
+} // namespace pw::ui

@@ -1,0 +1,345 @@
+#include "UiFixture.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using pw::ItemImage;
+
+namespace {
+
+// Tab captions that are visible, in page order.
+QStringList visibleTabs(QTabWidget* pages) {
+    QStringList tabs;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->isTabVisible(i))
+            tabs.append(pages->tabText(i));
+    return tabs;
+}
+
+} // namespace
+
+TEST_F(UiFixture, StartUpFillsTheListsAndKeepsEditingOff) {
+    start();
+    EXPECT_EQ(list("groundArtList")->count(), 3);
+    EXPECT_EQ(list("invenArtList")->count(), 6);
+    EXPECT_EQ(list("maleLooksList")->count(), 3);
+    EXPECT_EQ(list("femaleLooksList")->count(), 3);
+    EXPECT_EQ(list("ammoTypeList")->count(), 19);
+    EXPECT_EQ(list("ammoTypeList")->itemText(7), "Seven mm");
+    EXPECT_EQ(list("ammoTypeList")->itemText(1), "");
+    EXPECT_EQ(list("statList1")->count(), 39);
+    EXPECT_EQ(list("statList1")->itemText(38), "Min value of stat 2");
+    EXPECT_EQ(list("statList2")->count(), 38);
+    EXPECT_EQ(list("statList3")->itemText(37), "Stat 137");
+    EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
+    EXPECT_EQ(program().texts.textLines.size(), 7u);
+    EXPECT_EQ(program().openWindow->listAgain, 1);
+    EXPECT_FALSE(control<QTabWidget>("mainPages")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | v2.2");
+    EXPECT_EQ(text("itemIDfield"), "0");
+    EXPECT_EQ(text("textIDfield"), "0");
+    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
+              QStringList{"Stats common to all items"});
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(UiFixture, MissingItemMessagesAtStartUpIsReportedOnceAndStopsTheFills) {
+    std::filesystem::remove(dir.file("files/pro_item.msg"));
+    start();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains("File not found")) << errors.messages[0].toStdString();
+    for (const char* name : {"ammoTypeList", "groundArtList", "invenArtList", "maleLooksList",
+                             "femaleLooksList", "statList1", "statList2", "statList3"})
+        EXPECT_EQ(list(name)->count(), 0) << name;
+    EXPECT_EQ(program().openWindow->listAgain, 0);
+}
+
+TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
+    start();
+    struct Case {
+        int kind;
+        const char* tab;
+        std::vector<std::pair<const char*, QString>> fields; // control, text shown
+    };
+    const Case cases[] = {
+        {0, "Armor stats", {{"ACfield", "57"}, {"DRnormalField", "61"}, {"DRlaserField", "65"},
+                            {"DRexpField", "85"}, {"DTnormalField", "89"}, {"DTexpField", "113"}}},
+        {1, "Container stats", {{"containerCapacity", "57"}}},
+        {2, "Drug/Medicine stats", {{"effectField11", "69"}, {"effectField13", "77"},
+                                    {"midTermField", "81"}, {"effectField21", "85"},
+                                    {"longTermField", "97"}, {"effectField33", "109"},
+                                    {"addictionField", "113"}, {"withdrawField", "121"}}},
+        {3, "Weapon stats", {{"minDmgField", "61"}, {"maxDmgField", "65"}, {"minSTfield", "85"},
+                             {"reloadAP", "97"}, {"burstAmmoField", "105"}, {"capacityField", "117"}}},
+        {4, "Ammunition stats", {{"ammo_capacity", "61"}, {"ACmodField", "65"}, {"DRmodField", "69"},
+                                 {"ACdmgMod", "73"}, {"DRdmgMod", "77"}}},
+        {5, nullptr, {}},
+        {6, nullptr, {}},
+        {9, nullptr, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        openItem(c.kind, [&](ItemImage& item) {
+            // Each 4-byte field holds its own offset, so misplaced reads show.
+            for (const auto& [name, shown] : c.fields)
+                item.putInt(item.itemKind, shown.toInt(), shown.toInt(), -1);
+            item.putInt("none", 12345, 0, -1);
+            item.putInt("none", -7, 44, -1);
+            item.putInt("none", 2147483647, 48, -1);
+        });
+        QStringList expectedTabs{"Stats common to all items"};
+        if (c.tab)
+            expectedTabs.append(c.tab);
+        EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")), expectedTabs);
+        EXPECT_EQ(control<QTabWidget>("mainPages")->currentIndex(), 0);
+        for (const auto& [name, shown] : c.fields)
+            EXPECT_EQ(text(name), shown) << name;
+        EXPECT_EQ(text("itemIDfield"), "12345");
+        EXPECT_EQ(text("weightField"), "-7");
+        EXPECT_EQ(text("priceField"), "2147483647");
+        EXPECT_EQ(list("iTypeList")->currentIndex(), c.kind <= 6 ? c.kind : -1);
+        EXPECT_TRUE(control<QTabWidget>("mainPages")->isEnabled());
+        EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
+    }
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(UiFixture, AttackModeRowOneIsAlwaysTheLowNibble) {
+    start();
+    const std::pair<std::uint8_t, std::pair<int, int>> cases[] = {
+        {0x15, {5, 1}}, {0x76, {6, 7}}, {0x67, {7, 6}}, {0x06, {6, 0}},
+        {0x60, {0, 6}}, {0xA9, {-1, -1}}, {0x12, {2, 1}}, {0x21, {1, 2}},
+    };
+    for (auto [byte, rows] : cases) {
+        SCOPED_TRACE(byte);
+        openItem(3, [&](ItemImage& item) {
+            item.putByte("none", 27, byte);
+            item.putInt("weapon", 73, 73, -1);
+            item.putInt("weapon", 77, 77, -1);
+            item.putInt("weapon", 89, 89, -1);
+            item.putInt("weapon", 93, 93, -1);
+        });
+        EXPECT_EQ(list("atkMode1List")->currentIndex(), rows.first);
+        EXPECT_EQ(list("atkMode2List")->currentIndex(), rows.second);
+        EXPECT_EQ(text("range1Field"), "73");
+        EXPECT_EQ(text("ap1field"), "89");
+        EXPECT_EQ(text("range2Field"), "77");
+        EXPECT_EQ(text("ap2field"), "93");
+    }
+}
+
+TEST_F(UiFixture, ListsSelectTheirEntryOrNothing) {
+    start();
+    struct Case {
+        int kind;
+        const char* list;
+        std::function<void(ItemImage&)> fill;
+        int index;
+    };
+    const Case cases[] = {
+        {2, "statList1", [](ItemImage& i) { i.putInt("drug", -2, 57, -1); }, 38},
+        {2, "statList1", [](ItemImage& i) { i.putInt("drug", 38, 57, -1); }, -1},
+        {2, "statList1", [](ItemImage& i) { i.putInt("drug", 37, 57, -1); }, 37},
+        {2, "statList2", [](ItemImage& i) { i.putInt("drug", -2, 61, -1); }, -1},
+        {2, "statList3", [](ItemImage& i) { i.putInt("drug", 5, 65, -1); }, 5},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", -1, 8, -1); }, -1},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", 3, 8, -1); }, -1},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", 2, 8, -1); }, 2},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", 5, 52, 7); }, 5},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", 5, 52, 0); }, 5},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", -1, 52, -1); }, -1},
+        {0, "maleLooksList", [](ItemImage& i) { i.putInt("armor", 2, 121, 1); }, 2},
+        {0, "femaleLooksList", [](ItemImage& i) { i.putInt("armor", 7, 125, 1); }, -1},
+        {3, "looksList", [](ItemImage& i) { i.putByte("weapon", 60, 10); }, 10},
+        {3, "looksList", [](ItemImage& i) { i.putByte("weapon", 60, 11); }, -1},
+        {3, "fireFileList", [](ItemImage& i) { i.putInt("weapon", -1, 81, -1); }, 255},
+        {4, "ammoTypeList", [](ItemImage& i) { i.putInt("ammo", 18, 57, -1); }, 18},
+        {4, "ammoTypeList", [](ItemImage& i) { i.putInt("ammo", 19, 57, -1); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " expecting " + std::to_string(c.index));
+        openItem(c.kind, c.fill);
+        EXPECT_EQ(list(c.list)->currentIndex(), c.index);
+    }
+}
+
+TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
+    start();
+    openItem(0, [](ItemImage& i) { i.putInt("armor", 1000, 57, -1); });
+    EXPECT_EQ(text("ACfield"), "1000");
+    openItem(3, [](ItemImage& i) {
+        i.putByte("weapon", 72, 0xFF);
+        i.putByte("weapon", 121, 0xFF);
+        i.putInt("weapon", 0x0500012C, 81, -1);
+    });
+    EXPECT_EQ(text("damageTypeIDfield"), "255");
+    EXPECT_EQ(text("fireSoundIDfield"), "255");
+    EXPECT_EQ(list("fireFileList")->currentText(), "pro_misc.msg");
+    EXPECT_EQ(text("fireArtIDField"), "300");
+
+    QLineEdit* range = control("range1Field");
+    range->setText(QString());
+    range->setFocus();
+    QTest::keyClicks(range, "12345");
+    EXPECT_EQ(range->text(), "123");
+    range->setText("123456");
+    QTest::keyClick(range, Qt::Key_End);
+    QTest::keyClick(range, Qt::Key_Backspace);
+    EXPECT_EQ(range->text(), "12345"); // a long text can still be shortened
+}
+
+TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
+    start();
+    openItem(3, [](ItemImage& i) { i.putInt("weapon", 42, 61, -1); }, "00000001.pro");
+    openItem(0, [](ItemImage& i) { i.putInt("armor", 7, 57, -1); }, "00000002.pro");
+    auto* types = list("iTypeList");
+    mainWindow().iTypeListChange(3);
+    EXPECT_EQ(program().item.itemKind, "weapon");
+    EXPECT_EQ(program().item.byteAt("none", 35), 3);
+    EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
+    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
+
+    mainWindow().iTypeListChange(5); // Misc keeps the kind in use
+    EXPECT_EQ(program().item.itemKind, "weapon");
+    EXPECT_EQ(types->currentText(), "Misc");
+    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
+
+    mainWindow().iTypeListChange(0);
+    EXPECT_EQ(text("ACfield"), "7");
+    mainWindow().iTypeListChange(2); // never loaded since start: zeros
+    EXPECT_EQ(text("effectField11"), "0");
+}
+
+TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
+    start();
+    openItem(3, [](ItemImage& i) {
+        i.putInt("none", 100, 4, -1);
+        i.putInt("none", 3, 36, -1);
+        i.putByte("weapon", 72, 12);
+        i.putInt("weapon", 7, 109, -1);
+        i.putInt("weapon", 40, 113, -1);
+        i.putInt("weapon", 5, 81, 1);
+    });
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
+    EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Heavy and dented.");
+    EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench");
+    EXPECT_EQ(program().texts.oldDesc, "Heavy and dented.");
+    EXPECT_EQ(text("materialNameField"), "Copper");
+    EXPECT_EQ(text("damageTypeNameField"), "Twelfth damage");
+    EXPECT_EQ(text("ammoTypeNameFIeld"), "Seven mm");
+    EXPECT_EQ(text("ammoNameField"), "Pebble Shells");
+    EXPECT_EQ(text("fireArtNameField"), "Crit bolt");
+    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 00000003.pro - Rusty Pipe Wrench");
+
+    struct Case {
+        const char* field;
+        QString typed;
+        const char* nameField;
+        QString name;
+    };
+    const Case cases[] = {
+        {"materialIDfield", "-1", "materialNameField", "Fallback stuff"},
+        {"materialIDfield", "-5", "materialNameField", "Fallback stuff"},
+        {"materialIDfield", "", "materialNameField", "Fallback stuff"},
+        {"materialIDfield", "9", "materialNameField", ""},
+        {"damageTypeIDfield", "4", "damageTypeNameField", "Fire"},
+        {"ammoTypeIDfield", "12", "ammoTypeNameFIeld", "Twelve gauge"},
+        {"ammoTypeIDfield", "-1", "ammoTypeNameFIeld", "Odd calibre"},
+        {"ammoIDfield", "-1", "ammoNameField", "Minus ammo"},
+        {"textIDfield", "200", "nameField", "Leather Vest"},
+        {"textIDfield", "250", "nameField", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + "=" + c.typed.toStdString());
+        control(c.field)->setText(c.typed);
+        EXPECT_EQ(text(c.nameField), c.name);
+    }
+    // Text ID 250: the description key drops the second-to-last character.
+    control("textIDfield")->setText("200");
+    EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Smells of rain.");
+    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 00000003.pro - Leather Vest");
+    EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench"); // only a display or save sets it
+
+    control("ammoIDfield")->setText("17821695");
+    EXPECT_EQ(text("ammoIDfield"), "0");
+    EXPECT_EQ(text("ammoNameField"), "Zero ammo");
+
+    auto* files = list("fireFileList");
+    control("fireArtIDField")->setText("300");
+    files->setCurrentIndex(5);
+    control("fireArtIDField")->setText("5");
+    EXPECT_EQ(text("fireArtNameField"), "Misc spark");
+    files->setCurrentIndex(0);
+    control("fireArtIDField")->setText("300");
+    EXPECT_EQ(text("fireArtNameField"), "");
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(UiFixture, UpAndDownStepTheIdentifierFields) {
+    start();
+    openItem(3, [](ItemImage& i) { i.putInt("none", 100, 4, -1); });
+    struct Case {
+        const char* field;
+        QString from;
+        int key;
+        QString to;
+    };
+    const Case cases[] = {
+        {"textIDfield", "100", Qt::Key_Up, "200"},
+        {"textIDfield", "100", Qt::Key_Down, "0"},
+        {"textIDfield", "0", Qt::Key_Down, "0"},
+        {"textIDfield", "50", Qt::Key_Down, "-50"},
+        {"textIDfield", "00", Qt::Key_Down, "-100"},
+        {"materialIDfield", "1", Qt::Key_Down, "0"},
+        {"materialIDfield", "0", Qt::Key_Down, ""},
+        {"materialIDfield", "", Qt::Key_Down, "-1"},
+        {"materialIDfield", "-1", Qt::Key_Up, ""},
+        {"materialIDfield", "", Qt::Key_Up, "1"},
+        {"ammoIDfield", "2147483647", Qt::Key_Up, "-2147483648"},
+        {"damageTypeIDfield", "-2147483648", Qt::Key_Down, "2147483647"},
+        {"ammoTypeIDfield", "$10", Qt::Key_Up, "17"},
+        {"fireArtIDField", "7", Qt::Key_Down, "6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.from.toStdString());
+        QLineEdit* f = control(c.field);
+        f->setText(c.from);
+        QTest::keyClick(f, static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(f->text(), c.to);
+    }
+    // The name follows at once.
+    control("textIDfield")->setText("100");
+    QTest::keyClick(control("textIDfield"), Qt::Key_Up);
+    EXPECT_EQ(text("nameField"), "Leather Vest");
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+
+    control("ammoIDfield")->setText("abc");
+    QTest::keyClick(control("ammoIDfield"), Qt::Key_Up);
+    EXPECT_EQ(text("ammoIDfield"), "abc");
+    EXPECT_EQ(errors.messages, QStringList{"'abc' is not a valid integer value"});
+}
+
+TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
+    gameFile("pro_item.msg", "{2147483647}{}{Top}\r\n{-2147483648}{}{Wrapped}\r\n");
+    start();
+    openItem(5, [](ItemImage& i) { i.putInt("none", 2147483647, 4, -1); }, "12345678.pro");
+    EXPECT_EQ(text("nameField"), "Top");
+    EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Wrapped");
+    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 12345678.pro - Top");
+}
+
+TEST_F(UiFixture, FailingLookupEndsTheDisplayAtThatStep) {
+    start();
+    std::filesystem::remove(dir.file("files/proto.msg"));
+    openItem(3, [](ItemImage& i) {
+        i.putInt("none", 100, 4, -1);
+        i.putInt("none", 99, 44, -1);
+    });
+    ASSERT_FALSE(errors.messages.isEmpty());
+    EXPECT_TRUE(errors.messages[0].contains("File not found"));
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench"); // before the material step
+    EXPECT_EQ(text("weightField"), "");                 // after it: not shown
+    EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+}

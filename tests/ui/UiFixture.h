@@ -1,0 +1,132 @@
+#pragma once
+
+#include "item/ItemImage.h"
+#include "support/TempDir.h"
+#include "ui/About.h"
+#include "ui/Config.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Main.h"
+#include "ui/Open.h"
+#include "ui/Program.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <cstdlib>
+#include <unistd.h>
+
+class RecordingReporter : public pw::ui::ErrorReporter {
+  public:
+    void report(const QString& message) override { messages.append(message); }
+    QStringList messages;
+};
+
+// A temporary game folder (files/, items/, config/) as the working directory,
+// the four windows built on it in start-up order, and errors recorded.
+class UiFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::create_directories(dir.file("files"));
+        std::filesystem::create_directories(dir.file("items"));
+        ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+        std::filesystem::current_path(dir.path());
+        pw::ui::setErrorReporter(&errors);
+        writeGameFiles();
+    }
+
+    void TearDown() override {
+        windows.reset();
+        pw::ui::setErrorReporter(nullptr);
+        std::filesystem::current_path(m_oldDir);
+    }
+
+    // The text files every test starts from; a test may change them before start().
+    void writeGameFiles() {
+        gameFile("pro_item.msg", "{100}{}{Rusty Pipe Wrench}\r\n{101}{}{Heavy and dented.}\r\n"
+                                 "{200}{}{Leather Vest}\r\n{201}{}{Smells of rain.}\r\n"
+                                 "{4000}{}{Pebble Shells}\r\n{-100}{}{Minus ammo}\r\n"
+                                 "{000}{}{Zero ammo}\r\n");
+        gameFile("proto.msg", "{10}{}{Fallback stuff}\r\n{103}{}{Copper}\r\n{254}{}{Fire}\r\n"
+                              "{2512}{}{Twelfth damage}\r\n{300}{}{None}\r\n{307}{}{Seven mm}\r\n"
+                              "{312}{}{Twelve gauge}\r\n{3-1}{}{Odd calibre}\r\n");
+        std::string stats;
+        for (int i = 100; i <= 137; ++i)
+            stats += "{" + std::to_string(i) + "}{}{Stat " + std::to_string(i) + "}\r\n";
+        gameFile("stat.msg", stats);
+        gameFile("pro_crit.msg", "{500}{}{Crit bolt}\r\n");
+        gameFile("pro_misc.msg", "{500}{}{Misc spark}\r\n{30000}{}{Big spark}\r\n");
+        gameFile("items.lst", "ground0.frm\r\nground1.frm\r\nground2.frm\r\n");
+        gameFile("inven.lst", "inv0.frm\r\ninv1.frm\r\ninv2.frm\r\ninv3.frm\r\ninv4.frm\r\ninv5.frm\r\n");
+        gameFile("critters.lst", "crit0\r\ncrit1\r\ncrit2\r\n");
+    }
+
+    void gameFile(const std::string& name, const std::string& bytes) {
+        dir.write("files/" + name, bytes);
+    }
+
+    // Builds the windows and shows the main window, which reads the settings
+    // and fills the lists.
+    void start() {
+        windows = std::make_unique<Windows>();
+        windows->main->show();
+    }
+
+    // Writes an item file of `kind` built by `fill`, opens and shows it.
+    std::string openItem(int kind, const std::function<void(pw::ItemImage&)>& fill,
+                         const std::string& name = "00000003.pro") {
+        pw::ItemImage built;
+        built.itemKind = pw::kindTextOf(kind);
+        built.itemFile = dir.file("items/" + name);
+        built.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
+        fill(built);
+        built.storeItem();
+        program().item.loadItem(built.itemFile);
+        pw::ui::guard([&] { mainWindow().displayItem(); }); // as after the open window
+
+        return built.itemFile;
+    }
+
+    pw::ui::Program& program() { return windows->program; }
+    pw::ui::TmainWindow& mainWindow() { return *windows->main; }
+
+    template <class T = QLineEdit> T* control(const char* name) {
+        auto* found = windows->main->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString text(const char* name) { return control<QLineEdit>(name)->text(); }
+    QComboBox* list(const char* name) { return control<QComboBox>(name); }
+
+    TempDir dir;
+    RecordingReporter errors;
+
+  private:
+    struct Windows {
+        pw::ui::Program program;
+        std::unique_ptr<pw::ui::TmainWindow> main;
+        std::unique_ptr<pw::ui::TopenWindow> open;
+        std::unique_ptr<pw::ui::TconfigWindow> config;
+        std::unique_ptr<pw::ui::TaboutWindow> about;
+        Windows() {
+            main = std::make_unique<pw::ui::TmainWindow>(program);
+            open = std::make_unique<pw::ui::TopenWindow>(program);
+            config = std::make_unique<pw::ui::TconfigWindow>(program);
+            about = std::make_unique<pw::ui::TaboutWindow>();
+            program.mainWindow = main.get();
+            program.openWindow = open.get();
+            program.configWindow = config.get();
+            program.aboutWindow = about.get();
+        }
+    };
+    std::unique_ptr<Windows> windows;
+    std::filesystem::path m_oldDir;
+};
