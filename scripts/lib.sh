@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev)
 
 # Packages the Qt application needs, to build and to run.
-UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools)
+UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then

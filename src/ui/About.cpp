@@ -111,6 +111,8 @@ TaboutWindow::TaboutWindow(QWidget* parent) : QDialog(parent) {
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TaboutWindow::reject() { accept(); }
+void TaboutWindow::reject() {
+    accept();
+}
 
 } // namespace pw::ui

@@ -48,8 +48,12 @@ std::string fromUi(const QString& text, const QString& fieldLabel) {
     return bytes;
 }
 
-QString pathToUi(const std::string& path) { return QFile::decodeName(path.c_str()); }
+QString pathToUi(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
 
-std::string pathFromUi(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string pathFromUi(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 } // namespace pw::ui

@@ -37,6 +37,8 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, in
         field->setValidator(new TypingLimit(field, typingLimit));
     if (!hint.isEmpty())
         field->setToolTip(hint);
+    // The groups have fixed sizes: let labels keep their width, fields give way.
+    field->setMinimumWidth(typingLimit > 0 && typingLimit <= 3 ? 28 : 36);
     return field;
 }
 
@@ -61,7 +63,9 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
     return list;
 }
 
-QString labelOf(const QWidget* control) { return control->property("label").toString(); }
+QString labelOf(const QWidget* control) {
+    return control->property("label").toString();
+}
 
 void setListIndex(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
@@ -82,16 +86,17 @@ QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top,
     auto* group = new QGroupBox(caption, page);
     group->setGeometry(left, top + kGroupTopShift, width, height);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(4, 2, 4, 3);
+    grid->setContentsMargins(4, 0, 4, 2);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
     return grid;
 }
 
-void addRow(QGridLayout* grid, int row, int pair, QWidget* control) {
+void addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan) {
     auto* label = new QLabel(labelOf(control), grid->parentWidget());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(label, row, pair * 2);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    grid->addWidget(label, row, pair * 2 + 1 - labelSpan, 1, labelSpan);
     grid->addWidget(control, row, pair * 2 + 1);
 }
 

@@ -40,7 +40,8 @@ void setListEntries(QComboBox* list, const std::vector<std::string>& entries);
 QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,
                        int height);
 
-// Adds "label control" at a grid cell pair (column pair `pair`).
-void addRow(QGridLayout* grid, int row, int pair, QWidget* control);
+// Adds "label control" at a grid cell pair (column pair `pair`); a wide
+// label may reach left over `labelSpan` columns.
+void addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan = 1);
 
 } // namespace pw::ui

@@ -38,7 +38,9 @@ QString messageOf(const std::exception_ptr& error) {
 
 } // namespace
 
-void setErrorReporter(ErrorReporter* r) { g_reporter = r; }
+void setErrorReporter(ErrorReporter* r) {
+    g_reporter = r;
+}
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

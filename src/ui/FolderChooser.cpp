@@ -39,7 +39,8 @@ std::optional<QString> chooseFolder(QWidget* parent, const QString& label,
         g_hasNextAnswer = false;
         return std::exchange(g_nextAnswer, std::nullopt);
     }
-    QString chosen = QFileDialog::getExistingDirectory(parent, label, existingFolder(initialFolder));
+    QString chosen =
+        QFileDialog::getExistingDirectory(parent, label, existingFolder(initialFolder));
     if (chosen.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(chosen);

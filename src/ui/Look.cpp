@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QPalette>
 #include <QHelpEvent>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QToolTip>
 #include <QWidget>

@@ -1,3 +1,5 @@
 #include "ui/App.h"
 
-int main(int argc, char** argv) { return pw::ui::runProtowright(argc, argv); }
+int main(int argc, char** argv) {
+    return pw::ui::runProtowright(argc, argv);
+}

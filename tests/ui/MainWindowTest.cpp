@@ -64,17 +64,40 @@ TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
         std::vector<std::pair<const char*, QString>> fields; // control, text shown
     };
     const Case cases[] = {
-        {0, "Armor stats", {{"ACfield", "57"}, {"DRnormalField", "61"}, {"DRlaserField", "65"},
-                            {"DRexpField", "85"}, {"DTnormalField", "89"}, {"DTexpField", "113"}}},
+        {0,
+         "Armor stats",
+         {{"ACfield", "57"},
+          {"DRnormalField", "61"},
+          {"DRlaserField", "65"},
+          {"DRexpField", "85"},
+          {"DTnormalField", "89"},
+          {"DTexpField", "113"}}},
         {1, "Container stats", {{"containerCapacity", "57"}}},
-        {2, "Drug/Medicine stats", {{"effectField11", "69"}, {"effectField13", "77"},
-                                    {"midTermField", "81"}, {"effectField21", "85"},
-                                    {"longTermField", "97"}, {"effectField33", "109"},
-                                    {"addictionField", "113"}, {"withdrawField", "121"}}},
-        {3, "Weapon stats", {{"minDmgField", "61"}, {"maxDmgField", "65"}, {"minSTfield", "85"},
-                             {"reloadAP", "97"}, {"burstAmmoField", "105"}, {"capacityField", "117"}}},
-        {4, "Ammunition stats", {{"ammo_capacity", "61"}, {"ACmodField", "65"}, {"DRmodField", "69"},
-                                 {"ACdmgMod", "73"}, {"DRdmgMod", "77"}}},
+        {2,
+         "Drug/Medicine stats",
+         {{"effectField11", "69"},
+          {"effectField13", "77"},
+          {"midTermField", "81"},
+          {"effectField21", "85"},
+          {"longTermField", "97"},
+          {"effectField33", "109"},
+          {"addictionField", "113"},
+          {"withdrawField", "121"}}},
+        {3,
+         "Weapon stats",
+         {{"minDmgField", "61"},
+          {"maxDmgField", "65"},
+          {"minSTfield", "85"},
+          {"reloadAP", "97"},
+          {"burstAmmoField", "105"},
+          {"capacityField", "117"}}},
+        {4,
+         "Ammunition stats",
+         {{"ammo_capacity", "61"},
+          {"ACmodField", "65"},
+          {"DRmodField", "69"},
+          {"ACdmgMod", "73"},
+          {"DRdmgMod", "77"}}},
         {5, nullptr, {}},
         {6, nullptr, {}},
         {9, nullptr, {}},
@@ -109,7 +132,7 @@ TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
 TEST_F(UiFixture, AttackModeRowOneIsAlwaysTheLowNibble) {
     start();
     const std::pair<std::uint8_t, std::pair<int, int>> cases[] = {
-        {0x15, {5, 1}}, {0x76, {6, 7}}, {0x67, {7, 6}}, {0x06, {6, 0}},
+        {0x15, {5, 1}}, {0x76, {6, 7}},   {0x67, {7, 6}}, {0x06, {6, 0}},
         {0x60, {0, 6}}, {0xA9, {-1, -1}}, {0x12, {2, 1}}, {0x21, {1, 2}},
     };
     for (auto [byte, rows] : cases) {
@@ -192,8 +215,10 @@ TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
 
 TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
     start();
-    openItem(3, [](ItemImage& i) { i.putInt("weapon", 42, 61, -1); }, "00000001.pro");
-    openItem(0, [](ItemImage& i) { i.putInt("armor", 7, 57, -1); }, "00000002.pro");
+    openItem(
+        3, [](ItemImage& i) { i.putInt("weapon", 42, 61, -1); }, "00000001.pro");
+    openItem(
+        0, [](ItemImage& i) { i.putInt("armor", 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
     EXPECT_EQ(program().item.itemKind, "weapon");
@@ -324,7 +349,8 @@ TEST_F(UiFixture, UpAndDownStepTheIdentifierFields) {
 TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
     gameFile("pro_item.msg", "{2147483647}{}{Top}\r\n{-2147483648}{}{Wrapped}\r\n");
     start();
-    openItem(5, [](ItemImage& i) { i.putInt("none", 2147483647, 4, -1); }, "12345678.pro");
+    openItem(
+        5, [](ItemImage& i) { i.putInt("none", 2147483647, 4, -1); }, "12345678.pro");
     EXPECT_EQ(text("nameField"), "Top");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Wrapped");
     EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 12345678.pro - Top");
@@ -340,6 +366,6 @@ TEST_F(UiFixture, FailingLookupEndsTheDisplayAtThatStep) {
     ASSERT_FALSE(errors.messages.isEmpty());
     EXPECT_TRUE(errors.messages[0].contains("File not found"));
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench"); // before the material step
-    EXPECT_EQ(text("weightField"), "");                 // after it: not shown
+    EXPECT_EQ(text("weightField"), "");                // after it: not shown
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
 }

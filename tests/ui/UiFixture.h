@@ -65,7 +65,8 @@ class UiFixture : public ::testing::Test {
         gameFile("pro_crit.msg", "{500}{}{Crit bolt}\r\n");
         gameFile("pro_misc.msg", "{500}{}{Misc spark}\r\n{30000}{}{Big spark}\r\n");
         gameFile("items.lst", "ground0.frm\r\nground1.frm\r\nground2.frm\r\n");
-        gameFile("inven.lst", "inv0.frm\r\ninv1.frm\r\ninv2.frm\r\ninv3.frm\r\ninv4.frm\r\ninv5.frm\r\n");
+        gameFile("inven.lst",
+                 "inv0.frm\r\ninv1.frm\r\ninv2.frm\r\ninv3.frm\r\ninv4.frm\r\ninv5.frm\r\n");
         gameFile("critters.lst", "crit0\r\ncrit1\r\ncrit2\r\n");
     }
 
