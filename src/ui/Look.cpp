@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPalette>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ void applyLook(QWidget* window) {
     palette.setColor(QPalette::Button, QColor(192, 192, 192));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace pw::ui

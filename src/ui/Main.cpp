@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -374,9 +373,6 @@ void TmainWindow::bindHandlers() {
     connect(button("aboutButton"), &QPushButton::clicked, this, [this] { aboutButtonClick(); });
     connect(button("configButton"), &QPushButton::clicked, this, [this] { _showConfig(); });
     connect(button("openButton"), &QPushButton::clicked, this, [this] { _showOpenWindow(); });
-    // Escape ends the program at once, like the close box.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
         connect(f, &QLineEdit::textChanged, this,
@@ -420,6 +416,14 @@ bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
             fireArtIDFieldKeyDown(up);
     });
     return false; // the field still gets the key
+}
+
+void TmainWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape ends the program at once, like the close box.
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TmainWindow::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using pw::ItemImage;
 
@@ -368,4 +369,19 @@ TEST_F(UiFixture, FailingLookupEndsTheDisplayAtThatStep) {
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench"); // before the material step
     EXPECT_EQ(text("weightField"), "");                // after it: not shown
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+}
+
+TEST_F(UiFixture, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
+    start();
+    ASSERT_TRUE(mainWindow().isVisible());
+    QTest::keyClick(&mainWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindow().isVisible());
+
+    auto* about = program().aboutWindow;
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        QTimer::singleShot(0, about,
+                           [about, key] { QTest::keyClick(about, static_cast<Qt::Key>(key)); });
+        EXPECT_EQ(about->exec(), QDialog::Accepted);
+    }
+    EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint);
 }
