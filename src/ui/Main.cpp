@@ -493,18 +493,18 @@ std::string TmainWindow::keyText(QLineEdit* f) const {
 }
 
 void TmainWindow::showField(const char* name) {
-    const ItemField* spec = findItemField(name);
+    const ItemField* layout = findItemField(name);
     const ItemImage& item = m_program.item;
     std::int32_t value = 0;
-    switch (spec->coding) {
+    switch (layout->coding) {
     case FieldCoding::Int32:
-        value = item.int32At(spec->kind, spec->offset);
+        value = item.int32At(layout->kind, layout->offset);
         break;
     case FieldCoding::Low24:
-        value = item.low24At(spec->kind, spec->offset);
+        value = item.low24At(layout->kind, layout->offset);
         break;
     case FieldCoding::Byte:
-        value = item.byteAt(spec->kind, spec->offset);
+        value = item.byteAt(layout->kind, layout->offset);
         break;
     }
     if (auto* f = field(name)) {
