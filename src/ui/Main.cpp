@@ -60,7 +60,9 @@ std::int32_t addWrapping(std::int32_t value, std::int32_t delta) {
                                      static_cast<std::uint32_t>(delta));
 }
 
-QString decimal(std::int32_t value) { return QString::number(value); }
+QString decimal(std::int32_t value) {
+    return QString::number(value);
+}
 
 } // namespace
 
@@ -128,7 +130,8 @@ QWidget* TmainWindow::buildCommonPage() {
     names->setRowStretch(3, 1);
 
     auto* graphics = makeGroup(page, QStringLiteral("[ Graphics ]"), 244, -2, 185, 63);
-    addRow(graphics, 0, 0, makeList(page, "groundArtList", QStringLiteral("Pic on ground:"), {}, 10));
+    addRow(graphics, 0, 0,
+           makeList(page, "groundArtList", QStringLiteral("Pic on ground:"), {}, 10));
     addRow(graphics, 1, 0,
            makeList(page, "invenArtList", QStringLiteral("Pic in inventory:"), {}, 10));
     graphics->setColumnStretch(1, 1);
@@ -197,14 +200,14 @@ QWidget* TmainWindow::buildWeaponPage() {
     ammo->setColumnStretch(3, 2);
 
     auto* visuals = makeGroup(page, QStringLiteral("[ Visuals ]"), 0, 240, 367, 73);
-    addRow(visuals, 0, 0,
-           makeList(page, "looksList", QStringLiteral("Looks:"),
-                    {QStringLiteral("None"), QStringLiteral("Knife"), QStringLiteral("Baton"),
-                     QStringLiteral("Hammer"), QStringLiteral("Spear"), QStringLiteral("Pistol"),
-                     QStringLiteral("SMG"), QStringLiteral("Rifle"),
-                     QStringLiteral("Energy Weapon"), QStringLiteral("Minigun"),
-                     QStringLiteral("Rocket Launcher")},
-                    10));
+    addRow(
+        visuals, 0, 0,
+        makeList(page, "looksList", QStringLiteral("Looks:"),
+                 {QStringLiteral("None"), QStringLiteral("Knife"), QStringLiteral("Baton"),
+                  QStringLiteral("Hammer"), QStringLiteral("Spear"), QStringLiteral("Pistol"),
+                  QStringLiteral("SMG"), QStringLiteral("Rifle"), QStringLiteral("Energy Weapon"),
+                  QStringLiteral("Minigun"), QStringLiteral("Rocket Launcher")},
+                 10));
     fireFileList =
         makeList(page, "fireFileList", QStringLiteral("Projectile file:"), projectileFiles(), 10);
     addRow(visuals, 1, 0, fireFileList);
@@ -236,9 +239,9 @@ QWidget* TmainWindow::buildArmorPage() {
     };
     // Rows by position on the form, not by file order.
     const Cell cells[] = {
-        {"normalField", "Normal:", 0, 0}, {"fireField", "Fire:", 0, 1},
+        {"normalField", "Normal:", 0, 0},     {"fireField", "Fire:", 0, 1},
         {"electricField", "Electric:", 0, 2}, {"plasmaField", "Plasma:", 1, 0},
-        {"laserField", "Laser:", 1, 1}, {"empField", "EMP:", 1, 2},
+        {"laserField", "Laser:", 1, 1},       {"empField", "EMP:", 1, 2},
         {"expField", "Explosions:", 2, 1},
     };
     const char* prefixes[] = {"DR", "DT"};
@@ -276,8 +279,7 @@ QWidget* TmainWindow::buildContainerPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("containerPage"));
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, -2, 167, 41);
-    addRow(misc, 0, 0,
-           makeField(page, "containerCapacity", QStringLiteral("Capacity (lbs):"), 11));
+    addRow(misc, 0, 0, makeField(page, "containerCapacity", QStringLiteral("Capacity (lbs):"), 11));
     return page;
 }
 
@@ -288,8 +290,7 @@ QWidget* TmainWindow::buildDrugPage() {
     QComboBox** stats[] = {&statList1, &statList2, &statList3};
     for (int s = 0; s < 3; ++s) {
         std::string listName = "statList" + std::to_string(s + 1);
-        *stats[s] = makeList(page, listName.c_str(),
-                             QStringLiteral("Stat %1:").arg(s + 1));
+        *stats[s] = makeList(page, listName.c_str(), QStringLiteral("Stat %1:").arg(s + 1));
         addRow(effects, s, 0, *stats[s]);
         const char* labels[] = {"Immediately:", "Mid-term:", "Long-term:"};
         for (int t = 0; t < 3; ++t) {
@@ -301,9 +302,10 @@ QWidget* TmainWindow::buildDrugPage() {
     addRow(effects, 3, 2,
            makeField(page, "midTermField", QStringLiteral("Mid-time:"), 11,
                      QStringLiteral("After how many minutes will the Mid-term effect take place")));
-    addRow(effects, 3, 3,
-           makeField(page, "longTermField", QStringLiteral("Long-time:"), 11,
-                     QStringLiteral("After how many minutes will the Long-term effect take place")));
+    addRow(
+        effects, 3, 3,
+        makeField(page, "longTermField", QStringLiteral("Long-time:"), 11,
+                  QStringLiteral("After how many minutes will the Long-term effect take place")));
     effects->setColumnStretch(1, 3);
     for (int column = 3; column < 8; column += 2)
         effects->setColumnStretch(column, 2);
@@ -320,8 +322,7 @@ QWidget* TmainWindow::buildAmmoPage() {
     page->setObjectName(QStringLiteral("ammoPage"));
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, 2, 365, 47);
     addRow(misc, 0, 0, makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")));
-    addRow(misc, 0, 1,
-           makeField(page, "ammo_capacity", QStringLiteral("Ammo per magazine:"), 11));
+    addRow(misc, 0, 1, makeField(page, "ammo_capacity", QStringLiteral("Ammo per magazine:"), 11));
     misc->setColumnStretch(1, 2);
     misc->setColumnStretch(3, 1);
 
@@ -342,8 +343,10 @@ void TmainWindow::buildButtonRow() {
     };
     // Created in keyboard order.
     const Button buttons[] = {
-        {"openButton", "Open...", 492, 75},         {"saveButton", "Save", 572, 75},
-        {"configButton", "Configuration...", 382, 105}, {"closeButton", "Close", 4, 75},
+        {"openButton", "Open...", 492, 75},
+        {"saveButton", "Save", 572, 75},
+        {"configButton", "Configuration...", 382, 105},
+        {"closeButton", "Close", 4, 75},
         {"aboutButton", "About...", 302, 75},
     };
     for (const auto& b : buttons) {
@@ -369,7 +372,8 @@ void TmainWindow::bindHandlers() {
     connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
-        connect(f, &QLineEdit::textChanged, this, [this, handler] { guard([&] { (this->*handler)(); }); });
+        connect(f, &QLineEdit::textChanged, this,
+                [this, handler] { guard([&] { (this->*handler)(); }); });
     };
     onChange(textIDfield, &TmainWindow::setNameDesc);
     onChange(nameField, &TmainWindow::nameFieldChange);
@@ -423,7 +427,9 @@ void TmainWindow::fillTextLines() {
     m_program.texts.textLines = loadTextLines(m_program.paths.proItemMsgFile);
 }
 
-void TmainWindow::fillAmmoTypeList() { fillListFromMsg(list("ammoTypeList"), m_program.paths.protoMsgFile, 300, 318); }
+void TmainWindow::fillAmmoTypeList() {
+    fillListFromMsg(list("ammoTypeList"), m_program.paths.protoMsgFile, 300, 318);
+}
 
 void TmainWindow::fillGroundArtList() {
     setListEntries(list("groundArtList"), loadListFile(m_program.paths.itemsLstFile));
@@ -446,8 +452,7 @@ void TmainWindow::fillStatLists() {
     fillListFromMsg(statList3, m_program.paths.statMsgFile, 100, 137);
 }
 
-void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, int first,
-                                  int last) {
+void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, int first, int last) {
     std::vector<std::string> entries;
     try {
         fillFromMsg(entries, path, first, last, 1);
@@ -461,8 +466,7 @@ void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, in
 void TmainWindow::_mainWindowShow() {
     guard([&] {
         WindowSettings controls(m_program);
-        readSettings(*m_program.registry, controls, m_program.paths,
-                     currentDirectory());
+        readSettings(*m_program.registry, controls, m_program.paths, currentDirectory());
         fillTextLines();
         fillAmmoTypeList();
         fillGroundArtList();
@@ -473,7 +477,9 @@ void TmainWindow::_mainWindowShow() {
     });
 }
 
-std::string TmainWindow::keyText(QLineEdit* f) const { return fromUi(f->text(), labelOf(f)); }
+std::string TmainWindow::keyText(QLineEdit* f) const {
+    return fromUi(f->text(), labelOf(f));
+}
 
 void TmainWindow::showField(const char* name) {
     const ItemField* spec = findItemField(name);
@@ -603,8 +609,8 @@ void TmainWindow::_changeMaterialName() {
 }
 
 void TmainWindow::_changeDmgType() {
-    setFieldText(damageTypeNameField, toUi(getMsgText(m_program.paths.protoMsgFile,
-                                                      "25" + keyText(damageTypeIDfield))));
+    setFieldText(damageTypeNameField,
+                 toUi(getMsgText(m_program.paths.protoMsgFile, "25" + keyText(damageTypeIDfield))));
 }
 
 void TmainWindow::_changeAmmoType() {
@@ -632,8 +638,8 @@ void TmainWindow::_changeDefaultAmmoName() {
         setFieldText(ammoIDfield, QStringLiteral("0"));
         return;
     }
-    setFieldText(ammoNameField, toUi(getMsgText(m_program.paths.proItemMsgFile,
-                                                keyText(ammoIDfield) + "00")));
+    setFieldText(ammoNameField,
+                 toUi(getMsgText(m_program.paths.proItemMsgFile, keyText(ammoIDfield) + "00")));
 }
 
 // --- Up/Down stepping ---
@@ -666,10 +672,18 @@ void TmainWindow::materialIDfieldKeyDown(bool up) {
         step(materialIDfield, up ? 1 : -1);
 }
 
-void TmainWindow::ammoIDfieldKeyDown(bool up) { step(ammoIDfield, up ? 1 : -1); }
-void TmainWindow::damageTypeIDfieldKeyDown(bool up) { step(damageTypeIDfield, up ? 1 : -1); }
-void TmainWindow::ammoTypeIDfieldKeyDown(bool up) { step(ammoTypeIDfield, up ? 1 : -1); }
-void TmainWindow::fireArtIDFieldKeyDown(bool up) { step(fireArtIDField, up ? 1 : -1); }
+void TmainWindow::ammoIDfieldKeyDown(bool up) {
+    step(ammoIDfield, up ? 1 : -1);
+}
+void TmainWindow::damageTypeIDfieldKeyDown(bool up) {
+    step(damageTypeIDfield, up ? 1 : -1);
+}
+void TmainWindow::ammoTypeIDfieldKeyDown(bool up) {
+    step(ammoTypeIDfield, up ? 1 : -1);
+}
+void TmainWindow::fireArtIDFieldKeyDown(bool up) {
+    step(fireArtIDField, up ? 1 : -1);
+}
 
 // --- buttons ---
 
@@ -678,8 +692,12 @@ void TmainWindow::_showOpenWindow() {
         guard([&] { displayItem(); });
 }
 
-void TmainWindow::_showConfig() { m_program.configWindow->exec(); }
+void TmainWindow::_showConfig() {
+    m_program.configWindow->exec();
+}
 
-void TmainWindow::aboutButtonClick() { m_program.aboutWindow->exec(); }
+void TmainWindow::aboutButtonClick() {
+    m_program.aboutWindow->exec();
+}
 
 } // namespace pw::ui
