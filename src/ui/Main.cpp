@@ -619,10 +619,10 @@ void TmainWindow::saveButtonClick() {
     item.storeItem();
 }
 
-void TmainWindow::storeField(const ItemField& spec) {
-    std::string name(spec.name);
+void TmainWindow::storeField(const ItemField& entry) {
+    std::string name(entry.name);
     std::int32_t value = 0;
-    int topByte = spec.topByte;
+    int topByte = entry.topByte;
     if (QComboBox* l = list(name.c_str())) {
         int index = l->currentIndex();
         // A list showing no entry keeps the number the file stored.
@@ -636,10 +636,10 @@ void TmainWindow::storeField(const ItemField& spec) {
         if (f == fireArtIDField)
             topByte = fireFileList->currentIndex(); // -1 keeps the number's own high byte
     }
-    if (spec.coding == FieldCoding::Byte)
-        m_program.item.putByte(spec.kind, spec.offset, static_cast<std::uint8_t>(value & 0xFF));
+    if (entry.coding == FieldCoding::Byte)
+        m_program.item.putByte(entry.kind, entry.offset, static_cast<std::uint8_t>(value & 0xFF));
     else
-        m_program.item.putInt(spec.kind, value, spec.offset, topByte);
+        m_program.item.putInt(entry.kind, value, entry.offset, topByte);
 }
 
 void TmainWindow::storeAttackModes() {

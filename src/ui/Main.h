@@ -90,7 +90,7 @@ class TmainWindow : public QWidget {
     std::string keyText(QLineEdit* field) const; // a field's text as message-file bytes
     void showKindPage(const std::string& kind);
     void showField(const char* name);
-    void storeField(const ItemField& spec);
+    void storeField(const ItemField& entry);
     void storeAttackModes();
     void fillListFromMsg(QComboBox* target, const std::string& path, int first, int last);
 
