@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextDocument>
 
 #include <filesystem>
 
@@ -62,6 +63,17 @@ std::int32_t addWrapping(std::int32_t value, std::int32_t delta) {
 
 QString decimal(std::int32_t value) {
     return QString::number(value);
+}
+
+// The box's text with its line breaks as "\n". Unlike toPlainText(), which
+// turns a no-break space into a blank, it keeps every character of the game's
+// text, so a description shown and saved again finds its line.
+QString plainText(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
 }
 
 } // namespace
@@ -373,6 +385,8 @@ void TmainWindow::bindHandlers() {
     connect(button("aboutButton"), &QPushButton::clicked, this, [this] { aboutButtonClick(); });
     connect(button("configButton"), &QPushButton::clicked, this, [this] { _showConfig(); });
     connect(button("openButton"), &QPushButton::clicked, this, [this] { _showOpenWindow(); });
+    connect(saveButton, &QPushButton::clicked, this,
+            [this] { guard([this] { saveButtonClick(); }); });
 
     auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
         connect(f, &QLineEdit::textChanged, this,
@@ -529,7 +543,7 @@ void TmainWindow::displayItem() {
     m_program.texts.oldName = keyText(nameField);
     std::int32_t textId = strToInt(keyText(textIDfield));
     descField->setPlainText(toUi(getMsgText(msgFile, intToStr(addWrapping(textId, 1)))));
-    m_program.texts.oldDesc = fromUi(descField->toPlainText(), labelOf(descField));
+    m_program.texts.oldDesc = fromUi(plainText(descField), labelOf(descField));
     showField("groundArtList");
     showField("materialIDfield");
     _changeMaterialName();
@@ -582,6 +596,71 @@ void TmainWindow::showKindPage(const std::string& kind) {
         }
         return;
     }
+}
+
+// --- save ---
+
+void TmainWindow::saveButtonClick() {
+    ItemImage& item = m_program.item;
+    // Both texts are checked before anything is written.
+    std::string name = fromUi(nameField->text(), labelOf(nameField));
+    std::string desc = fromUi(plainText(descField), labelOf(descField));
+    saveNameDesc(m_program.texts, m_program.paths.proItemMsgFile, keyText(textIDfield), name, desc);
+
+    for (const auto& f : kItemFields)
+        if (f.kind == "none")
+            storeField(f);
+
+    const std::string kind = item.itemKind;
+    // The mode byte and its ranges and AP costs come first, in offset order.
+    auto isModeNumber = [](std::string_view name) {
+        return name == "range1Field" || name == "range2Field" || name == "ap1field" ||
+               name == "ap2field";
+    };
+    if (kind == "weapon") {
+        storeAttackModes();
+        for (const auto& f : kItemFields)
+            if (f.kind == kind && isModeNumber(f.name))
+                storeField(f);
+    }
+    for (const auto& f : kItemFields)
+        if (f.kind == kind && !isModeNumber(f.name) && f.name != "fireFileList")
+            storeField(f);
+
+    item.storeItem();
+}
+
+void TmainWindow::storeField(const ItemField& entry) {
+    std::string name(entry.name);
+    std::int32_t value = 0;
+    int topByte = entry.topByte;
+    if (QComboBox* l = list(name.c_str())) {
+        int index = l->currentIndex();
+        // A list showing no entry keeps the number the file stored.
+        if (index < 0)
+            return;
+        value = l == statList1 && index == kMinStat2Index ? kMinStat2Value : index;
+    } else {
+        QLineEdit* f = field(name.c_str());
+        // UTF-8, so that the conversion error shows the text as typed.
+        value = strToInt(f->text().toStdString());
+        if (f == fireArtIDField)
+            topByte = fireFileList->currentIndex(); // -1 keeps the number's own high byte
+    }
+    if (entry.coding == FieldCoding::Byte)
+        m_program.item.putByte(entry.kind, entry.offset, static_cast<std::uint8_t>(value & 0xFF));
+    else
+        m_program.item.putInt(entry.kind, value, entry.offset, topByte);
+}
+
+void TmainWindow::storeAttackModes() {
+    // Row 1 is the low nibble, row 2 the high one, never exchanged; a row
+    // showing no entry keeps its nibble.
+    ItemImage& item = m_program.item;
+    std::uint8_t modes = item.byteAt("none", kAttackModeOffset);
+    int low = atkMode1List->currentIndex() >= 0 ? atkMode1List->currentIndex() : modes & 0x0F;
+    int high = atkMode2List->currentIndex() >= 0 ? atkMode2List->currentIndex() : modes >> 4;
+    item.putByte("none", kAttackModeOffset, static_cast<std::uint8_t>((high * 16 + low) & 0xFF));
 }
 
 void TmainWindow::iTypeListChange(int index) {

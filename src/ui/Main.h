@@ -10,6 +10,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
+namespace pw {
+struct ItemField;
+}
+
 namespace pw::ui {
 
 struct Program;
@@ -27,6 +31,10 @@ class TmainWindow : public QWidget {
     void displayItem();
     // The user picked another item type.
     void iTypeListChange(int index);
+    // Writes the name and description lines, then every shown value into the
+    // image and the image to the item file. The first failure ends it there:
+    // what was stored before stays, and the item file is written only last.
+    void saveButtonClick();
 
     // Related names, looked up whenever an identifier field changes.
     void setNameDesc();
@@ -83,6 +91,8 @@ class TmainWindow : public QWidget {
     std::string keyText(QLineEdit* field) const; // a field's text as message-file bytes
     void showKindPage(const std::string& kind);
     void showField(const char* name);
+    void storeField(const ItemField& entry);
+    void storeAttackModes();
     void fillListFromMsg(QComboBox* target, const std::string& path, int first, int last);
 
     QLineEdit* itemIDfield;
