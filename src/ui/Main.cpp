@@ -736,7 +736,7 @@ void TmainWindow::_changeDefaultAmmoName() {
 
 namespace {
 void step(QLineEdit* f, std::int32_t delta) {
-    std::int32_t value = strToInt(fromUi(f->text(), labelOf(f)));
+    std::int32_t value = strToInt(f->text().toStdString()); // UTF-8, so the error shows what was typed
     setFieldText(f, decimal(addWrapping(value, delta)));
 }
 } // namespace
