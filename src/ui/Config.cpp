@@ -4,7 +4,9 @@
 #include "ui/ErrorGuard.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
+#include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/WindowSettings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -16,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pw::ui {
 namespace {
 
@@ -24,19 +28,28 @@ struct DirRow {
     const char* field;
     const char* label;
     const char* button;
+    void (TconfigWindow::*browse)();
     SettingRow row;
 };
 
 // Page order, top to bottom.
 const DirRow kDirRows[] = {
-    {16, "proItemDirField", "pro_item.msg:", "proItemBrowse", SettingRow::ProItemDir},
-    {54, "proCritDirField", "pro_crit.msg:", "proCritButton", SettingRow::ProCritDir},
-    {94, "proMiscDirField", "pro_misc.msg:", "proMiscButton", SettingRow::ProMiscDir},
-    {132, "protoMsgDirField", "proto.msg:", "protoMsgBrowse", SettingRow::ProtoMsgDir},
-    {170, "statMsgDirField", "stat.msg:", "statMsgButton", SettingRow::StatMsgDir},
-    {210, "itemsLstDirField", "items.lst:", "itemLstBrowse", SettingRow::ItemsLstDir},
-    {248, "invenLstDirField", "inven.lst:", "SpeedButton1", SettingRow::InvenLstDir},
-    {286, "critLstDirField", "critters.lst:", "SpeedButton2", SettingRow::CritLstDir},
+    {16, "proItemDirField", "pro_item.msg:", "proItemBrowse", &TconfigWindow::_browseProItem,
+     SettingRow::ProItemDir},
+    {54, "proCritDirField", "pro_crit.msg:", "proCritButton", &TconfigWindow::_browseProCrit,
+     SettingRow::ProCritDir},
+    {94, "proMiscDirField", "pro_misc.msg:", "proMiscButton", &TconfigWindow::_browseProMisc,
+     SettingRow::ProMiscDir},
+    {132, "protoMsgDirField", "proto.msg:", "protoMsgBrowse", &TconfigWindow::_browseProtoMsg,
+     SettingRow::ProtoMsgDir},
+    {170, "statMsgDirField", "stat.msg:", "statMsgButton", &TconfigWindow::_browseStatMsg,
+     SettingRow::StatMsgDir},
+    {210, "itemsLstDirField", "items.lst:", "itemLstBrowse", &TconfigWindow::_browseItemsLst,
+     SettingRow::ItemsLstDir},
+    {248, "invenLstDirField", "inven.lst:", "SpeedButton1", &TconfigWindow::_browseInvLst,
+     SettingRow::InvenLstDir},
+    {286, "critLstDirField", "critters.lst:", "SpeedButton2", &TconfigWindow::_browseCritLst,
+     SettingRow::CritLstDir},
 };
 
 // Keyboard order differs from page order: stat.msg comes last.
@@ -63,13 +76,14 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     auto* settingsPage = new QWidget;
     settingsPage->setObjectName(QStringLiteral("settingsPage"));
     auto* group = new QGroupBox(QStringLiteral("[ File opening / listing ]"), settingsPage);
-    group->setGeometry(4, 4, 300, 44);
     auto* groupLayout = new QVBoxLayout(group);
     fileNamesOnly = new QCheckBox(QStringLiteral("List only filenames"), group);
     fileNamesOnly->setObjectName(QStringLiteral("fileNamesOnly"));
     fileNamesOnly->setToolTip(QStringLiteral("If checked, PWR will only list filenames in open "
                                              "dialog. Use this to speed up file listing (a lot)"));
     groupLayout->addWidget(fileNamesOnly);
+    // Tall enough for the caption and the box in whatever font is installed.
+    group->setGeometry(4, 4, 300, std::max(44, group->sizeHint().height()));
     configPages->addTab(settingsPage, QStringLiteral("Preferences"));
 
     auto* dirPage = new QWidget;
@@ -85,7 +99,7 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         button->setGeometry(451, r.top, 23, 22);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, field] { browseInto(field); });
+        connect(button, &QToolButton::clicked, this, r.browse);
         dirFields[r.row] = field;
     }
     for (std::size_t i = 1; i < std::size(kKeyboardOrder); ++i)
@@ -100,7 +114,66 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     doneButton->setObjectName(QStringLiteral("doneButton"));
     doneButton->setGeometry(404, 351, 75, 25);
     doneButton->setDefault(true);
-    connect(doneButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The window closes with the OK result even when Done failed.
+    connect(doneButton, &QPushButton::clicked, this, [this] {
+        _writeDirectories();
+        accept();
+    });
+}
+
+void TconfigWindow::_browseProItem() {
+    browseInto(dirField(SettingRow::ProItemDir));
+}
+void TconfigWindow::_browseProCrit() {
+    browseInto(dirField(SettingRow::ProCritDir));
+}
+void TconfigWindow::_browseProMisc() {
+    browseInto(dirField(SettingRow::ProMiscDir));
+}
+void TconfigWindow::_browseProtoMsg() {
+    browseInto(dirField(SettingRow::ProtoMsgDir));
+}
+void TconfigWindow::_browseStatMsg() {
+    browseInto(dirField(SettingRow::StatMsgDir));
+}
+void TconfigWindow::_browseItemsLst() {
+    browseInto(dirField(SettingRow::ItemsLstDir));
+}
+void TconfigWindow::_browseInvLst() {
+    browseInto(dirField(SettingRow::InvenLstDir));
+}
+void TconfigWindow::_browseCritLst() {
+    browseInto(dirField(SettingRow::CritLstDir));
+}
+
+void TconfigWindow::_writeDirectories() {
+    guard([&] {
+        TmainWindow& main = *m_program.mainWindow;
+        WindowSettings controls(m_program);
+        // Each reload follows the storing of the path it reads. The calibre
+        // list keeps what start-up read.
+        writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
+            switch (row) {
+            case SettingRow::ItemsLstDir:
+                main.fillGroundArtList();
+                break;
+            case SettingRow::StatMsgDir:
+                main.fillStatLists();
+                break;
+            case SettingRow::InvenLstDir:
+                main.fillInvenArtList();
+                break;
+            case SettingRow::CritLstDir:
+                main.fillLooksLists();
+                break;
+            default:
+                break;
+            }
+        });
+        main.fillTextLines();
+        if (!m_program.item.itemFile.empty())
+            main.displayItem();
+    });
 }
 
 void TconfigWindow::browseInto(QLineEdit* field) {

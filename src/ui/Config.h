@@ -26,6 +26,22 @@ class TconfigWindow : public QDialog {
 
     QLineEdit* dirField(SettingRow row) const { return dirFields.at(row); }
 
+    // Browse buttons: a chosen folder replaces the row's text; nothing is
+    // stored until Done.
+    void _browseProItem();
+    void _browseProCrit();
+    void _browseProMisc();
+    void _browseProtoMsg();
+    void _browseStatMsg();
+    void _browseItemsLst();
+    void _browseInvLst();
+    void _browseCritLst();
+
+    // Done: stores the settings, derives the text-file paths, reloads the
+    // main window's lists between the rows and shows the open item again. The
+    // first failure is reported and ends it there.
+    void _writeDirectories();
+
   private:
     Program& m_program;
     void browseInto(QLineEdit* field);

@@ -10,9 +10,9 @@ namespace {
 bool g_hasNextAnswer = false;
 std::optional<QString> g_nextAnswer;
 
-// The field's folder when it exists, else its nearest existing parent, else
-// the working directory.
-QString existingFolder(const QString& folder) {
+} // namespace
+
+QString browseStartFolder(const QString& folder) {
     QString candidate = folder;
     while (!candidate.isEmpty()) {
         QFileInfo info(candidate);
@@ -26,8 +26,6 @@ QString existingFolder(const QString& folder) {
     return QDir::currentPath();
 }
 
-} // namespace
-
 void setNextFolderAnswer(std::optional<QString> answer) {
     g_hasNextAnswer = true;
     g_nextAnswer = std::move(answer);
@@ -40,7 +38,7 @@ std::optional<QString> chooseFolder(QWidget* parent, const QString& label,
         return std::exchange(g_nextAnswer, std::nullopt);
     }
     QString chosen =
-        QFileDialog::getExistingDirectory(parent, label, existingFolder(initialFolder));
+        QFileDialog::getExistingDirectory(parent, label, browseStartFolder(initialFolder));
     if (chosen.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(chosen);

@@ -13,6 +13,10 @@ namespace pw::ui {
 std::optional<QString> chooseFolder(QWidget* parent, const QString& label,
                                     const QString& initialFolder);
 
+// Where the dialog opens for `folder`: the folder itself when it exists, else
+// its nearest existing parent, else the working directory.
+QString browseStartFolder(const QString& folder);
+
 // Test hook: the next chooseFolder returns `answer` (nullopt: cancelled)
 // without showing anything.
 void setNextFolderAnswer(std::optional<QString> answer);

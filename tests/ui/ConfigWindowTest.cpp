@@ -1,0 +1,449 @@
+#include "UiFixture.h"
+
+#include "settings/HiveFileRegistry.h"
+#include "ui/FolderChooser.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <fstream>
+#include <optional>
+
+using pw::ItemImage;
+using pw::ui::TconfigWindow;
+
+namespace {
+
+const char* const kDirFieldNames[] = {
+    "proItemDirField", "proCritDirField",  "proMiscDirField",  "protoMsgDirField",
+    "statMsgDirField", "itemsLstDirField", "invenLstDirField", "critLstDirField",
+};
+
+// Value names of the eight directory rows, in the order Done stores them.
+const char* const kDirValueNames[] = {
+    "pro_item.msg Directory", "pro_Crit.msg Directory", "pro_Misc.msg Directory",
+    "items.lst Directory",    "proto.msg Directory",    "stat.msg Directory",
+    "inven.lst Directory",    "critters.lst Directory",
+};
+
+QStringList entries(QComboBox* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->itemText(i));
+    return texts;
+}
+
+} // namespace
+
+class ConfigWindowTest : public UiFixture {
+  protected:
+    TconfigWindow& config() { return *program().configWindow; }
+
+    QLineEdit* dirField(const char* name) {
+        auto* found = config().findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    void pointAllAt(const std::string& folder) {
+        for (const char* name : kDirFieldNames)
+            dirField(name)->setText(QString::fromStdString(folder));
+    }
+
+    // Shows the window modally and runs `inside` while it is shown; `inside`
+    // is expected to close it. Returns the window's result.
+    int showAnd(const std::function<void()>& inside) {
+        QTimer::singleShot(0, &config(), [&] {
+            inside();
+            if (config().isVisible()) {
+                ADD_FAILURE() << "the window stayed open";
+                config().reject();
+            }
+        });
+        return config().exec();
+    }
+
+    int pressDone() {
+        return showAnd([&] { config().findChild<QPushButton*>("doneButton")->click(); });
+    }
+
+    // A second game folder whose texts all differ from the start-up ones.
+    std::string writeOtherGame(bool withStatMsg = true) {
+        std::filesystem::create_directories(dir.file("other"));
+        dir.write("other/pro_item.msg", "{100}{}{Other wrench}\r\n{101}{}{Other desc}\r\n");
+        dir.write("other/proto.msg", "{103}{}{Bronze}\r\n{300}{}{No calibre}\r\n"
+                                     "{307}{}{Nine mm}\r\n");
+        if (withStatMsg) {
+            std::string stats;
+            for (int i = 100; i <= 137; ++i)
+                stats += "{" + std::to_string(i) + "}{}{Other " + std::to_string(i) + "}\r\n";
+            dir.write("other/stat.msg", stats);
+        }
+        dir.write("other/pro_crit.msg", "{500}{}{Other bolt}\r\n");
+        dir.write("other/pro_misc.msg", "{500}{}{Other spark}\r\n");
+        dir.write("other/items.lst", "o-ground0\r\no-ground1\r\no-ground2\r\no-ground3\r\n");
+        dir.write("other/inven.lst", "o-inv0\r\no-inv1\r\n");
+        dir.write("other/critters.lst", "o-crit0\r\no-crit1\r\no-crit2\r\no-crit3\r\no-crit4\r\n");
+        return dir.file("other");
+    }
+
+    // What the settings key holds for a directory row or the option.
+    std::optional<std::string> storedText(const std::string& name) {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        if (!registry.valueExists(name))
+            return std::nullopt;
+        return registry.readString(name);
+    }
+    std::optional<std::uint32_t> storedOption() {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        if (!registry.valueExists("Only List FileNames"))
+            return std::nullopt;
+        return registry.readDword("Only List FileNames");
+    }
+
+    // A weapon with text ID 100, material 3, calibre 7, ground picture 2 and weight -7.
+    void openWeapon() {
+        openItem(3, [](ItemImage& i) {
+            i.putInt("none", 100, 4, -1);
+            i.putInt("none", 2, 8, -1);
+            i.putInt("none", 3, 36, -1);
+            i.putInt("none", -7, 44, -1);
+            i.putInt("weapon", 7, 109, -1);
+        });
+    }
+};
+
+TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButTheCalibres) {
+    start();
+    const QStringList calibres = entries(list("ammoTypeList"));
+    const std::string other = writeOtherGame();
+    pointAllAt(other);
+    config().fileNamesOnly->setChecked(true);
+
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(storedOption(), 1u);
+    for (const char* name : kDirValueNames)
+        EXPECT_EQ(storedText(name), other) << name;
+    EXPECT_EQ(storedText("Default Open Directory"), std::nullopt);
+    const pw::TextFilePaths& paths = program().paths;
+    EXPECT_EQ(paths.proItemMsgFile, other + "/pro_item.msg");
+    EXPECT_EQ(paths.proCritMsgFile, other + "/pro_Crit.msg");
+    EXPECT_EQ(paths.proMiscMsgFile, other + "/pro_Misc.msg");
+    EXPECT_EQ(paths.protoMsgFile, other + "/proto.msg");
+    EXPECT_EQ(paths.statMsgFile, other + "/stat.msg");
+    EXPECT_EQ(paths.itemsLstFile, other + "/items.lst");
+    EXPECT_EQ(paths.invenLstFile, other + "/inven.lst");
+    EXPECT_EQ(paths.critLstFile, other + "/critters.lst");
+
+    EXPECT_EQ(entries(list("groundArtList")),
+              (QStringList{"o-ground0", "o-ground1", "o-ground2", "o-ground3"}));
+    EXPECT_EQ(entries(list("invenArtList")), (QStringList{"o-inv0", "o-inv1"}));
+    EXPECT_EQ(list("maleLooksList")->count(), 5);
+    EXPECT_EQ(entries(list("femaleLooksList")), entries(list("maleLooksList")));
+    EXPECT_EQ(list("statList1")->count(), 39);
+    EXPECT_EQ(list("statList1")->itemText(0), "Other 100");
+    EXPECT_EQ(list("statList1")->itemText(38), "Min value of stat 2");
+    EXPECT_EQ(list("statList2")->count(), 38);
+    EXPECT_EQ(list("statList3")->itemText(37), "Other 137");
+    EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
+    EXPECT_EQ(program().texts.textLines.size(), 2u);
+    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+
+    // Nothing was open, so nothing is shown.
+    EXPECT_EQ(text("itemIDfield"), "0");
+    EXPECT_FALSE(control<QTabWidget>("mainPages")->isEnabled());
+
+    // A Done that changes only the check box still stores every row and reloads the lists.
+    dir.write("other/items.lst", "edited0\r\n");
+    config().fileNamesOnly->setChecked(false);
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+    EXPECT_EQ(storedOption(), 0u);
+    for (const char* name : kDirValueNames)
+        EXPECT_EQ(storedText(name), other) << name;
+    EXPECT_EQ(entries(list("groundArtList")), QStringList{"edited0"});
+    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(ConfigWindowTest, DoneWithAnItemOpenShowsItAgainFromTheImageWithTheNewNames) {
+    start();
+    openWeapon();
+    const std::string other = writeOtherGame();
+    // Unsaved edits in the main window, which the image does not hold.
+    pw::ui::setFieldText(control("weightField"), "99");
+    pw::ui::setFieldText(control("nameField"), "Edited");
+    list("groundArtList")->setCurrentIndex(0);
+    dirField("proItemDirField")->setText(QString::fromStdString(other));
+    dirField("itemsLstDirField")->setText(QString::fromStdString(other));
+
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(text("weightField"), "-7");
+    EXPECT_EQ(text("nameField"), "Other wrench");
+    EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Other desc");
+    EXPECT_EQ(program().texts.oldName, "Other wrench");
+    EXPECT_EQ(list("groundArtList")->currentIndex(), 2);
+    EXPECT_EQ(list("groundArtList")->currentText(), "o-ground2");
+    EXPECT_EQ(text("materialNameField"), "Copper"); // proto.msg stayed where it was
+    EXPECT_TRUE(control<QTabWidget>("mainPages")->isEnabled());
+}
+
+TEST_F(ConfigWindowTest, MovingProtoMsgLeavesTheCalibreListButNamesFollowTheNewFile) {
+    start();
+    openWeapon();
+    const QStringList calibres = entries(list("ammoTypeList"));
+    ASSERT_EQ(calibres.value(7), "Seven mm");
+    const std::string other = writeOtherGame();
+    dirField("protoMsgDirField")->setText(QString::fromStdString(other));
+
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(program().paths.protoMsgFile, other + "/proto.msg");
+    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+    EXPECT_EQ(text("materialNameField"), "Bronze");
+    EXPECT_EQ(text("ammoTypeNameFIeld"), "Nine mm");
+}
+
+TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
+    start();
+    openWeapon();
+    const pw::TextFilePaths before = program().paths;
+    const QStringList inven = entries(list("invenArtList"));
+    const QStringList looks = entries(list("maleLooksList"));
+    const QStringList stats = entries(list("statList2"));
+    const std::size_t lines = program().texts.textLines.size();
+    const std::string other = writeOtherGame(/*withStatMsg=*/false);
+    pointAllAt(other);
+    pw::ui::setFieldText(control("weightField"), "99");
+
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains("File not found")) << errors.messages[0].toStdString();
+    // Done up to the failing row...
+    EXPECT_EQ(storedText("stat.msg Directory"), other);
+    EXPECT_EQ(program().paths.statMsgFile, other + "/stat.msg");
+    EXPECT_EQ(list("groundArtList")->count(), 4);
+    EXPECT_EQ(list("statList1")->count(), 0);
+    EXPECT_EQ(entries(list("statList2")), stats);
+    EXPECT_EQ(entries(list("statList3")), stats);
+    // ...and nothing after it.
+    EXPECT_EQ(storedText("inven.lst Directory"), std::nullopt);
+    EXPECT_EQ(program().paths.invenLstFile, before.invenLstFile);
+    EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+    EXPECT_EQ(entries(list("invenArtList")), inven);
+    EXPECT_EQ(entries(list("maleLooksList")), looks);
+    EXPECT_EQ(entries(list("femaleLooksList")), looks);
+    EXPECT_EQ(program().texts.textLines.size(), lines);
+    EXPECT_EQ(text("weightField"), "99"); // the item was not shown again
+}
+
+TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) {
+    start();
+    const pw::TextFilePaths before = program().paths;
+    const QStringList ground = entries(list("groundArtList"));
+    const std::string other = writeOtherGame();
+    struct Way {
+        const char* name;
+        std::function<void(TconfigWindow&)> close;
+    };
+    const Way ways[] = {
+        {"cancel", [](TconfigWindow& w) { w.findChild<QPushButton*>("cancelButton")->click(); }},
+        {"escape", [](TconfigWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close box", [](TconfigWindow& w) { w.close(); }},
+    };
+    bool checked = false;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString edited = QString::fromStdString(other) + "/" + way.name;
+        checked = !checked;
+        EXPECT_EQ(showAnd([&] {
+                      dirField("statMsgDirField")->setText(edited);
+                      dirField("itemsLstDirField")->setText(QString::fromStdString(other));
+                      config().fileNamesOnly->setChecked(checked);
+                      way.close(config());
+                  }),
+                  QDialog::Rejected);
+
+        QString shown;
+        bool shownChecked = !checked;
+        showAnd([&] {
+            shown = dirField("statMsgDirField")->text();
+            shownChecked = config().fileNamesOnly->isChecked();
+            config().reject();
+        });
+        EXPECT_EQ(shown, edited);
+        EXPECT_EQ(shownChecked, checked);
+        EXPECT_FALSE(std::filesystem::exists(pw::defaultHivePath()));
+        EXPECT_EQ(program().paths.statMsgFile, before.statMsgFile);
+        EXPECT_EQ(program().paths.itemsLstFile, before.itemsLstFile);
+        EXPECT_EQ(entries(list("groundArtList")), ground);
+    }
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(ConfigWindowTest, EmptyFieldsStoreEmptyTextsAndDerivePathsFromTheRoot) {
+    start();
+    dirField("proItemDirField")->clear();
+    dirField("proCritDirField")->clear();
+
+    EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+    EXPECT_EQ(storedText("pro_item.msg Directory"), "");
+    EXPECT_EQ(storedText("pro_Crit.msg Directory"), "");
+    EXPECT_EQ(program().paths.proItemMsgFile, "/pro_item.msg");
+    EXPECT_EQ(program().paths.proCritMsgFile, "/pro_Crit.msg");
+    // The rows read from files still point at the game folder and reload.
+    EXPECT_EQ(storedText("critters.lst Directory"), dir.file("files"));
+    EXPECT_EQ(list("maleLooksList")->count(), 3);
+    // Reloading the line buffer from the root is the last step and may fail there.
+    if (!std::filesystem::exists("/pro_item.msg"))
+        EXPECT_EQ(errors.messages.size(), 1);
+}
+
+TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& hive)> spoil;
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const std::string& hive) {
+             pw::HiveFileRegistry registry(hive);
+             pw::OpenRegistryKey key(registry);
+             registry.writeDword("Only List FileNames", 0);
+             std::filesystem::permissions(hive, std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::others_read);
+         }},
+        {"not a registry export",
+         [](const std::string& hive) { std::ofstream(hive, std::ios::binary) << "junk\n"; }},
+    };
+    const std::string hive = pw::defaultHivePath();
+    std::filesystem::create_directories(std::filesystem::path(hive).parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        errors.messages.clear();
+        std::filesystem::remove(hive);
+        writeGameFiles();
+        c.spoil(hive);
+        const std::string hiveBytes = TempDir::read(hive);
+        start();
+        const pw::TextFilePaths before = program().paths;
+        const QStringList ground = entries(list("groundArtList"));
+        const std::string other = writeOtherGame();
+        pointAllAt(other);
+        config().fileNamesOnly->setChecked(true);
+        gameFile("items.lst", "changed.frm\r\n"); // a reload would show
+
+        EXPECT_EQ(pressDone(), QDialog::Accepted);
+
+        EXPECT_EQ(errors.messages, QStringList{"Failed to set data for 'Only List FileNames'"});
+        EXPECT_EQ(TempDir::read(hive), hiveBytes);
+        EXPECT_EQ(program().paths.proItemMsgFile, before.proItemMsgFile);
+        EXPECT_EQ(program().paths.itemsLstFile, before.itemsLstFile);
+        EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+        EXPECT_EQ(entries(list("groundArtList")), ground);
+        std::filesystem::permissions(hive, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
+TEST_F(ConfigWindowTest, BrowseReplacesOnlyItsOwnFieldAndCancelledBrowseLeavesIt) {
+    start();
+    const pw::TextFilePaths before = program().paths;
+    struct Row {
+        const char* button;
+        void (TconfigWindow::*handler)();
+        const char* field;
+    };
+    const Row rows[] = {
+        {"proItemBrowse", &TconfigWindow::_browseProItem, "proItemDirField"},
+        {"proCritButton", &TconfigWindow::_browseProCrit, "proCritDirField"},
+        {"proMiscButton", &TconfigWindow::_browseProMisc, "proMiscDirField"},
+        {"protoMsgBrowse", &TconfigWindow::_browseProtoMsg, "protoMsgDirField"},
+        {"statMsgButton", &TconfigWindow::_browseStatMsg, "statMsgDirField"},
+        {"itemLstBrowse", &TconfigWindow::_browseItemsLst, "itemsLstDirField"},
+        {"SpeedButton1", &TconfigWindow::_browseInvLst, "invenLstDirField"},
+        {"SpeedButton2", &TconfigWindow::_browseCritLst, "critLstDirField"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        QStringList others;
+        for (const char* name : kDirFieldNames)
+            if (std::string(name) != row.field)
+                others.append(dirField(name)->text());
+
+        const QString picked = QString::fromStdString(dir.file(std::string("picked/") + row.field));
+        pw::ui::setNextFolderAnswer(picked);
+        config().findChild<QToolButton*>(row.button)->click();
+        EXPECT_EQ(dirField(row.field)->text(), picked);
+
+        pw::ui::setNextFolderAnswer(std::nullopt);
+        (config().*row.handler)();
+        EXPECT_EQ(dirField(row.field)->text(), picked);
+
+        QStringList othersAfter;
+        for (const char* name : kDirFieldNames)
+            if (std::string(name) != row.field)
+                othersAfter.append(dirField(name)->text());
+        EXPECT_EQ(othersAfter, others);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pw::defaultHivePath()));
+    EXPECT_EQ(program().paths.proItemMsgFile, before.proItemMsgFile);
+    EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(ConfigWindowTest, BrowseOpensOnTheNearestExistingFolder) {
+    const QString files = QString::fromStdString(dir.file("files"));
+    const std::pair<QString, QString> cases[] = {
+        {files, files},
+        {files + "/gone/deeper", files},
+        {files + "/items.lst", files}, // a file, not a folder
+        {"", QDir::currentPath()},
+        {"gone/deeper", QDir::currentPath()},
+    };
+    for (const auto& [field, opens] : cases) {
+        SCOPED_TRACE(field.toStdString());
+        EXPECT_EQ(pw::ui::browseStartFolder(field), opens);
+    }
+}
+
+TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
+    start();
+    QStringList order;
+    QWidget* first = dirField("proItemDirField");
+    for (QWidget* w = first->nextInFocusChain(); w && w != first; w = w->nextInFocusChain())
+        if (qobject_cast<QLineEdit*>(w))
+            order.append(w->objectName());
+    order.prepend(first->objectName());
+    EXPECT_EQ(order, (QStringList{"proItemDirField", "proCritDirField", "proMiscDirField",
+                                  "protoMsgDirField", "itemsLstDirField", "invenLstDirField",
+                                  "critLstDirField", "statMsgDirField"}));
+
+    auto* pages = config().findChild<QTabWidget*>("configPages");
+    int firstShown = -1, nextShown = -1;
+    showAnd([&] {
+        firstShown = pages->currentIndex();
+        pages->setCurrentIndex(1);
+        config().reject();
+    });
+    showAnd([&] {
+        nextShown = pages->currentIndex();
+        config().reject();
+    });
+    EXPECT_EQ(firstShown, 0);
+    EXPECT_EQ(nextShown, 1);
+}
