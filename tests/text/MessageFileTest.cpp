@@ -1,5 +1,6 @@
 #include "text/MessageFile.h"
 #include "common/Error.h"
+#include "text/MessageIndex.h"
 
 #include "support/TempDir.h"
 
@@ -8,6 +9,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -65,6 +67,7 @@ TEST(MessageFile, LookupFollowsTheGroupScan) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(pw::msgTextIn(c.content, c.key), c.text);
+        EXPECT_EQ(pw::MessageIndex(c.content).text(c.key), c.text);
     }
 }
 
@@ -159,4 +162,20 @@ TEST(MessageFile, FillFromAnUnreadableFileLeavesTheListEmpty) {
     EXPECT_TRUE(entries.empty());
     EXPECT_THROW(pw::fillFromMsg(entries, dir.write("stat.msg", ""), 1, 2, 0),
                  std::invalid_argument);
+}
+
+TEST(MessageFile, IndexAgreesWithTheScanOnRandomFiles) {
+    // Few distinct bytes, so that braces, keys, repeats and byte 26 meet often.
+    const char alphabet[] = {'{', '}', '{', '}', '1', '0', '0', '2', '\r', '\n', 'x', '\x1A', '\0'};
+    std::mt19937 random(20261215);
+    for (int file = 0; file < 2000; ++file) {
+        std::string content(random() % 80, ' ');
+        for (char& c : content)
+            c = alphabet[random() % sizeof alphabet];
+        pw::MessageIndex index(content);
+        const char* keys[] = {"", "1", "0", "10", "100", "2", "x", "01", "}"};
+        for (const char* key : keys)
+            ASSERT_EQ(index.text(key), pw::msgTextIn(content, key))
+                << "key '" << key << "' in '" << content << "'";
+    }
 }
