@@ -1,12 +1,77 @@
 #include "ui/Open.h"
 
+#include "common/Error.h"
+#include "item/ItemListing.h"
+#include "ui/Codepage.h"
+#include "ui/Config.h"
 #include "ui/Controls.h"
+#include "ui/ErrorGuard.h"
+#include "ui/FolderChooser.h"
 #include "ui/Look.h"
 #include "ui/Program.h"
 
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <climits>
+#include <exception>
 
 namespace pw::ui {
+namespace {
+
+constexpr int kLineHeight = 13;
+// The progress bar is repainted at most this often during a listing: painting
+// it for every entry would cost more than reading the entries.
+constexpr qint64 kProgressRepaintMs = 40;
+// Item files are named with eight digits and ".pro"; Open takes that many
+// characters from the end of an entry.
+constexpr qsizetype kFileNameLength = 12;
+
+// The spec's line height, or the font's when that is taller, so no entry is clipped.
+class LineHeightDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(kLineHeight, option.fontMetrics.height()));
+        return size;
+    }
+};
+
+// The list box keeps its entries in alphabetical order ignoring case. Texts
+// that differ only in case are ordered case-sensitively, so the order does
+// not depend on the order in which the file system returned them.
+bool sortsBefore(const QString& a, const QString& b) {
+    int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+// The item's name is game text; the file name is a file system name.
+QString entryToUi(const ItemListEntry& entry) {
+    std::string prefix = entry.text.substr(0, entry.text.size() - entry.fileName.size());
+    return toUi(prefix) + pathToUi(entry.fileName);
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, 376, 75, 25);
+    return button;
+}
+
+} // namespace
 
 TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("openWindow"));
@@ -14,10 +79,183 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     setFixedSize(368, 407);
     applyLook(this);
 
+    // Created in tab order, which is also the order of the focus chain.
+    cancelButton = makeButton(this, "cancelButton", QStringLiteral("Cancel"), 6);
+
+    itemList = new QListWidget(this);
+    itemList->setObjectName(QStringLiteral("itemList"));
+    itemList->setGeometry(6, 48, 356, 322);
+    itemList->setSelectionMode(QAbstractItemView::SingleSelection);
+    itemList->setUniformItemSizes(true);
+    itemList->setItemDelegate(new LineHeightDelegate(itemList));
+
     auto* label = new QLabel(QStringLiteral("Directory:"), this);
     label->setGeometry(6, 6, 200, 14);
     dirField = makeField(this, "dirField", QStringLiteral("Directory:"), 0);
     dirField->setGeometry(6, 22, 327, 21);
+
+    refreshButton = makeButton(this, "refreshButton", QStringLiteral("Refresh"), 144);
+    openButton = makeButton(this, "openButton", QStringLiteral("Open"), 288);
+    openButton->setDefault(true);
+
+    // Like a speed button, it never takes the focus, so clicking it does not
+    // count as leaving the directory field.
+    browseButton = new QToolButton(this);
+    browseButton->setObjectName(QStringLiteral("browseButton"));
+    browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    browseButton->setGeometry(339, 22, 23, 22);
+    browseButton->setFocusPolicy(Qt::NoFocus);
+
+    loadingLabel = new QLabel(QStringLiteral("Reading item files in directory..."), this);
+    loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
+    loadingLabel->setGeometry(8, 374, 300, 14);
+    loadingLabel->hide();
+    loadingLabel->lower(); // behind the row of buttons
+
+    progBar = new QProgressBar(this);
+    progBar->setObjectName(QStringLiteral("progBar"));
+    progBar->setGeometry(6, 389, 357, 16);
+    progBar->setRange(0, 0);
+    progBar->setValue(0);
+    progBar->setTextVisible(false);
+    progBar->hide();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(1);
+    Timer->setSingleShot(true);
+
+    setTabOrder(cancelButton, itemList);
+    setTabOrder(itemList, dirField);
+    setTabOrder(dirField, refreshButton);
+    setTabOrder(refreshButton, openButton);
+
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(openButton, &QPushButton::clicked, this, [this] {
+        // The button carries the OK result whatever its handler did.
+        guard([&] { openButtonClick(); });
+        accept();
+    });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { guard([&] { _refreshList(); }); });
+    connect(browseButton, &QToolButton::clicked, this,
+            [this] { guard([&] { browseButtonClick(); }); });
+    connect(dirField, &QLineEdit::textChanged, this, [this] { guard([&] { _readList(); }); });
+    connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
+    dirField->installEventFilter(this);
+}
+
+void TopenWindow::setListing(bool listing) {
+    cancelButton->setVisible(!listing);
+    refreshButton->setVisible(!listing);
+    openButton->setVisible(!listing);
+    progBar->setVisible(listing);
+    loadingLabel->setVisible(listing);
+}
+
+void TopenWindow::_readList() {
+    if (listAgain != 1)
+        return;
+    itemList->clear();
+    progBar->setMaximum(0);
+    progBar->setValue(0);
+    setListing(true);
+    Timer->start();
+}
+
+void TopenWindow::TimerTimer() {
+    Timer->stop();
+    if (isVisible())
+        repaint(); // the label and the bar are seen before the listing blocks the window
+
+    QStringList shown;
+    std::exception_ptr failure;
+    try {
+        std::string directory = pathFromUi(dirField->text());
+        progBar->setMaximum(
+            static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
+        ItemListing listing(directory, m_program.paths.proItemMsgFile);
+        const QCheckBox* fileNamesOnly = m_program.configWindow->fileNamesOnly;
+        QElapsedTimer sincePaint;
+        sincePaint.start();
+        int done = 0;
+        for (const auto& name : itemFileNames(directory)) {
+            // The mode is read at each file: its live state counts.
+            shown.append(entryToUi(listing.entry(name, fileNamesOnly->isChecked())));
+            ++done;
+            if (sincePaint.elapsed() >= kProgressRepaintMs) {
+                progBar->setValue(done);
+                sincePaint.restart();
+            }
+        }
+        progBar->setValue(done);
+    } catch (const std::exception&) {
+        failure = std::current_exception(); // the entries listed before it stay
+    }
+
+    // Sorted once at the end rather than inserted one by one at their place:
+    // the same list, without the quadratic cost of insertions.
+    std::stable_sort(shown.begin(), shown.end(), sortsBefore);
+    itemList->addItems(shown);
+    setListing(false);
+    listAgain = 0;
+    if (failure)
+        guard([&] { std::rethrow_exception(failure); });
+}
+
+void TopenWindow::_refreshList() {
+    listAgain = 1;
+    _readList();
+}
+
+void TopenWindow::dirFieldExit() {
+    listAgain = 1;
+    _readList();
+}
+
+void TopenWindow::browseButtonClick() {
+    listAgain = 1; // whatever the dialog's outcome
+    auto chosen = chooseFolder(this, QStringLiteral("Select a Duskland/Duskland2 item folder"),
+                               dirField->text());
+    if (chosen)
+        setFieldText(dirField, *chosen); // lists through the change event when the text changes
+}
+
+void TopenWindow::openButtonClick() {
+    m_program.item.itemKind.clear();
+    const auto selected = itemList->selectionModel()->selectedRows();
+    int index = selected.isEmpty() ? -1 : selected.first().row();
+    if (index < 0)
+        throw Error(formatMessage("List index out of bounds (%d)", std::to_string(index)));
+    QString text = itemList->item(index)->text();
+    QString fileName = text.size() <= kFileNameLength ? text : text.right(kFileNameLength);
+    // The field's text now, which need not be the directory listed.
+    m_program.item.loadItem(joinPath(pathFromUi(dirField->text()), pathFromUi(fileName)));
+}
+
+void TopenWindow::_writeRegistry() {
+    writeOpenDirectory(*m_program.registry, pathFromUi(dirField->text()));
+}
+
+void TopenWindow::done(int result) {
+    guard([&] { _writeRegistry(); });
+    QDialog::done(result);
+}
+
+void TopenWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guard([&] { _readList(); });
+}
+
+bool TopenWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dirField && event->type() == QEvent::FocusOut) {
+        // Another window or a popup taking the focus (the window closing, an
+        // error box) does not leave the field within this window.
+        auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            guard([&] { dirFieldExit(); });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace pw::ui

@@ -2,23 +2,61 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QToolButton;
 
 namespace pw::ui {
 
 struct Program;
 
-// Lists the item files of a directory and opens the one chosen.
+// Lists the item files of a directory and opens the one chosen. The listing
+// is kept between showings until something asks for a new one (listAgain).
 class TopenWindow : public QDialog {
     Q_OBJECT
   public:
     explicit TopenWindow(Program& program, QWidget* parent = nullptr);
 
+    // Requests nothing by itself: when listAgain is 1, empties the list, shows
+    // the progress bar and label instead of the buttons and starts the timer.
+    void _readList();
+    // The listing, at the timer's first tick; always ends in the normal state.
+    void TimerTimer();
+    void _refreshList();
+    void dirFieldExit();
+    void browseButtonClick();
+    // Clears itemKind and loads the selected entry's file; throws
+    // "List index out of bounds (-1)" when no entry is selected.
+    void openButtonClick();
+    // Stores the directory as "Default Open Directory".
+    void _writeRegistry();
+
     QLineEdit* dirField;
+    QToolButton* browseButton;
+    QListWidget* itemList;
+    QLabel* loadingLabel;
+    QPushButton* cancelButton;
+    QPushButton* refreshButton;
+    QPushButton* openButton;
+    QProgressBar* progBar;
+    QTimer* Timer;
     int listAgain = 0; // 1: the next show, directory change or request lists again
+
+    // Every close (Open, Cancel, Escape, the close box) stores the directory;
+    // the window closes even when that fails.
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Program& m_program;
+    void setListing(bool listing);
 };
 
 } // namespace pw::ui

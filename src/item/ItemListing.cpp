@@ -1,0 +1,101 @@
+#include "item/ItemListing.h"
+
+#include "common/FileIo.h"
+#include "common/NumberText.h"
+#include "item/ItemImage.h"
+#include "text/MessageFile.h"
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+#include <utility>
+
+namespace pw {
+namespace {
+
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
+// Every entry of the pattern's directory whose name matches, in file system
+// order. The directory is the one the pattern directory + separator + "*.pro"
+// names, so an empty directory text lists the root, as the pattern would.
+void forEachItemFile(const std::string& directory,
+                     const std::function<void(std::string&&)>& visit) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(directory + kSeparator, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (matchesItemPattern(name))
+            visit(std::move(name));
+    }
+}
+
+} // namespace
+
+bool matchesItemPattern(const std::string& name) {
+    static constexpr char kSuffix[] = ".pro";
+    constexpr std::size_t n = sizeof kSuffix - 1;
+    if (name.size() < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = name[name.size() - n + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kSuffix[i])
+            return false;
+    }
+    return true;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    return directory + kSeparator + name;
+}
+
+std::vector<std::string> itemFileNames(const std::string& directory) {
+    std::vector<std::string> names;
+    forEachItemFile(directory, [&](std::string&& name) { names.push_back(std::move(name)); });
+    return names;
+}
+
+std::size_t countItemFiles(const std::string& directory) {
+    std::size_t count = 0;
+    forEachItemFile(directory, [&](std::string&&) { ++count; });
+    return count;
+}
+
+ItemListing::ItemListing(std::string directory, std::string proItemMsgFile)
+    : m_directory(std::move(directory)), m_proItemMsgFile(std::move(proItemMsgFile)) {}
+
+std::string ItemListing::nameOf(std::int32_t textId) {
+    if (!m_messages)
+        m_messages = readFile(resolveFileName(m_proItemMsgFile));
+    return msgTextIn(*m_messages, intToStr(textId));
+}
+
+ItemListEntry ItemListing::entry(const std::string& fileName, bool fileNamesOnly) {
+    if (fileNamesOnly)
+        return {fileName, fileName};
+    std::string head = readFileHead(joinPath(m_directory, fileName), kListingHeadSize);
+    std::string name;
+    if (head.size() >= kTextIdOffset + 4) {
+        auto byte = [&](std::size_t i) {
+            return static_cast<std::uint8_t>(head[kTextIdOffset + i]);
+        };
+        name = nameOf(bytesToInt(byte(0), byte(1), byte(2), byte(3)));
+    }
+    return {fileName, name + " - " + fileName};
+}
+
+std::vector<ItemListEntry> listItemFiles(const std::string& directory,
+                                         const std::string& proItemMsgFile, bool fileNamesOnly) {
+    ItemListing listing(directory, proItemMsgFile);
+    std::vector<ItemListEntry> entries;
+    for (const auto& name : itemFileNames(directory))
+        entries.push_back(listing.entry(name, fileNamesOnly));
+    return entries;
+}
+
+} // namespace pw

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+// The number of bytes the listing reads of each item file, and where the text
+// ID lies among them.
+constexpr std::size_t kListingHeadSize = 56;
+constexpr std::size_t kTextIdOffset = 4;
+
+// Whether a directory entry's name matches "*.pro" ignoring ASCII case, as the
+// open window's pattern does on Windows: "00000001.PRO" and ".pro" match.
+bool matchesItemPattern(const std::string& name);
+
+// `directory` + the platform's separator + `name`, by plain concatenation.
+std::string joinPath(const std::string& directory, const std::string& name);
+
+// The names of the entries of `directory` that match "*.pro" (files, folders,
+// hidden files: every kind of entry), in the order the file system returns
+// them. A directory that does not exist or cannot be read gives no entries.
+std::vector<std::string> itemFileNames(const std::string& directory);
+
+// The counting pass over the same entries as itemFileNames.
+std::size_t countItemFiles(const std::string& directory);
+
+// One entry of the listing, as bytes: the file's name as the file system
+// gives it, and the entry's text, either that name alone or the item's name
+// (message-file bytes) + " - " + that name.
+struct ItemListEntry {
+    std::string fileName;
+    std::string text;
+};
+
+// The filling pass of one listing of `directory`, one entry at a time. It
+// reads `proItemMsgFile` (its name resolved ignoring case) once, at the first
+// name it needs, and looks every name up in those bytes with the same scan as
+// getMsgText, so the names are those getMsgText would return.
+class ItemListing {
+  public:
+    ItemListing(std::string directory, std::string proItemMsgFile);
+
+    // The entry for the match `fileName`. With `fileNamesOnly` the text is the
+    // name alone and no file is opened. Otherwise the first 56 bytes of the
+    // file are read and the name is the message text of its text ID (bytes
+    // 4-7, big-endian, in decimal); a file shorter than 8 bytes has no text
+    // ID and gets an empty name. Throws Error with the I/O text when the item
+    // file (a folder named like one, say) or the message file cannot be read.
+    ItemListEntry entry(const std::string& fileName, bool fileNamesOnly);
+
+    // The item's name for a text ID: the message text keyed by its decimal
+    // form, empty when the message file has none.
+    std::string nameOf(std::int32_t textId);
+
+  private:
+    std::string m_directory;
+    std::string m_proItemMsgFile;
+    std::optional<std::string> m_messages; // pro_item.msg, once read
+};
+
+// A whole listing in one call, the mode fixed: the entries of itemFileNames
+// in their order, for tests and benchmarks. The first error propagates.
+std::vector<ItemListEntry> listItemFiles(const std::string& directory,
+                                         const std::string& proItemMsgFile, bool fileNamesOnly);
+
+} // namespace pw

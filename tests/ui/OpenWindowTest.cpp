@@ -1,0 +1,442 @@
+#include "UiFixture.h"
+
+#include "item/ItemListing.h"
+#include "settings/HiveFileRegistry.h"
+#include "ui/FolderChooser.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using pw::ItemImage;
+using pw::ui::TopenWindow;
+
+namespace {
+
+// The open window of a started program, driven as a user would.
+class OpenWindowTest : public UiFixture {
+  protected:
+    TopenWindow& openWindow() { return *program().openWindow; }
+
+    template <class T> T* openControl(const char* name) {
+        auto* found = openWindow().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QListWidget* itemList() { return openControl<QListWidget>("itemList"); }
+    QLineEdit* dirField() { return openControl<QLineEdit>("dirField"); }
+
+    QStringList entries() {
+        QStringList texts;
+        for (int i = 0; i < itemList()->count(); ++i)
+            texts.append(itemList()->item(i)->text());
+        return texts;
+    }
+
+    void setFileNamesOnly(bool checked) {
+        program().configWindow->fileNamesOnly->setChecked(checked);
+    }
+
+    // Writes an item file of `kind` with the text ID `textId`.
+    std::string writeItem(const std::string& path, int kind, std::int32_t textId) {
+        ItemImage built;
+        built.itemKind = pw::kindTextOf(kind);
+        built.itemFile = path;
+        built.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
+        built.putInt("none", textId, 4, -1);
+        built.storeItem();
+        return path;
+    }
+    std::string item(const std::string& name, int kind, std::int32_t textId) {
+        return writeItem(dir.file("items/" + name), kind, textId);
+    }
+
+    // Runs the event loop until the pending listing has run.
+    void settle() {
+        auto* timer = openControl<QTimer>("Timer");
+        for (int i = 0; i < 400 && timer->isActive(); ++i)
+            QTest::qWait(5);
+        EXPECT_FALSE(timer->isActive());
+    }
+
+    void showAndList() {
+        openWindow().show();
+        settle();
+    }
+
+    // The normal state: list and buttons, no progress bar or label, nothing pending.
+    void expectCurrent() {
+        EXPECT_EQ(openWindow().listAgain, 0);
+        for (const char* button : {"cancelButton", "refreshButton", "openButton"})
+            EXPECT_TRUE(openControl<QPushButton>(button)->isVisible()) << button;
+        EXPECT_FALSE(openControl<QProgressBar>("progBar")->isVisible());
+        EXPECT_FALSE(openControl<QLabel>("loadingLabel")->isVisible());
+        EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    }
+
+    void select(const QString& text) {
+        auto found = itemList()->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        itemList()->setCurrentItem(found.first());
+    }
+
+    std::string storedDirectory() {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        if (!registry.valueExists("Default Open Directory"))
+            return "(absent)";
+        return registry.readString("Default Open Directory");
+    }
+
+    std::string noErrors() { return errors.messages.join("\n").toStdString(); }
+};
+
+} // namespace
+
+TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
+    start();
+    auto& w = openWindow();
+    EXPECT_EQ(w.windowTitle(), "Open a Duskland item file");
+    EXPECT_EQ(w.size(), QSize(368, 407));
+    const std::pair<const char*, QRect> places[] = {
+        {"dirField", {6, 22, 327, 21}},        {"browseButton", {339, 22, 23, 22}},
+        {"itemList", {6, 48, 356, 322}},       {"cancelButton", {6, 376, 75, 25}},
+        {"refreshButton", {144, 376, 75, 25}}, {"openButton", {288, 376, 75, 25}},
+        {"progBar", {6, 389, 357, 16}},
+    };
+    for (const auto& [name, rect] : places) {
+        auto* control = openControl<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->geometry(), rect) << name;
+    }
+    EXPECT_EQ(openControl<QLabel>("loadingLabel")->text(), "Reading item files in directory...");
+    EXPECT_EQ(openControl<QLabel>("loadingLabel")->pos(), QPoint(8, 374));
+    EXPECT_TRUE(openControl<QPushButton>("openButton")->isDefault());
+    EXPECT_FALSE(openControl<QPushButton>("cancelButton")->isDefault());
+    EXPECT_EQ(openControl<QToolButton>("browseButton")->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(openControl<QTimer>("Timer")->isSingleShot());
+    EXPECT_EQ(openControl<QTimer>("Timer")->interval(), 1);
+
+    // The keyboard order, from Cancel round to Cancel.
+    QStringList order;
+    QWidget* at = openControl<QWidget>("cancelButton");
+    do {
+        if (at->focusPolicy() & Qt::TabFocus)
+            order.append(at->objectName());
+        at = at->nextInFocusChain();
+    } while (at != openControl<QWidget>("cancelButton"));
+    EXPECT_EQ(order,
+              (QStringList{"cancelButton", "itemList", "dirField", "refreshButton", "openButton"}));
+}
+
+TEST_F(OpenWindowTest, FirstShowingListsFileNamesOfEveryMatchingEntrySorted) {
+    item("00000002.pro", 0, 100);
+    item("00000001.PRO", 0, 100);
+    item(".hidden.pro", 0, 100);
+    item("b.pro", 0, 100);
+    item("A.pro", 0, 100);
+    item("readme.txt", 0, 100);
+    std::filesystem::create_directory(dir.file("items/x.pro"));
+    start();
+    setFileNamesOnly(true);
+    EXPECT_EQ(openWindow().listAgain, 1);
+
+    openWindow().show();
+    // Pending: emptied list, progress bar and label instead of the buttons.
+    EXPECT_EQ(itemList()->count(), 0);
+    EXPECT_TRUE(openControl<QProgressBar>("progBar")->isVisible());
+    EXPECT_TRUE(openControl<QLabel>("loadingLabel")->isVisible());
+    EXPECT_FALSE(openControl<QPushButton>("openButton")->isVisible());
+    EXPECT_TRUE(openControl<QTimer>("Timer")->isActive());
+
+    settle();
+    // Sorted ignoring case; the folder is listed like a file.
+    EXPECT_EQ(entries(), (QStringList{".hidden.pro", "00000001.PRO", "00000002.pro", "A.pro",
+                                      "b.pro", "x.pro"}));
+    EXPECT_EQ(openControl<QProgressBar>("progBar")->maximum(), 6);
+    EXPECT_EQ(openControl<QProgressBar>("progBar")->value(), 6);
+    expectCurrent();
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, NameModeShowsItemNamesSortedIgnoringCase) {
+    gameFile("pro_item.msg", "{10}{}{zebra}\r\n{20}{}{Apple}\r\n{30}{}{banana}\r\n"
+                             "{40}{}{Cherry}\r\n{50}{}{Caf\xE9}\r\n");
+    item("00000001.pro", 3, 10);
+    item("00000002.pro", 0, 20);
+    item("00000003.PRO", 1, 30);
+    item("00000004.pro", 2, 40);
+    item(".00000005.pro", 4, 50);
+    item("00000006.pro", 5, 1); // no name for text ID 1
+    dir.write("items/short.pro", "abc");
+    start();
+    showAndList();
+    EXPECT_EQ(entries(),
+              (QStringList{" - 00000006.pro", " - short.pro", "Apple - 00000002.pro",
+                           "banana - 00000003.PRO", QString::fromUtf8("Café - .00000005.pro"),
+                           "Cherry - 00000004.pro", "zebra - 00000001.pro"}));
+    expectCurrent();
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, FolderNamedLikeAnItemEndsANameModeListingOnce) {
+    for (int i = 1; i <= 6; ++i)
+        item("0000000" + std::to_string(i) + ".pro", 0, 100);
+    std::filesystem::create_directory(dir.file("items/x.pro"));
+    start();
+    showAndList();
+
+    ASSERT_EQ(errors.messages.size(), 1) << noErrors();
+    EXPECT_EQ(errors.messages[0], "File access denied");
+    // The entries before the folder, in the file system's order, stay.
+    QStringList before;
+    for (const auto& name : pw::itemFileNames(dir.file("items"))) {
+        if (name == "x.pro")
+            break;
+        before.append(QString::fromStdString("Rusty Pipe Wrench - " + name));
+    }
+    before.sort();
+    EXPECT_EQ(entries(), before);
+    expectCurrent();
+
+    // The window goes on: Refresh in the bare-name mode lists everything.
+    setFileNamesOnly(true);
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    EXPECT_EQ(itemList()->count(), 7);
+    EXPECT_EQ(errors.messages.size(), 1);
+}
+
+TEST_F(OpenWindowTest, SecondShowingKeepsTheListAndRefreshListsAgain) {
+    item("00000001.pro", 0, 100);
+    start();
+    showAndList();
+    EXPECT_EQ(entries(), QStringList{"Rusty Pipe Wrench - 00000001.pro"});
+    openWindow().reject();
+
+    item("00000002.pro", 0, 200);
+    setFileNamesOnly(true); // a changed option takes effect at the next listing
+    openWindow().show();
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    EXPECT_EQ(entries(), QStringList{"Rusty Pipe Wrench - 00000001.pro"});
+    expectCurrent();
+
+    openControl<QPushButton>("refreshButton")->click();
+    EXPECT_EQ(itemList()->count(), 0);
+    settle();
+    EXPECT_EQ(entries(), (QStringList{"00000001.pro", "00000002.pro"}));
+    expectCurrent();
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, TypingDoesNotListButLeavingTheFieldDoes) {
+    item("00000001.pro", 0, 100);
+    std::filesystem::create_directories(dir.file("other"));
+    writeItem(dir.file("other/00000009.pro"), 0, 200);
+    start();
+    showAndList();
+    QApplication::setActiveWindow(&openWindow());
+    dirField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(dirField()->hasFocus());
+
+    dirField()->selectAll();
+    QTest::keyClicks(dirField(), QString::fromStdString(dir.file("other")));
+    EXPECT_EQ(dirField()->text().toStdString(), dir.file("other"));
+    EXPECT_EQ(entries(), QStringList{"Rusty Pipe Wrench - 00000001.pro"});
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+
+    QTest::keyClick(dirField(), Qt::Key_Tab); // on to Refresh
+    EXPECT_FALSE(dirField()->hasFocus());
+    settle();
+    EXPECT_EQ(entries(), QStringList{"Leather Vest - 00000009.pro"});
+    expectCurrent();
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, EnterOpensTheSelectedNameInATypedDirectoryWithoutListing) {
+    item("00000001.pro", 0, 100);
+    std::filesystem::create_directories(dir.file("other"));
+    writeItem(dir.file("other/00000001.pro"), 3, 200);
+    start();
+    showAndList();
+    select("Rusty Pipe Wrench - 00000001.pro");
+    QApplication::setActiveWindow(&openWindow());
+    dirField()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(dirField()->hasFocus());
+    dirField()->setText(QString::fromStdString(dir.file("other")));
+
+    QTest::keyClick(dirField(), Qt::Key_Return);
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
+    EXPECT_EQ(program().item.itemFile, dir.file("other/00000001.pro"));
+    EXPECT_EQ(program().item.itemKind, "weapon");
+    // Not listed: the list and listAgain are as they were.
+    EXPECT_EQ(openWindow().listAgain, 0);
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    EXPECT_EQ(entries(), QStringList{"Rusty Pipe Wrench - 00000001.pro"});
+    EXPECT_EQ(storedDirectory(), dir.file("other"));
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
+    item("00000001.pro", 0, 100);
+    item("00000002.pro", 4, 200);
+    item("x.pro", 1, 100);
+    start();
+    showAndList();
+    select("Leather Vest - 00000002.pro");
+    openControl<QPushButton>("openButton")->click();
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item.itemKind, "ammo");
+    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+
+    // A file name shorter than 12 characters opens in the bare-name mode ...
+    setFileNamesOnly(true);
+    openWindow().show();
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    select("x.pro");
+    openControl<QPushButton>("openButton")->click();
+    EXPECT_EQ(program().item.itemFile, dir.file("items/x.pro"));
+    EXPECT_EQ(program().item.itemKind, "container");
+
+    // ... but not with its name before it: the open fails, the result is OK.
+    setFileNamesOnly(false);
+    openWindow().show();
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    select("Rusty Pipe Wrench - x.pro");
+    openControl<QPushButton>("openButton")->click();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_EQ(errors.messages[0], "File not found");
+    EXPECT_EQ(program().item.itemKind, "");
+    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
+}
+
+TEST_F(OpenWindowTest, OpenWithNothingSelectedFailsAndStillClosesWithOk) {
+    std::string opened = item("00000001.pro", 3, 100);
+    start();
+    program().item.loadItem(opened);
+    showAndList();
+    ASSERT_EQ(itemList()->count(), 1);
+
+    openControl<QPushButton>("openButton")->click();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_EQ(errors.messages[0], "List index out of bounds (-1)");
+    // ")" sorts before ".", so the error box adds no full stop.
+    EXPECT_EQ(pw::ui::errorBoxText(errors.messages[0]), "List index out of bounds (-1)");
+    EXPECT_EQ(program().item.itemKind, ""); // cleared before the failure
+    EXPECT_EQ(program().item.itemFile, opened);
+    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_EQ(storedDirectory(), dir.file("items"));
+
+    // Also with an empty list.
+    errors.messages.clear();
+    dirField()->setText(QString::fromStdString(dir.file("nowhere")));
+    openWindow().show();
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    EXPECT_EQ(itemList()->count(), 0);
+    EXPECT_EQ(openControl<QProgressBar>("progBar")->maximum(), 0);
+    expectCurrent();
+    openControl<QPushButton>("openButton")->click();
+    EXPECT_EQ(errors.messages, QStringList{"List index out of bounds (-1)"});
+}
+
+TEST_F(OpenWindowTest, EveryWayOfClosingStoresTheDirectory) {
+    start();
+    EXPECT_EQ(storedDirectory(), "(absent)");
+    struct Case {
+        const char* how;
+        std::function<void(TopenWindow&)> close;
+        int result;
+    };
+    const Case cases[] = {
+        {"Cancel", [&](TopenWindow&) { openControl<QPushButton>("cancelButton")->click(); },
+         QDialog::Rejected},
+        {"Escape", [&](TopenWindow&) { QTest::keyClick(itemList(), Qt::Key_Escape); },
+         QDialog::Rejected},
+        {"close box", [](TopenWindow& w) { w.close(); }, QDialog::Rejected},
+        {"Open", [&](TopenWindow&) { openControl<QPushButton>("openButton")->click(); },
+         QDialog::Accepted},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        showAndList();
+        std::string typed = dir.file("typed " + std::to_string(++n));
+        dirField()->setText(QString::fromStdString(typed));
+        c.close(openWindow());
+        EXPECT_FALSE(openWindow().isVisible());
+        EXPECT_EQ(openWindow().result(), c.result);
+        EXPECT_EQ(storedDirectory(), typed);
+    }
+}
+
+TEST_F(OpenWindowTest, WindowClosesWhenStoringTheDirectoryFails) {
+    // A hive file that cannot be parsed counts as a key that cannot be opened.
+    std::filesystem::create_directories(dir.file("config/Quillmoor"));
+    dir.write("config/Quillmoor/Protowright.reg", "not a registry export\n");
+    start();
+    showAndList();
+    openControl<QPushButton>("cancelButton")->click();
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_EQ(errors.messages, QStringList{"Failed to set data for 'Default Open Directory'"});
+}
+
+TEST_F(OpenWindowTest, BrowseListsAChosenFolderOnlyWhenTheTextChanges) {
+    item("00000001.pro", 0, 100);
+    std::filesystem::create_directories(dir.file("other"));
+    writeItem(dir.file("other/00000002.pro"), 0, 200);
+    start();
+    showAndList();
+    auto* browse = openControl<QToolButton>("browseButton");
+
+    pw::ui::setNextFolderAnswer(std::nullopt); // cancelled
+    browse->click();
+    EXPECT_EQ(openWindow().listAgain, 1);
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    EXPECT_EQ(itemList()->count(), 1);
+
+    pw::ui::setNextFolderAnswer(dirField()->text()); // the same folder: no change event
+    browse->click();
+    EXPECT_EQ(openWindow().listAgain, 1);
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+
+    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("other")));
+    browse->click();
+    EXPECT_EQ(dirField()->text().toStdString(), dir.file("other"));
+    settle();
+    EXPECT_EQ(entries(), QStringList{"Leather Vest - 00000002.pro"});
+    expectCurrent();
+
+    // A request left pending by a cancelled browse lists at the next showing.
+    openWindow().reject();
+    pw::ui::setNextFolderAnswer(std::nullopt);
+    browse->click();
+    writeItem(dir.file("other/00000003.pro"), 0, 100);
+    showAndList();
+    EXPECT_EQ(itemList()->count(), 2);
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}
+
+TEST_F(OpenWindowTest, StartUpFillsTheDirectoryWithoutListing) {
+    item("00000001.pro", 0, 100);
+    start();
+    EXPECT_EQ(dirField()->text().toStdString(), dir.file("items"));
+    EXPECT_EQ(itemList()->count(), 0);
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    EXPECT_EQ(openWindow().listAgain, 1); // requested: the first showing lists
+    EXPECT_TRUE(openControl<QPushButton>("openButton")->isVisibleTo(&openWindow()));
+    EXPECT_FALSE(openControl<QProgressBar>("progBar")->isVisibleTo(&openWindow()));
+    EXPECT_FALSE(openControl<QLabel>("loadingLabel")->isVisibleTo(&openWindow()));
+}
