@@ -3,7 +3,7 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "item/ItemImage.h"
-#include "text/MessageFile.h"
+#include "text/MessageIndex.h"
 
 #include <filesystem>
 #include <functional>
@@ -66,13 +66,15 @@ std::size_t countItemFiles(const std::string& directory) {
     return count;
 }
 
+ItemListing::~ItemListing() = default;
+
 ItemListing::ItemListing(std::string directory, std::string proItemMsgFile)
     : m_directory(std::move(directory)), m_proItemMsgFile(std::move(proItemMsgFile)) {}
 
 std::string ItemListing::nameOf(std::int32_t textId) {
     if (!m_messages)
-        m_messages = readFile(resolveFileName(m_proItemMsgFile));
-    return msgTextIn(*m_messages, intToStr(textId));
+        m_messages = std::make_unique<MessageIndex>(readFile(resolveFileName(m_proItemMsgFile)));
+    return m_messages->text(intToStr(textId));
 }
 
 ItemListEntry ItemListing::entry(const std::string& fileName, bool fileNamesOnly) {

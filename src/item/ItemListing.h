@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pw {
+
+class MessageIndex;
 
 // The number of bytes the listing reads of each item file, and where the text
 // ID lies among them.
@@ -38,11 +41,12 @@ struct ItemListEntry {
 
 // The filling pass of one listing of `directory`, one entry at a time. It
 // reads `proItemMsgFile` (its name resolved ignoring case) once, at the first
-// name it needs, and looks every name up in those bytes with the same scan as
-// getMsgText, so the names are those getMsgText would return.
+// name it needs, and indexes it in one scan: the names are those getMsgText
+// would return, at a fraction of a full scan per item.
 class ItemListing {
   public:
     ItemListing(std::string directory, std::string proItemMsgFile);
+    ~ItemListing();
 
     // The entry for the match `fileName`. With `fileNamesOnly` the text is the
     // name alone and no file is opened. Otherwise the first 56 bytes of the
@@ -59,7 +63,7 @@ class ItemListing {
   private:
     std::string m_directory;
     std::string m_proItemMsgFile;
-    std::optional<std::string> m_messages; // pro_item.msg, once read
+    std::unique_ptr<MessageIndex> m_messages; // pro_item.msg, read once per listing
 };
 
 // A whole listing in one call, the mode fixed: the entries of itemFileNames

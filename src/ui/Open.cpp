@@ -39,7 +39,7 @@ constexpr qint64 kProgressRepaintMs = 40;
 // characters from the end of an entry.
 constexpr qsizetype kFileNameLength = 12;
 
-// The spec's line height, or the font's when that is taller, so no entry is clipped.
+// A 13-pixel line, or the font's height when that is taller, so no entry is clipped.
 class LineHeightDelegate : public QStyledItemDelegate {
   public:
     using QStyledItemDelegate::QStyledItemDelegate;
