@@ -44,7 +44,11 @@ TEST(ListFile, LoadsTheLinesOfTheFileFoundIgnoringCase) {
 TEST(ListFile, FailureNamesTheFile) {
     TempDir dir;
     std::filesystem::create_directory(dir.file("folder.lst"));
+    std::filesystem::create_directory(dir.file("100%s %d"));
     const std::pair<std::string, std::string> cases[] = {
+        // The path goes into the message as it is, placeholders and all.
+        {dir.file("100%s %d/absent.lst"),
+         "Cannot open file \"" + dir.file("100%s %d/absent.lst") + "\". File not found"},
         {dir.file("absent.lst"),
          "Cannot open file \"" + dir.file("absent.lst") + "\". File not found"},
         {dir.file("folder.lst"),
