@@ -239,6 +239,19 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     std::string asKey = TempDir::read(image.itemFile);
     EXPECT_EQ(asKey.size(), 125u);
     EXPECT_EQ(asKey.substr(57), drug.substr(57, 68));
+
+    // An armor file cut short in its block and then given the armor type again
+    // is stored as a whole armor item: the bytes kept behind the header are
+    // not written a second time behind the block.
+    std::string previous = itemBytes(0, 129, 7);
+    image.loadItem(dir.write("prev.pro", previous));
+    std::string cut = itemBytes(0, 100, 8);
+    auto cutPath = dir.write("cut.pro", cut);
+    EXPECT_EQ(errorOf([&] { image.loadItem(cutPath); }), "Read beyond end of file");
+    image.putByte("none", 35, 0);
+    image.itemKind = "armor";
+    image.storeItem();
+    EXPECT_EQ(TempDir::read(cutPath), cut + previous.substr(100));
 }
 
 TEST(ItemFile, FailedStoreLeavesFileAndImage) {
