@@ -8,6 +8,7 @@
 #include <filesystem>
 
 using Lines = std::vector<std::string>;
+using namespace std::string_literals;
 
 TEST(ListFile, SplitsAtEveryKindOfLineBreak) {
     struct Case {
@@ -39,6 +40,25 @@ TEST(ListFile, LoadsTheLinesOfTheFileFoundIgnoringCase) {
     dir.write("ITEMS.LST", "knife.frm\r\n\r\nspear.frm\r\n");
     EXPECT_EQ(pw::loadListFile(dir.file("items.lst")), (Lines{"knife.frm", "", "spear.frm"}));
     EXPECT_EQ(pw::loadListFile(dir.write("empty.lst", "")), Lines{});
+}
+
+TEST(ListFile, HostileContentKeepsEveryByteInItsLine) {
+    const std::string longLine(10u << 20, 'x');
+    struct Case {
+        const char* what;
+        std::string content;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"one line of 10 MiB", longLine, {longLine}},
+        {"one line of 10 MiB and a break", longLine + "\r\n", {longLine}},
+        {"NUL bytes and byte 26 anywhere", "\0a\x1A\r\n\x1A\r\nb\0"s, {"\0a\x1A"s, "\x1A", "b\0"s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        EXPECT_EQ(pw::loadListFile(dir.write("items.lst", c.content)), c.lines);
+    }
 }
 
 TEST(ListFile, FailureNamesTheFile) {
