@@ -9,6 +9,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev)
 # Packages the Qt application needs, to build and to run.
 UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
 
+# Packages the fuzz build needs: clang, the libFuzzer and sanitizer runtimes,
+# and llvm-symbolizer for readable reports.
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"

@@ -90,6 +90,7 @@ void ItemImage::loadItem(const std::string& path) {
     m_headerIsForeign = true;
     m_tail.clear();
     m_tailKindCode = -1;
+    m_tailKind.clear();
 
     // Item files are small: one read serves the header, the block and the tail.
     const std::string file = readFile(path);
@@ -115,6 +116,7 @@ void ItemImage::loadItem(const std::string& path) {
     }
     m_tail = file.substr(handled);
     m_tailKindCode = code;
+    m_tailKind = kind;
     itemKind = kind;
 }
 
@@ -125,9 +127,10 @@ void ItemImage::storeItem() const {
     std::string out(reinterpret_cast<const char*>(m_header.data()), m_header.size());
     auto block = area(itemKind);
     out.append(reinterpret_cast<const char*>(block.data()), block.size());
-    // Trailing bytes belong to the kind they were read with.
-    bool sameLayout = m_header[kKindCodeOffset] == m_tailKindCode &&
-                      (itemKind.empty() || itemKind == kindTextOf(m_tailKindCode));
+    // Trailing bytes belong to the layout they were read with. After a load cut
+    // short in its block they start right behind the header, so a block
+    // written in front of them would repeat them.
+    bool sameLayout = m_header[kKindCodeOffset] == m_tailKindCode && itemKind == m_tailKind;
     if (sameLayout)
         out += m_tail;
     writeFileSafely(itemFile, out);

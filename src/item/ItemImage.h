@@ -56,10 +56,12 @@ class ItemImage {
     std::array<std::uint8_t, 65> m_weapon{};
     std::array<std::uint8_t, 24> m_ammo{};
 
-    // Bytes of the loaded file behind the part the image handles, and the kind
-    // code they belong to: written back only while byte 35 still holds it.
+    // Bytes of the loaded file behind the part the load read (the header and
+    // the block of m_tailKind, none when it is empty), and the kind code they
+    // belong to: written back only while the image is stored in that same layout.
     std::string m_tail;
     int m_tailKindCode = -1;
+    std::string m_tailKind;
     // Set when the last load did not read this file's header: the header then
     // belongs to another item and must never be written under this path.
     bool m_headerIsForeign = false;

@@ -270,6 +270,14 @@ std::optional<HiveValue> HiveFile::find(std::string_view key, std::string_view n
     return found;
 }
 
+std::vector<HiveFile::Entry> HiveFile::entries() const {
+    std::vector<Entry> out;
+    for (const Line& line : m_lines)
+        if (line.isValue)
+            out.push_back({m_sections[line.section], line.name, line.value});
+    return out;
+}
+
 void HiveFile::setString(std::string_view key, const std::string& name, const std::string& text) {
     if (text.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos) {
         set(key, name, HiveValue{HiveValue::Type::String, text, 0}, quote(text));

@@ -17,6 +17,8 @@ struct HiveValue {
     Type type = Type::Other;
     std::string text;
     std::uint32_t dword = 0;
+
+    bool operator==(const HiveValue&) const = default;
 };
 
 // The text form of a registry export ("Windows Registry Editor Version 5.00"),
@@ -34,6 +36,16 @@ class HiveFile {
     // The value `name` of `key`; the last one when the file names it twice,
     // since that is the one an import leaves behind. Nothing for a deleted value.
     std::optional<HiveValue> find(std::string_view key, std::string_view name) const;
+
+    // Every value line of the file in file order, deletions and repeats included.
+    struct Entry {
+        std::string key;
+        std::string name;
+        HiveValue value;
+
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> entries() const;
 
     // Replace the value in place or add it at the end of its key (or of a new
     // key section). Strings the quoted form cannot hold (line breaks, zero

@@ -7,7 +7,8 @@ namespace pw {
 namespace {
 
 [[noreturn]] void failNamingFile(const std::string& path, const Error& e) {
-    throw Error(formatMessage(formatMessage("Cannot open file \"%s\". %s", path), e.what()));
+    // Joined directly: a "%s" in the path must not take the place of the reason.
+    throw Error("Cannot open file \"" + path + "\". " + e.what());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/FileIo.h"
 #include "common/Error.h"
 #include "common/WriteFaults.h"
+#include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,6 @@ std::string errorOf(const std::function<void()>& action) {
     }
     return "no error";
 }
-
-struct FaultGuard {
-    ~FaultGuard() { pw::setWriteFault(std::nullopt); }
-};
 
 } // namespace
 

@@ -2,12 +2,15 @@
 #include "common/Error.h"
 #include "common/WriteFaults.h"
 #include "item/ItemFields.h"
+#include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 using pw::ItemImage;
 namespace fs = std::filesystem;
@@ -239,27 +242,106 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     std::string asKey = TempDir::read(image.itemFile);
     EXPECT_EQ(asKey.size(), 125u);
     EXPECT_EQ(asKey.substr(57), drug.substr(57, 68));
+
+    // An armor file cut short in its block and then given the armor type again
+    // is stored as a whole armor item: the bytes kept behind the header are
+    // not written a second time behind the block.
+    std::string previous = itemBytes(0, 129, 7);
+    image.loadItem(dir.write("prev.pro", previous));
+    std::string cut = itemBytes(0, 100, 8);
+    auto cutPath = dir.write("cut.pro", cut);
+    EXPECT_EQ(errorOf([&] { image.loadItem(cutPath); }), "Read beyond end of file");
+    image.putByte("none", 35, 0);
+    image.itemKind = "armor";
+    image.storeItem();
+    EXPECT_EQ(TempDir::read(cutPath), cut + previous.substr(100));
 }
 
 TEST(ItemFile, FailedStoreLeavesFileAndImage) {
-    TempDir dir;
-    ItemImage image;
-    std::string drug = itemBytes(2, 125);
-    auto path = dir.write("d.pro", drug);
-    image.loadItem(path);
-    image.putInt("drug", 42, 57, -1);
-    std::string before = areaBytes(image, "drug");
+    struct Case {
+        const char* what;
+        std::optional<pw::WriteStep> step; // none: the file is read-only
+        int err;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"creating the temporary file", pw::WriteStep::CreateTemp, EACCES, "File access denied"},
+        {"writing", pw::WriteStep::Write, ENOSPC, "Disk full"},
+        {"flushing", pw::WriteStep::Flush, EIO, "I/O error 5"},
+        {"renaming", pw::WriteStep::Rename, EXDEV, "I/O error " + std::to_string(EXDEV)},
+        {"read-only file", std::nullopt, 0, "File access denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ItemImage image;
+        std::string drug = itemBytes(2, 125);
+        auto path = dir.write("d.pro", drug);
+        image.loadItem(path);
+        image.putInt("drug", 42, 57, -1);
+        std::string before = areaBytes(image, "none") + areaBytes(image, "drug");
 
-    fs::permissions(path, fs::perms::owner_read);
-    EXPECT_EQ(errorOf([&] { image.storeItem(); }), "File access denied");
-    EXPECT_EQ(TempDir::read(path), drug);
-    EXPECT_EQ(areaBytes(image, "drug"), before);
+        FaultGuard guard;
+        if (c.step)
+            pw::setWriteFault(*c.step, c.err);
+        else
+            fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+        EXPECT_EQ(errorOf([&] { image.storeItem(); }), c.message);
+        EXPECT_EQ(TempDir::read(path), drug);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+        EXPECT_EQ(areaBytes(image, "none") + areaBytes(image, "drug"), before);
 
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    pw::setWriteFault(pw::WriteStep::Write, ENOSPC);
-    EXPECT_EQ(errorOf([&] { image.storeItem(); }), "Disk full");
-    pw::setWriteFault(std::nullopt);
-    EXPECT_EQ(TempDir::read(path), drug);
-    image.storeItem();
-    EXPECT_EQ(TempDir::read(path).substr(57, 4), std::string("\0\0\0\x2A", 4));
+        // Once the cause is gone the same image is stored.
+        pw::setWriteFault(std::nullopt);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        image.storeItem();
+        EXPECT_EQ(TempDir::read(path).substr(57, 4), std::string("\0\0\0\x2A", 4));
+    }
+}
+
+TEST(ItemFile, HostileFilesGiveAClearErrorOrComeBackWhole) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const TempDir&)> make; // returns the path to open
+        std::string error;                               // of the load; empty when it loads
+    };
+    auto file = [](std::string bytes) {
+        return [bytes](const TempDir& dir) { return dir.write("00000001.pro", bytes); };
+    };
+    std::string mixed = itemBytes(3, 122);
+    for (std::size_t i = 0; i < mixed.size(); i += 3)
+        if (i != 35)
+            mixed[i] = i % 2 ? '\x1A' : '\0';
+    const Case cases[] = {
+        {"a folder named like an item file",
+         [](const TempDir& dir) {
+             fs::create_directory(dir.file("00000001.pro"));
+             return dir.file("00000001.pro");
+         },
+         "File access denied"},
+        {"a file gone between listing and opening",
+         [](const TempDir& dir) { return dir.file("00000001.pro"); }, "File not found"},
+        {"NUL bytes only", file(std::string(129, '\0')), ""},
+        {"byte 26 only, kind code 26", file(std::string(1000, '\x1A')), ""},
+        {"NUL bytes and byte 26 among the fields", file(mixed), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ItemImage image;
+        std::string previous = itemBytes(0, 129, 3);
+        image.loadItem(dir.write("prev.pro", previous));
+        auto path = c.make(dir);
+        bool existed = fs::exists(path);
+        std::string original = fs::is_regular_file(path) ? TempDir::read(path) : "";
+        EXPECT_EQ(errorOf([&] { image.loadItem(path); }), c.error.empty() ? "no error" : c.error);
+        // A store never writes the previous item's header under this path.
+        std::string stored = errorOf([&] { image.storeItem(); });
+        EXPECT_EQ(stored == "no error", c.error.empty()) << stored;
+        EXPECT_EQ(fs::exists(path), existed);
+        if (fs::is_regular_file(path)) {
+            EXPECT_EQ(TempDir::read(path), original);
+        }
+        EXPECT_EQ(TempDir::read(dir.file("prev.pro")), previous);
+    }
 }

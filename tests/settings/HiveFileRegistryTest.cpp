@@ -1,6 +1,7 @@
 #include "settings/HiveFileRegistry.h"
 #include "common/WriteFaults.h"
 #include "settings/SettingsTestSupport.h"
+#include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace fs = std::filesystem;
 using settings_test::EnvGuard;
 using settings_test::errorOf;
+using namespace std::string_literals;
 
 namespace {
 
@@ -23,10 +25,6 @@ std::size_t entriesIn(const std::string& dir) {
     return static_cast<std::size_t>(
         std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
 }
-
-struct FaultGuard {
-    ~FaultGuard() { pw::setWriteFault(std::nullopt); }
-};
 
 } // namespace
 
@@ -210,17 +208,31 @@ TEST(HiveFileRegistry, RewriteKeepsWhatItDoesNotKnow) {
 }
 
 TEST(HiveFileRegistry, FailedStoreLeavesFileAndValueAsTheyWere) {
-    enum class Cause { ReadOnly, RenameFails, FolderIsAFile };
-    for (Cause cause : {Cause::ReadOnly, Cause::RenameFails, Cause::FolderIsAFile}) {
-        SCOPED_TRACE(static_cast<int>(cause));
+    enum class Cause { Fault, ReadOnly, FolderIsAFile };
+    struct Case {
+        const char* what;
+        Cause cause;
+        pw::WriteStep step;
+        int err;
+    };
+    const Case cases[] = {
+        {"creating the temporary file", Cause::Fault, pw::WriteStep::CreateTemp, ENOSPC},
+        {"writing", Cause::Fault, pw::WriteStep::Write, ENOSPC},
+        {"flushing", Cause::Fault, pw::WriteStep::Flush, EIO},
+        {"renaming", Cause::Fault, pw::WriteStep::Rename, EIO},
+        {"read-only file", Cause::ReadOnly, {}, 0},
+        {"its folder is a file", Cause::FolderIsAFile, {}, 0},
+    };
+    for (const auto& [what, cause, step, err] : cases) {
+        SCOPED_TRACE(what);
         TempDir dir;
         const std::string original = kHead + "\"n\"=dword:00000007\n";
         auto path = dir.write("hive.reg", original);
         FaultGuard guard;
+        if (cause == Cause::Fault)
+            pw::setWriteFault(step, err);
         if (cause == Cause::ReadOnly)
             fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
-        if (cause == Cause::RenameFails)
-            pw::setWriteFault(pw::WriteStep::Rename, EIO);
         if (cause == Cause::FolderIsAFile)
             path = dir.file("hive.reg/sub/hive.reg");
 
@@ -235,6 +247,29 @@ TEST(HiveFileRegistry, FailedStoreLeavesFileAndValueAsTheyWere) {
         EXPECT_EQ(TempDir::read(dir.file("hive.reg")), original);
         EXPECT_EQ(entriesIn(dir.path()), 1u);
     }
+}
+
+TEST(HiveFileRegistry, HostileContentReadsAndRewritesWithoutLoss) {
+    // A value name of 100,000 characters, NUL bytes and byte 26 in a comment and a string.
+    const std::string longName(100000, 'n');
+    const std::string original =
+        kHead + "\"" + longName + "\"=dword:00000003\n" + "; \0 and \x1A\n\"s\"=\"a\0b\x1A\"\n"s;
+    TempDir dir;
+    auto path = dir.write("hive.reg", original);
+    const std::string otherName = longName + "2";
+    {
+        pw::HiveFileRegistry registry(path);
+        registry.openKey();
+        EXPECT_EQ(registry.readDword(longName), 3u);
+        EXPECT_EQ(registry.readString("s"), "a\0b\x1A"s);
+        registry.writeString(otherName, "x");
+        registry.closeKey();
+    }
+    EXPECT_EQ(TempDir::read(path), original + "\"" + otherName + "\"=\"x\"\n");
+    pw::HiveFileRegistry again(path);
+    again.openKey();
+    EXPECT_EQ(again.readString(otherName), "x");
+    EXPECT_EQ(again.readDword(longName), 3u);
 }
 
 TEST(HiveFileRegistry, ClosedKeyHoldsNothingUntilOpenedAgain) {

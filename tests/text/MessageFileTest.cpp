@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -103,6 +104,30 @@ TEST(MessageFile, ReadsTheFileAnewOnEveryLookup) {
     auto bigPath = dir.write("big.msg", big);
     EXPECT_EQ(pw::getMsgText(bigPath, "19999"), "Text of entry 19999");
     EXPECT_EQ(pw::getMsgText(bigPath, "20000"), "");
+}
+
+TEST(MessageFile, HundredMebibytesWithoutAClosingBraceTakeOnePass) {
+    // Every "{" opens a group that never closes. A scan that searched the rest
+    // of the file again for each of them would take hours here; one pass takes
+    // well under a second, also under the sanitizers.
+    const std::size_t size = 100u << 20;
+    const std::string unit = "{100{}{Knife\r\n";
+    std::string content;
+    content.reserve(size);
+    while (content.size() + unit.size() <= size)
+        content += unit;
+    content.resize(size, '{');
+    TempDir dir;
+    auto path = dir.write("pro_item.msg", content);
+    content = std::string(size, '{');
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pw::getMsgText(path, "100"), "");
+    EXPECT_EQ(pw::msgTextIn(content, "100"), "");
+    // A text group that never closes is the whole rest of the file.
+    content.replace(0, 8, "{100}{}{");
+    EXPECT_EQ(pw::msgTextIn(content, "100").size(), size - 8);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 TEST(MessageFile, FindsTheFileIgnoringCaseAndFailsWithTheIoText) {

@@ -4,14 +4,17 @@
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 
+#include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -23,10 +26,6 @@ std::string errorOf(const std::function<void()>& action) {
     }
     return "no error";
 }
-
-struct FaultGuard {
-    ~FaultGuard() { pw::setWriteFault(std::nullopt); }
-};
 
 const std::string kKnifeFile = "{99}{}{Rock}\r\n"
                                "{100}{}{Knife}\r\n"
@@ -99,6 +98,10 @@ TEST(NameDesc, FindsOrAppendsTheEntryLines) {
          "100", "Dagger", "Edge", "{1}{}{A}\r\n{100}{}{Dagger}\r\n{2}{}{B}\r\n{101}{}{Edge}\r\n"},
         {"empty line kept", "{1}{}{A}\r\n\r\n{100}{}{Knife}\r\n", "Knife", "", "100", "Dagger", "",
          "{1}{}{A}\r\n\r\n{100}{}{Dagger}\r\n{101}{}{}\r\n"},
+        {"NUL bytes and byte 26 kept",
+         "{1}{}{a\0b\x1A}\r\n\x1A\r\n{100}{}{Knife}\r\n{101}{}{Bl\0de}\r\n"s, "Knife", "Bl\0de"s,
+         "100", "Dagger", "Edge",
+         "{1}{}{a\0b\x1A}\r\n\x1A\r\n{100}{}{Dagger}\r\n{101}{}{Edge}\r\n"s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,6 +148,17 @@ TEST(NameDesc, FailureWritesNothingAndKeepsTheOldTexts) {
          [](const std::string& path) {
              return "Cannot open file \"" + path + "\". File access denied";
          }},
+        {"failing creation of the temporary file", "100",
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::CreateTemp, EACCES); },
+         [](const std::string& path) {
+             return "Cannot open file \"" + path + "\". File access denied";
+         }},
+        {"failing write", "100",
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Write, ENOSPC); },
+         [](const std::string& path) { return "Cannot open file \"" + path + "\". Disk full"; }},
+        {"failing flush", "100",
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Flush, EIO); },
+         [](const std::string& path) { return "Cannot open file \"" + path + "\". I/O error 5"; }},
         {"failing rename", "100",
          [](const std::string&) { pw::setWriteFault(pw::WriteStep::Rename, 5); },
          [](const std::string& path) { return "Cannot open file \"" + path + "\". I/O error 5"; }},

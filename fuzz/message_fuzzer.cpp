@@ -1,0 +1,89 @@
+// Message lookup on arbitrary files and keys: the in-memory scan, the lookup
+// through the file on disk and a reader that takes the file one character at
+// a time, as the lookup is described, must all return the same text.
+#include "FuzzSupport.h"
+
+#include "text/MessageFile.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lookup read character by character: a "{" opens a candidate key that
+// the next "}" closes; on a match two characters are dropped unseen and the
+// next group is the text. A byte 26 ends the file.
+std::string readerLookup(const std::string& file, const std::string& key) {
+    std::size_t at = 0;
+    auto next = [&](char& c) {
+        if (at >= file.size() || file[at] == '\x1A')
+            return false;
+        c = file[at++];
+        return true;
+    };
+    char c;
+    while (next(c)) {
+        if (c != '{')
+            continue;
+        std::string candidate;
+        while (next(c) && c != '}')
+            candidate += c;
+        if (candidate != key)
+            continue;
+        next(c);
+        next(c);
+        while (next(c) && c != '{') {
+        }
+        std::string text;
+        while (next(c) && c != '}')
+            text += c;
+        return text;
+    }
+    return {};
+}
+
+// The contents of the groups of `file`, found independently of the scan under
+// test, to give the fuzzer keys that match.
+std::vector<std::string> groupsOf(const std::string& file) {
+    std::vector<std::string> groups;
+    std::string_view readable(file.data(), std::min(file.find('\x1A'), file.size()));
+    for (std::size_t open = readable.find('{'); open != std::string_view::npos;) {
+        std::size_t close = readable.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            groups.emplace_back(readable.substr(open + 1));
+            break;
+        }
+        groups.emplace_back(readable.substr(open + 1, close - open - 1));
+        open = readable.find('{', close + 1);
+    }
+    return groups;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const bool keyFromFile = in.ConsumeBool();
+    const std::size_t groupIndex = in.ConsumeIntegral<std::uint8_t>();
+    std::string key = in.ConsumeRandomLengthString(64);
+    const std::string content = in.ConsumeRemainingBytesAsString();
+    if (keyFromFile) {
+        auto groups = groupsOf(content);
+        if (!groups.empty())
+            key = groups[groupIndex % groups.size()];
+    }
+
+    const std::string text = pw::msgTextIn(content, key);
+    fuzz::check(text == readerLookup(content, key), "msgTextIn differs from the reader");
+
+    const std::string path = fuzz::putFile("pro_item.msg", content);
+    fuzz::check(pw::getMsgText(path, key) == text, "getMsgText differs from msgTextIn");
+
+    // The open window's one-pass name index over `content` belongs here once it
+    // exists: every key it holds must map to exactly `pw::getMsgText(path, key)`,
+    // and a key it lacks must give an empty text there too.
+    return 0;
+}
