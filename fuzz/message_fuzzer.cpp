@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "text/MessageFile.h"
+#include "text/MessageIndex.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -82,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = fuzz::putFile("pro_item.msg", content);
     fuzz::check(pw::getMsgText(path, key) == text, "getMsgText differs from msgTextIn");
 
-    // The open window's one-pass name index over `content` belongs here once it
-    // exists: every key it holds must map to exactly `pw::getMsgText(path, key)`,
-    // and a key it lacks must give an empty text there too.
+    // The listing's one-scan index must agree with the lookup for every key.
+    fuzz::check(pw::MessageIndex(content).text(key) == text,
+                "MessageIndex differs from getMsgText");
     return 0;
 }

@@ -43,7 +43,7 @@ struct Fd {
     }
 };
 
-std::string readUpTo(const std::string& path, std::size_t maxBytes) {
+std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
     Fd f;
     f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (f.fd < 0)
@@ -53,13 +53,17 @@ std::string readUpTo(const std::string& path, std::size_t maxBytes) {
         fail(errno, path);
     if (S_ISDIR(st.st_mode))
         fail(EISDIR, path);
-    std::string data;
-    if (S_ISREG(st.st_mode))
-        data.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), maxBytes));
-    char buffer[1 << 16];
-    while (data.size() < maxBytes) {
-        std::size_t want = std::min(sizeof buffer, maxBytes - data.size());
-        ssize_t n = ::read(f.fd, buffer, want);
+    // Read in place, block by block, so that a visitor sees each block while
+    // it is still in the cache; the file may turn out longer or shorter.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    std::string data(std::min(expected, maxBytes), '\0');
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        if (filled == data.size())
+            data.resize(std::min(data.size() + kBlock, maxBytes));
+        std::size_t want = std::min(kBlock, data.size() - filled);
+        ssize_t n = ::read(f.fd, data.data() + filled, want);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -67,8 +71,11 @@ std::string readUpTo(const std::string& path, std::size_t maxBytes) {
         }
         if (n == 0)
             break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        if (onBlock)
+            onBlock(std::string_view(data.data(), filled + static_cast<std::size_t>(n)), filled);
+        filled += static_cast<std::size_t>(n);
     }
+    data.resize(filled);
     return data;
 }
 
@@ -118,12 +125,12 @@ std::string ioErrorText(int err, const std::string& path) {
     }
 }
 
-std::string readFile(const std::string& path) {
-    return readUpTo(path, static_cast<std::size_t>(-1));
+std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
+    return readUpTo(path, static_cast<std::size_t>(-1), onBlock);
 }
 
 std::string readFileHead(const std::string& path, std::size_t maxBytes) {
-    return readUpTo(path, maxBytes);
+    return readUpTo(path, maxBytes, nullptr);
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,13 @@ namespace pw {
 // not exist), "File access denied", "Disk full" or "I/O error <n>".
 std::string ioErrorText(int err, const std::string& path);
 
+// Called after each block a read brings in: the bytes read so far, and where
+// the new block starts among them.
+using BlockVisitor = std::function<void(std::string_view soFar, std::size_t blockStart)>;
+
 // Reads a whole file. Throws Error with the texts of ioErrorText; a directory
 // counts as access denied.
-std::string readFile(const std::string& path);
+std::string readFile(const std::string& path, const BlockVisitor& onBlock = nullptr);
 
 // Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
 std::string readFileHead(const std::string& path, std::size_t maxBytes);

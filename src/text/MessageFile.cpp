@@ -3,6 +3,7 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace pw {
@@ -38,8 +39,31 @@ std::string msgTextIn(std::string_view content, std::string_view key) {
     return {};
 }
 
+namespace {
+
+bool containsBytes(std::string_view haystack, std::string_view needle) {
+#if defined(__GLIBC__) || defined(__APPLE__) || defined(__FreeBSD__)
+    return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+#else
+    return haystack.find(needle) != std::string_view::npos;
+#endif
+}
+
+} // namespace
+
 std::string getMsgText(const std::string& path, std::string_view key) {
-    return msgTextIn(readFile(resolveFileName(path)), key);
+    // A group holding the key starts with "{" + key; a file without that
+    // anywhere cannot match, and that is known while it is being read.
+    const std::string opening = "{" + std::string(key);
+    bool mayMatch = false;
+    std::string content =
+        readFile(resolveFileName(path), [&](std::string_view soFar, std::size_t blockStart) {
+            if (mayMatch)
+                return;
+            std::size_t from = blockStart >= opening.size() ? blockStart - opening.size() + 1 : 0;
+            mayMatch = containsBytes(soFar.substr(from), opening);
+        });
+    return mayMatch ? msgTextIn(content, key) : std::string();
 }
 
 void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std::int32_t first,

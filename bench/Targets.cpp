@@ -1,0 +1,46 @@
+#include "Targets.h"
+
+#include <cstdio>
+
+namespace pw::bench {
+
+void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
+    for (const auto& run : runs)
+        if (!run.error_occurred && run.iterations > 0)
+            m_seconds[run.run_name.function_name] =
+                run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double RecordingReporter::seconds(const std::string& function) const {
+    auto found = m_seconds.find(function);
+    return found == m_seconds.end() ? 0.0 : found->second;
+}
+
+int reportTargets(const std::vector<Target>& targets) {
+    int exitCode = 0;
+    for (const auto& t : targets) {
+        bool measured = t.value > 0;
+        bool met = measured && t.value <= t.limit;
+        std::printf("%s: %.2f%s (limit %.2f%s)%s\n", t.name.c_str(), t.value, t.unit.c_str(),
+                    t.limit, t.unit.c_str(),
+                    met        ? ""
+                    : measured ? "  MISSED"
+                               : "  NOT MEASURED");
+        if (!met)
+            exitCode = 1;
+    }
+    return exitCode;
+}
+
+int runWithTargets(int argc, char** argv,
+                   std::vector<Target> (*targets)(const RecordingReporter& times)) {
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stdout);
+    return reportTargets(targets(reporter));
+}
+
+} // namespace pw::bench
