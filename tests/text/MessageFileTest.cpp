@@ -204,3 +204,18 @@ TEST(MessageFile, IndexAgreesWithTheScanOnRandomFiles) {
                 << "key '" << key << "' in '" << content << "'";
     }
 }
+
+TEST(MessageFile, LookupFindsAKeyWhereverTheReadBlocksSplitIt) {
+    TempDir dir;
+    const std::size_t block = 1 << 16;
+    for (int shift = -9; shift <= 1; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string content(block + shift, 'x');
+        content += "{123456}{}{Found}\r\n";
+        content += std::string(block, 'y') + "{777}{}{Late}";
+        auto path = dir.write("big.msg", content);
+        EXPECT_EQ(pw::getMsgText(path, "123456"), "Found");
+        EXPECT_EQ(pw::getMsgText(path, "777"), "Late");
+        EXPECT_EQ(pw::getMsgText(path, "12345"), "");
+    }
+}
