@@ -7,6 +7,13 @@
 
 namespace pw {
 
+// What joins a directory and a file name into a path.
+#ifdef _WIN32
+inline constexpr const char* kPathSeparator = "\\";
+#else
+inline constexpr const char* kPathSeparator = "/";
+#endif
+
 // The program's message for a failed file operation on `path` with the
 // system error `err`: "File not found", "Invalid filename" (its directory does
 // not exist), "File access denied", "Disk full" or "I/O error <n>".

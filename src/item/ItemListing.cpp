@@ -13,19 +13,13 @@
 namespace pw {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSeparator = "\\";
-#else
-constexpr const char* kSeparator = "/";
-#endif
-
 // Every entry of the pattern's directory whose name matches, in file system
 // order. The directory is the one the pattern directory + separator + "*.pro"
 // names, so an empty directory text lists the root, as the pattern would.
 void forEachItemFile(const std::string& directory,
                      const std::function<void(std::string&&)>& visit) {
     std::error_code ec;
-    std::filesystem::directory_iterator it(directory + kSeparator, ec), end;
+    std::filesystem::directory_iterator it(directory + kPathSeparator, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (matchesItemPattern(name))
@@ -51,7 +45,7 @@ bool matchesItemPattern(const std::string& name) {
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
-    return directory + kSeparator + name;
+    return directory + kPathSeparator + name;
 }
 
 std::vector<std::string> itemFileNames(const std::string& directory) {

@@ -9,12 +9,6 @@
 namespace pw {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kSeparator = "\\";
-#else
-constexpr const char* kSeparator = "/";
-#endif
-
 struct RowInfo {
     const char* valueName;
     const char* fileName; // empty for the two rows without a derived path
@@ -43,7 +37,7 @@ const RowInfo& info(SettingRow row) {
 // Plain concatenation: a directory ending in a separator gives a doubled one,
 // an empty one a path from the root; both are used as they stand.
 void derivePath(SettingRow row, const std::string& directory, TextFilePaths& paths) {
-    paths.*info(row).path = directory + kSeparator + info(row).fileName;
+    paths.*info(row).path = directory + kPathSeparator + info(row).fileName;
 }
 
 constexpr SettingRow kTextFileRows[] = {
@@ -76,12 +70,12 @@ void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths&
     const std::string open = registryValueName(SettingRow::OpenDirectory);
     controls.setDirectory(SettingRow::OpenDirectory, registry.valueExists(open)
                                                          ? registry.readString(open)
-                                                         : currentDir + kSeparator + "items");
+                                                         : currentDir + kPathSeparator + "items");
 
     for (SettingRow row : kTextFileRows) {
         const std::string name = registryValueName(row);
         std::string directory = registry.valueExists(name) ? registry.readString(name)
-                                                           : currentDir + kSeparator + "files";
+                                                           : currentDir + kPathSeparator + "files";
         controls.setDirectory(row, directory);
         derivePath(row, directory, paths);
     }

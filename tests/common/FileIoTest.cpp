@@ -1,6 +1,7 @@
 #include "common/FileIo.h"
 #include "common/Error.h"
 #include "common/WriteFaults.h"
+#include "support/ErrorOf.h"
 #include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
@@ -11,19 +12,6 @@
 #include <functional>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
 
 TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
     TempDir dir;

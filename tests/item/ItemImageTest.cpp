@@ -2,6 +2,7 @@
 #include "common/Error.h"
 #include "common/WriteFaults.h"
 #include "item/ItemFields.h"
+#include "support/ErrorOf.h"
 #include "support/FaultGuard.h"
 #include "support/TempDir.h"
 
@@ -33,15 +34,6 @@ std::string itemBytes(int kind, std::size_t length, std::uint8_t salt = 0) {
 std::string areaBytes(const ItemImage& image, std::string_view kind) {
     auto a = image.area(kind);
     return {reinterpret_cast<const char*>(a.data()), a.size()};
-}
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
 }
 
 } // namespace

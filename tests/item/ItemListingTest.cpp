@@ -1,6 +1,7 @@
 #include "item/ItemListing.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "support/ErrorOf.h"
 #include "text/MessageFile.h"
 
 #include "support/TempDir.h"
@@ -15,15 +16,6 @@ using pw::ItemListEntry;
 using pw::ItemListing;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // The first `length` bytes of an item file whose text ID is `textId`; the
 // other bytes are not zero, so that a read of the wrong bytes shows.

@@ -12,7 +12,6 @@
 
 namespace fs = std::filesystem;
 using settings_test::EnvGuard;
-using settings_test::errorOf;
 using namespace std::string_literals;
 
 namespace {

@@ -13,7 +13,6 @@
 namespace fs = std::filesystem;
 using pw::SettingRow;
 using settings_test::EnvGuard;
-using settings_test::errorOf;
 using settings_test::LoggingRegistry;
 
 namespace {

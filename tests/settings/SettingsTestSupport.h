@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "settings/Registry.h"
+#include "support/ErrorOf.h"
 
 #include <cstdlib>
 #include <functional>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace settings_test {
-
-inline std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 // Sets an environment variable for one scope and puts the old value back.
 class EnvGuard {

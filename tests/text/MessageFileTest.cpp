@@ -1,5 +1,6 @@
 #include "text/MessageFile.h"
 #include "common/Error.h"
+#include "support/ErrorOf.h"
 #include "text/MessageIndex.h"
 
 #include "support/TempDir.h"
@@ -12,19 +13,6 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
-
-namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-} // namespace
 
 TEST(MessageFile, LookupFollowsTheGroupScan) {
     struct Case {

@@ -1,6 +1,7 @@
 #include "text/NameDesc.h"
 #include "common/Error.h"
 #include "common/WriteFaults.h"
+#include "support/ErrorOf.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 
@@ -17,15 +18,6 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const pw::Error& e) {
-        return e.what();
-    }
-    return "no error";
-}
 
 const std::string kKnifeFile = "{99}{}{Rock}\r\n"
                                "{100}{}{Knife}\r\n"
