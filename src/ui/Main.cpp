@@ -277,19 +277,18 @@ QWidget* TmainWindow::buildArmorPage() {
             grid->setColumnStretch(column, 1);
     }
 
-    auto* visuals = makeGroup(page, QStringLiteral("[ Visuals ]"), 0, 94, 181, 76);
-    addRow(visuals, 0, 0, makeList(page, "maleLooksList", QStringLiteral("Male looks:")));
-    addRow(visuals, 1, 0, makeList(page, "femaleLooksList", QStringLiteral("Female looks:")));
-    visuals->setColumnStretch(1, 1);
-
+    // Created in keyboard order: AC comes before the looks.
     auto* misc = makeGroup(page, QStringLiteral("[ Misc. ]"), 184, 94, 65, 45);
     addRow(misc, 0, 0,
            makeField(page, "ACfield", QStringLiteral("AC:"), 3,
                      QStringLiteral("Armor Class. It IS possible to set this over 999, but that "
                                     "will only slow the game, because in combat, you can't have "
                                     "more than 999 AC.")));
-    // The misc group is created after the visuals group but comes first in the
-    // file; the keyboard follows the groups' order on the page.
+    auto* visuals = makeGroup(page, QStringLiteral("[ Visuals ]"), 0, 94, 181, 76);
+    addRow(visuals, 0, 0, makeList(page, "maleLooksList", QStringLiteral("Male looks:")));
+    addRow(visuals, 1, 0, makeList(page, "femaleLooksList", QStringLiteral("Female looks:")));
+    visuals->setColumnStretch(1, 1);
+
     return page;
 }
 
@@ -736,7 +735,8 @@ void TmainWindow::_changeDefaultAmmoName() {
 
 namespace {
 void step(QLineEdit* f, std::int32_t delta) {
-    std::int32_t value = strToInt(f->text().toStdString()); // UTF-8, so the error shows what was typed
+    std::int32_t value =
+        strToInt(f->text().toStdString()); // UTF-8, so the error shows what was typed
     setFieldText(f, decimal(addWrapping(value, delta)));
 }
 } // namespace

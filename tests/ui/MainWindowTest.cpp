@@ -385,3 +385,34 @@ TEST_F(UiFixture, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
     }
     EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint);
 }
+
+TEST_F(UiFixture, TabKeyVisitsEachPageInItsOrder) {
+    start();
+    auto tabOrder = [&](const char* pageName) {
+        QWidget* page = control<QWidget>(pageName);
+        QStringList names;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->objectName().isEmpty())
+                names.append(w->objectName());
+        return names.join(' ').toStdString();
+    };
+    EXPECT_EQ(tabOrder("commonTab"),
+              "itemIDfield textIDfield nameField descField groundArtList "
+              "invenArtList materialIDfield weightField priceField iTypeList");
+    EXPECT_EQ(tabOrder("weaponPage"),
+              "atkMode1List range1Field ap1field atkMode2List range2Field ap2field minDmgField "
+              "maxDmgField damageTypeIDfield ammoTypeIDfield ammoIDfield burstAmmoField "
+              "capacityField looksList fireFileList fireArtIDField fireSoundIDfield minSTfield "
+              "reloadAP");
+    EXPECT_EQ(tabOrder("armorPage"),
+              "DRnormalField DRfireField DRelectricField DRplasmaField DRlaserField DRempField "
+              "DRexpField DTnormalField DTfireField DTelectricField DTplasmaField DTlaserField "
+              "DTempField DTexpField ACfield maleLooksList femaleLooksList");
+    EXPECT_EQ(tabOrder("drugPage"),
+              "statList1 effectField11 effectField21 effectField31 statList2 effectField12 "
+              "effectField22 effectField32 statList3 effectField13 effectField23 effectField33 "
+              "midTermField longTermField addictionField withdrawField");
+    EXPECT_EQ(tabOrder("ammoPage"),
+              "ammoTypeList ammo_capacity ACmodField DRmodField DRdmgMod ACdmgMod");
+}
