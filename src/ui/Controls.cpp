@@ -24,7 +24,8 @@ class TypingLimit : public QValidator {
     int m_limit;
 };
 
-constexpr int kGroupTopShift = 4; // room for group captions that would sit at the page edge
+constexpr int kGroupTopShift = 4;  // room for group captions that would sit at the page edge
+constexpr int kControlHeight = 21; // the height of a Windows edit or list at 8 points
 
 } // namespace
 
@@ -39,6 +40,7 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, in
         field->setToolTip(hint);
     // The groups have fixed sizes: let labels keep their width, fields give way.
     field->setMinimumWidth(typingLimit > 0 && typingLimit <= 3 ? 28 : 36);
+    field->setFixedHeight(kControlHeight);
     return field;
 }
 
@@ -60,6 +62,7 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
         list->setMaxVisibleItems(visibleRows);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(4);
+    list->setFixedHeight(kControlHeight);
     return list;
 }
 
@@ -86,7 +89,7 @@ QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top,
     auto* group = new QGroupBox(caption, page);
     group->setGeometry(left, top + kGroupTopShift, width, height);
     auto* grid = new QGridLayout(group);
-    grid->setContentsMargins(4, 0, 4, 2);
+    grid->setContentsMargins(4, 0, 4, 0);
     grid->setHorizontalSpacing(3);
     grid->setVerticalSpacing(2);
     return grid;

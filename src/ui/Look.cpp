@@ -3,19 +3,23 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
 #include <QToolTip>
 #include <QWidget>
+#include <qdrawutil.h>
 
 namespace pw::ui {
 namespace {
 
 constexpr int kHintDelayMs = 500;
 constexpr int kHintShowMs = 60000;
+constexpr int kCaptionIndent = 6;
 
-class HintStyle : public QProxyStyle {
+class LookStyle : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -23,6 +27,40 @@ class HintStyle : public QProxyStyle {
         if (hint == SH_ToolTip_WakeUpDelay)
             return kHintDelayMs;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // Group captions sit on an etched frame line, as on Windows, rather than above the frame:
+    // the groups have fixed heights, and a caption above the frame costs each one a row.
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_GroupBox)
+            return rect;
+        QRect label = QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
+        if (part == SC_GroupBoxLabel && !label.isEmpty())
+            return label.translated(kCaptionIndent, 0);
+        if (part == SC_GroupBoxContents && !label.isEmpty())
+            rect.setTop(label.bottom() + 1);
+        return rect;
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* group = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !group || group->text.isEmpty()) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QRect label = subControlRect(CC_GroupBox, option, SC_GroupBoxLabel, widget);
+        QRect frame = option->rect;
+        frame.setTop(label.center().y());
+        painter->save();
+        painter->setClipRegion(QRegion(option->rect) - label.adjusted(-2, 0, 2, 0));
+        qDrawShadeRect(painter, frame, option->palette, true, 1);
+        painter->restore();
+        QStyleOptionGroupBox caption = *group;
+        caption.subControls &= ~SC_GroupBoxFrame;
+        QProxyStyle::drawComplexControl(control, &caption, painter, widget);
     }
 };
 
@@ -53,7 +91,7 @@ QFont programFont() {
 } // namespace
 
 void setUpApplication(QApplication& app) {
-    app.setStyle(new HintStyle(QStringLiteral("Fusion")));
+    app.setStyle(new LookStyle(QStringLiteral("Fusion")));
     app.installEventFilter(new HintTimer(&app));
     QApplication::setApplicationName(QStringLiteral("Protowright"));
     QApplication::setFont(programFont());

@@ -136,6 +136,9 @@ QWidget* TmainWindow::buildCommonPage() {
     descField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     descField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     descField->setTabChangesFocus(true);
+    // The box takes what its group leaves, however long the text.
+    descField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    descField->setMinimumHeight(48);
     itemIDfield->setText(QStringLiteral("0"));
     textIDfield->setText(QStringLiteral("0"));
     addRow(names, 0, 0, itemIDfield);

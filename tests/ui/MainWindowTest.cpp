@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <QGroupBox>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -415,4 +417,25 @@ TEST_F(UiFixture, TabKeyVisitsEachPageInItsOrder) {
               "midTermField longTermField addictionField withdrawField");
     EXPECT_EQ(tabOrder("ammoPage"),
               "ammoTypeList ammo_capacity ACmodField DRmodField DRdmgMod ACdmgMod");
+}
+
+TEST_F(UiFixture, GroupsHoldTheirRowsWithoutOverlapping) {
+    start();
+    auto* pages = control<QTabWidget>("mainPages");
+    for (int index = 0; index < pages->count(); ++index) {
+        QWidget* page = pages->widget(index);
+        const QList<QGroupBox*> groups = page->findChildren<QGroupBox*>();
+        ASSERT_FALSE(groups.isEmpty()) << index;
+        for (QGroupBox* group : groups) {
+            const std::string caption = group->title().toStdString();
+            group->layout()->activate();
+            EXPECT_TRUE(page->rect().contains(group->geometry())) << caption;
+            for (QWidget* row : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                EXPECT_TRUE(group->contentsRect().contains(row->geometry()))
+                    << caption << " " << row->objectName().toStdString();
+            for (QGroupBox* other : groups)
+                EXPECT_TRUE(other == group || !other->geometry().intersects(group->geometry()))
+                    << caption << " and " << other->title().toStdString();
+        }
+    }
 }
