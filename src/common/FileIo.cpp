@@ -45,18 +45,20 @@ struct Fd {
 
 std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
     Fd f;
-    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe named like a game file cannot hang the open; only
+    // regular files are read, as a device such as /dev/zero would never end.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0)
         fail(errno, path);
     struct stat st {};
     if (::fstat(f.fd, &st) != 0)
         fail(errno, path);
-    if (S_ISDIR(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         fail(EISDIR, path);
     // Read in place, block by block, so that a visitor sees each block while
     // it is still in the cache; the file may turn out longer or shorter.
     constexpr std::size_t kBlock = 1 << 16;
-    std::size_t expected = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t expected = static_cast<std::size_t>(st.st_size);
     std::string data(std::min(expected, maxBytes), '\0');
     std::size_t filled = 0;
     while (filled < maxBytes) {

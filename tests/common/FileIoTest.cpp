@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,11 @@ TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("absent")); }), "File not found");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("nodir/absent")); }), "Invalid filename");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("folder.pro")); }), "File access denied");
+    // A pipe would block the open and a device would never end: neither is read.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.pro").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.file("zero.msg"));
+    EXPECT_EQ(errorOf([&] { pw::readFileHead(dir.file("pipe.pro"), 56); }), "File access denied");
+    EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("zero.msg")); }), "File access denied");
     EXPECT_EQ(pw::ioErrorText(ENOSPC, "x"), "Disk full");
     EXPECT_EQ(pw::ioErrorText(EIO, "x"), "I/O error " + std::to_string(EIO));
 }
