@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include <fcntl.h>
@@ -92,6 +94,16 @@ bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The file a symbolic link leads to; the path itself when it is no link or leads nowhere.
+std::string linkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
 } // namespace
 
 void setWriteFault(std::optional<WriteStep> step, int err) {
@@ -136,6 +148,8 @@ std::string readFileHead(const std::string& path, std::size_t maxBytes) {
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {
+    // A link is followed, so that the file it names is the one replaced, not the link.
+    const std::string target = linkTarget(path);
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     mode_t mode = 0;
@@ -151,8 +165,8 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         mode = 0666 & ~mask;
     }
 
-    std::string dir = parentOf(path);
-    std::string name = path.substr(path.find_last_of('/') + 1);
+    std::string dir = parentOf(target);
+    std::string name = target.substr(target.find_last_of('/') + 1);
     std::string temp = dir + "/." + name + ".pw-XXXXXX";
     int err = 0;
     int fd = writeFaultAt(WriteStep::CreateTemp, err) ? (errno = err, -1) : ::mkstemp(temp.data());
@@ -188,7 +202,7 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         fail(err, path);
     }
     if (writeFaultAt(WriteStep::Rename, err) ||
-        (::rename(temp.c_str(), path.c_str()) != 0 && (err = errno, true))) {
+        (::rename(temp.c_str(), target.c_str()) != 0 && (err = errno, true))) {
         ::unlink(temp.c_str());
         fail(err, path);
     }

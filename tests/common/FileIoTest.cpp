@@ -53,6 +53,15 @@ TEST(FileIo, SafeWriteReplacesAndKeepsPermissions) {
 
     pw::writeFileSafely(dir.file("created"), "fresh");
     EXPECT_EQ(TempDir::read(dir.file("created")), "fresh");
+
+    // A modder's link to the game's file stays a link, and the game's file changes.
+    fs::create_directory(dir.file("game"));
+    auto real = dir.write("game/pro_item.msg", "old");
+    fs::create_symlink(real, dir.file("linked.msg"));
+    pw::writeFileSafely(dir.file("linked.msg"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.file("linked.msg")));
+    EXPECT_EQ(TempDir::read(real), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("game")), fs::directory_iterator{}), 1);
 }
 
 TEST(FileIo, FailedWriteLeavesTargetWholeAndNoTemporaryFile) {
