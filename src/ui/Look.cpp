@@ -34,12 +34,12 @@ class LookStyle : public QProxyStyle {
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override {
         QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
-        if (control != CC_GroupBox)
+        if (control != CC_GroupBox || (part != SC_GroupBoxLabel && part != SC_GroupBoxContents))
             return rect;
+        if (part == SC_GroupBoxLabel)
+            return rect.isEmpty() ? rect : rect.translated(kCaptionIndent, 0);
         QRect label = QProxyStyle::subControlRect(control, option, SC_GroupBoxLabel, widget);
-        if (part == SC_GroupBoxLabel && !label.isEmpty())
-            return label.translated(kCaptionIndent, 0);
-        if (part == SC_GroupBoxContents && !label.isEmpty())
+        if (!label.isEmpty())
             rect.setTop(label.bottom() + 1);
         return rect;
     }
