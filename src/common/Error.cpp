@@ -1,6 +1,18 @@
 #include "common/Error.h"
 
+#include <string_view>
+
 namespace pw {
+
+std::string errorText(const std::exception& error) {
+    std::string text = error.what();
+    if (const auto* file = dynamic_cast<const FileError*>(&error)) {
+        text += "\n" + file->path();
+        if (std::string_view(error.what()) == "Invalid filename")
+            text += "\nIts folder does not exist.";
+    }
+    return text;
+}
 
 std::string formatMessage(const std::string& pattern, const std::string& value) {
     for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pw {
 
@@ -10,6 +11,23 @@ class Error : public std::runtime_error {
   public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
+
+// A failure of a file operation: the program's message ("File not found", ...)
+// and the file it concerns, so that the report can name it.
+class FileError : public Error {
+  public:
+    FileError(const std::string& message, std::string path)
+        : Error(message), m_path(std::move(path)) {}
+    const std::string& path() const { return m_path; }
+
+  private:
+    std::string m_path;
+};
+
+// What a report shows of a failure: its message, and for a file error the
+// full path on the line below (with a line saying that the folder does not
+// exist for "Invalid filename").
+std::string errorText(const std::exception& error);
 
 // Replaces the first "%s" or "%d" of a message pattern.
 std::string formatMessage(const std::string& pattern, const std::string& value);

@@ -33,7 +33,7 @@ bool isDirectory(const std::string& path) {
 }
 
 [[noreturn]] void fail(int err, const std::string& path) {
-    throw Error(ioErrorText(err, path));
+    throw FileError(ioErrorText(err, path), path);
 }
 
 // Closes on every path out of a read.
@@ -104,6 +104,15 @@ std::string linkTarget(const std::string& path) {
     return resolved ? std::string(resolved.get()) : path;
 }
 
+// Gives the new file the owner and group of the one it replaces. Where the
+// system refuses the owner, the group alone may still be kept (a member of a
+// shared mod folder's group); where it refuses both, the file stays the
+// writer's, as any new file would be.
+void keepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
 } // namespace
 
 void setWriteFault(std::optional<WriteStep> step, int err) {
@@ -133,6 +142,7 @@ std::string ioErrorText(int err, const std::string& path) {
         return "File access denied";
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:
         return "Disk full";
     default:
         return formatMessage("I/O error %d", std::to_string(err));
@@ -178,6 +188,10 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
         ::unlink(temp.c_str());
         fail(e, path);
     };
+    // Owner and group first: a change of owner may clear the set-ID bits that
+    // fchmod then restores.
+    if (exists)
+        keepOwner(fd, st);
     if (::fchmod(fd, mode) != 0)
         abandon(errno);
     std::size_t done = 0;

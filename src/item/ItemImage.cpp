@@ -89,13 +89,13 @@ void ItemImage::loadItem(const std::string& path) {
     itemFile = path;
     m_headerIsForeign = true;
     m_tail.clear();
-    m_tailKindCode = -1;
-    m_tailKind.clear();
+    m_readKindCode = -1;
+    m_readKind.clear();
 
     // Item files are small: one read serves the header, the block and the tail.
     const std::string file = readFile(path);
     if (file.size() < m_header.size())
-        throw Error("Read beyond end of file");
+        throw FileError("Read beyond end of file", path);
     std::memcpy(m_header.data(), file.data(), m_header.size());
     m_headerIsForeign = false;
 
@@ -109,14 +109,14 @@ void ItemImage::loadItem(const std::string& path) {
         if (available < block.size()) {
             // Keep every byte behind the header, so a save cannot shorten the file.
             m_tail = file.substr(handled);
-            m_tailKindCode = code;
-            throw Error("Read beyond end of file");
+            m_readKindCode = code;
+            throw FileError("Read beyond end of file", path);
         }
         handled += block.size();
     }
     m_tail = file.substr(handled);
-    m_tailKindCode = code;
-    m_tailKind = kind;
+    m_readKindCode = code;
+    m_readKind = kind;
     itemKind = kind;
 }
 
@@ -125,13 +125,14 @@ void ItemImage::storeItem() const {
         throw Error("The item file \"" + itemFile +
                     "\" could not be read completely and is not overwritten");
     std::string out(reinterpret_cast<const char*>(m_header.data()), m_header.size());
-    auto block = area(itemKind);
+    // While byte 35 still holds the kind that was read, the file keeps the
+    // layout it was read with, whatever itemKind says: the block of that kind
+    // and every byte behind it. After a load cut short in its block that kind
+    // is empty and the kept bytes start right behind the header.
+    bool readLayout = m_header[kKindCodeOffset] == m_readKindCode;
+    auto block = area(readLayout ? std::string_view(m_readKind) : std::string_view(itemKind));
     out.append(reinterpret_cast<const char*>(block.data()), block.size());
-    // Trailing bytes belong to the layout they were read with. After a load cut
-    // short in its block they start right behind the header, so a block
-    // written in front of them would repeat them.
-    bool sameLayout = m_header[kKindCodeOffset] == m_tailKindCode && itemKind == m_tailKind;
-    if (sameLayout)
+    if (readLayout)
         out += m_tail;
     writeFileSafely(itemFile, out);
 }

@@ -44,8 +44,10 @@ class ItemImage {
     // the file's I/O message; see the .cpp for the state after a failure.
     void loadItem(const std::string& path);
 
-    // Writes the header, the block of `itemKind` and any bytes of the file that
-    // lie behind them to `itemFile`, replacing it safely.
+    // Writes the image to `itemFile`, replacing it safely. While header byte 35
+    // holds the kind code that was read, that is the layout read (the header,
+    // the block of the kind read and the bytes behind it, whatever `itemKind`
+    // says); otherwise the header and the block of `itemKind`.
     void storeItem() const;
 
   private:
@@ -57,11 +59,11 @@ class ItemImage {
     std::array<std::uint8_t, 24> m_ammo{};
 
     // Bytes of the loaded file behind the part the load read (the header and
-    // the block of m_tailKind, none when it is empty), and the kind code they
+    // the block of m_readKind, none when it is empty), and the kind code they
     // belong to: written back only while the image is stored in that same layout.
     std::string m_tail;
-    int m_tailKindCode = -1;
-    std::string m_tailKind;
+    int m_readKindCode = -1;
+    std::string m_readKind;
     // Set when the last load did not read this file's header: the header then
     // belongs to another item and must never be written under this path.
     bool m_headerIsForeign = false;

@@ -4,7 +4,9 @@
 #include "common/FileIo.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace pw {
 namespace {
@@ -61,24 +63,58 @@ std::string currentDirectory() {
 }
 
 void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,
-                  const std::string& currentDir) {
+                  const std::function<std::string()>& currentDir) {
     OpenRegistryKey key(registry);
+
+    // The working directory is asked for only when a value is missing, so that
+    // stored values are read even when it has gone; a default that cannot be
+    // built leaves its row as it was and is named once all rows are read.
+    std::optional<std::string> base;
+    std::vector<std::string> withoutDefault;
+    auto stored = [&](SettingRow row, const char* defaultFolder) -> std::optional<std::string> {
+        const std::string name = registryValueName(row);
+        if (registry.valueExists(name))
+            return registry.readString(name);
+        if (!base && withoutDefault.empty()) {
+            try {
+                base = currentDir();
+            } catch (const Error&) {
+                // reported below, with every row it leaves without a default
+            }
+        }
+        if (!base) {
+            withoutDefault.push_back(name);
+            return std::nullopt;
+        }
+        return *base + kPathSeparator + defaultFolder;
+    };
 
     const std::string flag = registryValueName(SettingRow::FileNamesOnly);
     controls.setFileNamesOnly(registry.valueExists(flag) && registry.readDword(flag) != 0);
 
-    const std::string open = registryValueName(SettingRow::OpenDirectory);
-    controls.setDirectory(SettingRow::OpenDirectory, registry.valueExists(open)
-                                                         ? registry.readString(open)
-                                                         : currentDir + kPathSeparator + "items");
+    if (auto open = stored(SettingRow::OpenDirectory, "items"))
+        controls.setDirectory(SettingRow::OpenDirectory, *open);
 
     for (SettingRow row : kTextFileRows) {
-        const std::string name = registryValueName(row);
-        std::string directory = registry.valueExists(name) ? registry.readString(name)
-                                                           : currentDir + kPathSeparator + "files";
-        controls.setDirectory(row, directory);
-        derivePath(row, directory, paths);
+        if (auto directory = stored(row, "files")) {
+            controls.setDirectory(row, *directory);
+            derivePath(row, *directory, paths);
+        }
     }
+
+    if (!withoutDefault.empty()) {
+        std::string names;
+        for (const auto& name : withoutDefault)
+            names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        throw Error("The working directory no longer exists, so these settings have no default "
+                    "folder: " +
+                    names);
+    }
+}
+
+void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,
+                  const std::string& currentDir) {
+    readSettings(registry, controls, paths, [&] { return currentDir; });
 }
 
 void writeSettings(Registry& registry, const SettingsControls& controls, TextFilePaths& paths,

@@ -48,10 +48,15 @@ std::string registryValueName(SettingRow row);
 std::string currentDirectory();
 
 // Reads the ten rows in order into the controls and derives the eight paths.
-// A missing value gives its default, built from `currentDir`: unchecked,
+// A missing value gives its default, built from the working directory that
+// `currentDir` gives (asked only when a value is missing): unchecked,
 // currentDir + "/items" for the open directory, currentDir + "/files" for the
 // others. Defaults are not written. A value of the wrong type throws
-// Error("Invalid data type for '<name>'"); the rows after it are left as they were.
+// Error("Invalid data type for '<name>'"); the rows after it are left as they
+// were. When `currentDir` throws, the stored values are still read, the rows
+// without one are left as they were, and an Error naming them follows.
+void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,
+                  const std::function<std::string()>& currentDir);
 void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,
                   const std::string& currentDir);
 

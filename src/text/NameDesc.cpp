@@ -1,15 +1,19 @@
 #include "text/NameDesc.h"
 
+#include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "text/CaseFold.h"
 #include "text/ListFile.h"
 #include "text/TextFile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pw {
 namespace {
+
+constexpr char kEndOfFileMark = 26;
 
 std::string entryLine(std::string_view key, std::string_view text) {
     std::string line;
@@ -29,6 +33,10 @@ void replaceOrAppend(std::vector<std::string>& lines, std::string_view key,
         ++found;
     if (found != lines.end())
         found = lines.erase(found);
+    else
+        found = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(kEndOfFileMark) != std::string::npos;
+        }); // readers stop at the mark: lines behind it would never be found
     lines.insert(found, newLines.begin(), newLines.end());
 }
 
@@ -44,7 +52,8 @@ std::vector<std::string> loadTextLines(const std::string& path) {
 }
 
 void saveNameDesc(NameDescState& state, const std::string& proItemMsgFile, std::string_view textId,
-                  std::string_view name, std::string_view desc) {
+                  std::string_view name, std::string_view desc,
+                  const std::function<void()>& writeItem) {
     std::string path = resolveFileName(proItemMsgFile);
     std::string content = readTextFile(path);
     state.textLines = splitLines(content);
@@ -63,6 +72,20 @@ void saveNameDesc(NameDescState& state, const std::string& proItemMsgFile, std::
     if (endedWithBreak)
         out += "\r\n";
     writeTextFile(path, out);
+
+    if (writeItem) {
+        try {
+            writeItem();
+        } catch (const std::exception& itemFailure) {
+            // The two files stay in step: the names go back to what they were.
+            try {
+                writeTextFile(path, content);
+            } catch (const std::exception& restoreFailure) {
+                throw Error(errorText(itemFailure) + "\n" + restoreFailure.what());
+            }
+            throw;
+        }
+    }
 
     state.textLines = std::move(lines);
     state.oldName = name;

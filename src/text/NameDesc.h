@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,18 @@ std::vector<std::string> loadTextLines(const std::string& path);
 //  - writes all lines back to the file it read, CR LF between them and after
 //    the last one exactly when the file read ended with a line break;
 //  - sets oldName and oldDesc to `name` and `desc`.
-// A text that spans lines is stored as that many lines of the file.
+// A text that spans lines is stored as that many lines of the file; a line
+// that is appended goes in front of the end-of-file mark (byte 26) when the
+// file has one, where readers still see it.
+// Then `writeItem` runs, when given (Save writes the item file there). When it
+// fails, the message file is given back the bytes it had, with the same safe
+// write, and its error travels on.
 // Throws Error naming the file when it cannot be read or written, or the
-// number conversion's Error when `textId` is not a number; then the file keeps
-// its content and oldName and oldDesc keep their values.
+// number conversion's Error when `textId` is not a number; then (and after a
+// failed `writeItem`) the file keeps its content and oldName and oldDesc keep
+// their values.
 void saveNameDesc(NameDescState& state, const std::string& proItemMsgFile, std::string_view textId,
-                  std::string_view name, std::string_view desc);
+                  std::string_view name, std::string_view desc,
+                  const std::function<void()>& writeItem = nullptr);
 
 } // namespace pw

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <filesystem>
@@ -27,6 +31,7 @@ TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
     EXPECT_EQ(errorOf([&] { pw::readFileHead(dir.file("pipe.pro"), 56); }), "File access denied");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("zero.msg")); }), "File access denied");
     EXPECT_EQ(pw::ioErrorText(ENOSPC, "x"), "Disk full");
+    EXPECT_EQ(pw::ioErrorText(EFBIG, "x"), "Disk full");
     EXPECT_EQ(pw::ioErrorText(EIO, "x"), "I/O error " + std::to_string(EIO));
 }
 
@@ -102,4 +107,64 @@ TEST(FileIo, ResolvesFileNamesIgnoringAsciiCase) {
     EXPECT_EQ(pw::resolveFileName(dir.file("pro_item.msg")), dir.file("pro_item.msg"));
     EXPECT_EQ(pw::resolveFileName(dir.file("stat.msg")), dir.file("stat.msg"));
     EXPECT_EQ(pw::resolveFileName(dir.file("nodir/x")), dir.file("nodir/x"));
+}
+
+TEST(FileIo, ErrorsNameTheirFile) {
+    TempDir dir;
+    const struct {
+        std::string path;
+        std::string text;
+    } cases[] = {
+        {dir.file("absent.pro"), "File not found\n" + dir.file("absent.pro")},
+        {dir.file("nodir/a.pro"),
+         "Invalid filename\n" + dir.file("nodir/a.pro") + "\nIts folder does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            pw::readFile(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const pw::Error& e) {
+            EXPECT_EQ(pw::errorText(e), c.text);
+        }
+    }
+    EXPECT_EQ(pw::errorText(pw::Error("Plain")), "Plain");
+}
+
+// A file-size limit makes the system store fewer bytes than asked and then
+// refuse with EFBIG; the old file stays whole and the message is the one of a
+// full disk.
+TEST(FileIo, WriteBeyondTheFileSizeLimitIsDiskFull) {
+    TempDir dir;
+    auto path = dir.write("target", "original bytes");
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error = errorOf([&] { pw::writeFileSafely(path, std::string(1000, 'x')); });
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(error, "Disk full");
+    EXPECT_EQ(TempDir::read(path), "original bytes");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+}
+
+// In a shared mod folder the file must stay the group's after a save by
+// another member; changing owners needs the superuser, so the test does too.
+TEST(FileIo, SafeWriteKeepsOwnerAndGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs the superuser";
+    TempDir dir;
+    auto path = dir.write("shared.pro", "old");
+    ASSERT_EQ(::chown(path.c_str(), 4321, 8765), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    pw::writeFileSafely(path, "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 8765u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(TempDir::read(path), "new");
 }

@@ -235,9 +235,9 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     EXPECT_EQ(asKey.size(), 125u);
     EXPECT_EQ(asKey.substr(57), drug.substr(57, 68));
 
-    // An armor file cut short in its block and then given the armor type again
-    // is stored as a whole armor item: the bytes kept behind the header are
-    // not written a second time behind the block.
+    // An armor file cut short in its block and then given the armor type
+    // again keeps the layout it was read with: the bytes kept behind the
+    // header are written once, and nothing of the item read before fills the gap.
     std::string previous = itemBytes(0, 129, 7);
     image.loadItem(dir.write("prev.pro", previous));
     std::string cut = itemBytes(0, 100, 8);
@@ -246,7 +246,36 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     image.putByte("none", 35, 0);
     image.itemKind = "armor";
     image.storeItem();
-    EXPECT_EQ(TempDir::read(cutPath), cut + previous.substr(100));
+    EXPECT_EQ(TempDir::read(cutPath), cut);
+}
+
+TEST(ItemFile, StoreKeepsTheLayoutReadWhileByte35HoldsTheKindRead) {
+    TempDir dir;
+    for (int kind = 0; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        std::string bytes = itemBytes(kind, (kind < 5 ? kFileLength[kind] : 57) + 12);
+        auto path = dir.write("k.pro", bytes);
+        ItemImage image;
+        image.loadItem(path);
+        image.itemKind.clear(); // what an open that loaded nothing used to leave
+        image.storeItem();
+        EXPECT_EQ(TempDir::read(path), bytes);
+        image.itemKind = "weapon";
+        image.storeItem();
+        EXPECT_EQ(TempDir::read(path), bytes);
+    }
+
+    // Misc changed to Armor and back to Misc: the armor block never reaches
+    // the file and the 12 bytes behind the header stay.
+    std::string misc = itemBytes(5, 69);
+    auto path = dir.write("m.pro", misc);
+    ItemImage image;
+    image.loadItem(path);
+    image.putByte("none", 35, 0);
+    image.itemKind = "armor";
+    image.putByte("none", 35, 5);
+    image.storeItem();
+    EXPECT_EQ(TempDir::read(path), misc);
 }
 
 TEST(ItemFile, FailedStoreLeavesFileAndImage) {

@@ -391,3 +391,51 @@ TEST(SettingsStore, CurrentDirectoryIsTheWorkingDirectoryOfTheMoment) {
     fs::remove(dir.file("game"));
     EXPECT_NE(errorOf([] { pw::currentDirectory(); }), "no error");
 }
+
+// A start-up from a folder that was removed: stored values need no working
+// directory and are read; only the missing ones fail, and the error names them.
+TEST(SettingsStore, StoredValuesAreReadWithoutAWorkingDirectory) {
+    TempDir config;
+    EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
+    auto registry = pw::makeUserRegistry();
+    {
+        pw::OpenRegistryKey key(*registry);
+        registry->writeString("Default Open Directory", "/game/items");
+        for (const auto& r : kTextFileRows)
+            if (r.row != SettingRow::StatMsgDir)
+                registry->writeString(pw::registryValueName(r.row), "/game/text");
+    }
+    FakeControls controls;
+    pw::TextFilePaths paths;
+    int asked = 0;
+    auto gone = [&]() -> std::string {
+        ++asked;
+        throw pw::Error("File not found");
+    };
+    EXPECT_EQ(errorOf([&] { pw::readSettings(*registry, controls, paths, gone); }),
+              "The working directory no longer exists, so these settings have no default "
+              "folder: \"stat.msg Directory\"");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/game/items");
+    for (const auto& r : kTextFileRows) {
+        SCOPED_TRACE(r.fileName);
+        if (r.row == SettingRow::StatMsgDir) {
+            EXPECT_EQ(controls.fields.count(r.row), 0u);
+            EXPECT_EQ(paths.*r.path, "");
+        } else {
+            EXPECT_EQ(controls.fields[r.row], "/game/text");
+            EXPECT_EQ(paths.*r.path, std::string("/game/text/") + r.fileName);
+        }
+    }
+
+    // With every value stored, the working directory is never asked for.
+    pw::writeOpenDirectory(*registry, "/game/items");
+    {
+        pw::OpenRegistryKey key(*registry);
+        registry->writeString("stat.msg Directory", "/game/text");
+    }
+    asked = 0;
+    pw::readSettings(*registry, controls, paths, gone);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(paths.statMsgFile, "/game/text/stat.msg");
+}

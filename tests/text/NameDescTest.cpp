@@ -186,3 +186,56 @@ TEST(NameDesc, LoadsTheLinesOrNamesTheFile) {
     EXPECT_EQ(errorOf([&] { pw::loadTextLines(absent); }),
               "Cannot open file \"" + absent + "\". File not found");
 }
+
+// Readers stop at byte 26: a line appended behind it would never be found,
+// and every later save would append it again.
+TEST(NameDesc, AppendedLinesGoInFrontOfTheEndOfFileMark) {
+    const struct {
+        const char* what;
+        std::string content;
+        std::string expected;
+    } cases[] = {
+        {"mark on a line of its own", "{99}{}{Rock}\r\n\x1a",
+         "{99}{}{Rock}\r\n{300}{}{Dagger}\r\n{301}{}{Edge}\r\n\x1a"},
+        {"mark after a line break", "{99}{}{Rock}\r\n\x1a\r\n",
+         "{99}{}{Rock}\r\n{300}{}{Dagger}\r\n{301}{}{Edge}\r\n\x1a\r\n"},
+        {"no mark", "{99}{}{Rock}\r\n", "{99}{}{Rock}\r\n{300}{}{Dagger}\r\n{301}{}{Edge}\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto path = dir.write("pro_item.msg", c.content);
+        pw::NameDescState state;
+        pw::saveNameDesc(state, path, "300", "Dagger", "Edge");
+        EXPECT_EQ(TempDir::read(path), c.expected);
+        EXPECT_EQ(pw::getMsgText(path, "300"), "Dagger");
+        pw::saveNameDesc(state, path, "300", "Dagger", "Edge"); // finds its lines now
+        EXPECT_EQ(TempDir::read(path), c.expected);
+    }
+}
+
+// Save writes the item after the names: when the item cannot be written, the
+// message file gets its old bytes back and the item's error is the one reported.
+TEST(NameDesc, FailingItemWritePutsTheMessageFileBack) {
+    TempDir dir;
+    auto path = dir.write("pro_item.msg", kKnifeFile);
+    pw::NameDescState state{"Knife", "Short blade", {}};
+    bool ran = false;
+    EXPECT_EQ(errorOf([&] {
+                  pw::saveNameDesc(state, path, "100", "Dagger", "Edge", [&] {
+                      ran = true;
+                      EXPECT_NE(TempDir::read(path), kKnifeFile); // the names come first
+                      throw pw::Error("File access denied");
+                  });
+              }),
+              "File access denied");
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(TempDir::read(path), kKnifeFile);
+    EXPECT_EQ(state.oldName, "Knife");
+    EXPECT_EQ(state.oldDesc, "Short blade");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+
+    pw::saveNameDesc(state, path, "100", "Dagger", "Edge", [] {});
+    EXPECT_EQ(pw::getMsgText(path, "100"), "Dagger");
+    EXPECT_EQ(state.oldName, "Dagger");
+}
