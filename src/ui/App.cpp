@@ -9,9 +9,15 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace pw::ui {
 
 int runProtowright(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file-size limit then fails the write ("Disk full") instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     setUpApplication(app);
 

@@ -116,6 +116,12 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     doneButton->setDefault(true);
     // The window closes with the OK result even when Done failed.
     connect(doneButton, &QPushButton::clicked, this, [this] {
+        // Done shows the item again: unsaved changes are asked about first,
+        // and a cancelled question leaves this window open with nothing stored.
+        bool goOn = false;
+        guard([&] { goOn = m_program.mainWindow->maybeSaveChanges(); });
+        if (!goOn)
+            return;
         _writeDirectories();
         accept();
     });
@@ -172,7 +178,7 @@ void TconfigWindow::_writeDirectories() {
         });
         main.fillTextLines();
         if (!m_program.item.itemFile.empty())
-            main.displayItem();
+            main.showOpenedItem();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Codepage.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +23,19 @@ class TypingLimit : public QValidator {
   private:
     QLineEdit* m_field;
     int m_limit;
+};
+
+// A list turned by the wheel while the pointer merely passes over it would
+// change the item unseen: only the list with the keyboard focus takes the wheel.
+class WheelNeedsFocus : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus())
+            return false;
+        event->ignore();
+        return true;
+    }
 };
 
 constexpr int kGroupTopShift = 4;  // room for group captions that would sit at the page edge
@@ -63,6 +77,8 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(4);
     list->setFixedHeight(kControlHeight);
+    list->setFocusPolicy(Qt::StrongFocus);
+    list->installEventFilter(new WheelNeedsFocus(list));
     return list;
 }
 

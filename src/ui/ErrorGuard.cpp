@@ -32,7 +32,7 @@ QString messageOf(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return QString::fromStdString(errorText(e));
     }
 }
 
@@ -43,8 +43,12 @@ void setErrorReporter(ErrorReporter* r) {
 }
 
 QString errorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
+    // The lines below the first (the file's path, the field) stand as they are.
+    qsizetype end = message.indexOf(u'\n');
+    if (end < 0)
+        end = message.size();
+    if (end > 0 && message[end - 1] > QLatin1Char('.'))
+        return message.left(end) + QLatin1Char('.') + message.mid(end);
     return message;
 }
 

@@ -20,7 +20,8 @@ class ErrorReporter {
 // Installs `reporter` (not owned); nullptr restores the error box.
 void setErrorReporter(ErrorReporter* reporter);
 
-// The error's text with a full stop added when its last character sorts after ".".
+// The error's text with a full stop added to its first line when the line's
+// last character sorts after ".".
 QString errorBoxText(const QString& message);
 
 // Runs an event handler. A failure ends it and is reported once, unless the

@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/ItemFields.h"
 #include "text/ListFile.h"
@@ -13,20 +14,27 @@
 #include "ui/Look.h"
 #include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/SaveQuestion.h"
 #include "ui/WindowSettings.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
 
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 namespace pw::ui {
 namespace {
@@ -36,6 +44,8 @@ enum Page { CommonPage, WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage
 const QString kDesignCaption = QStringLiteral("Protowright | v2.2");
 const QString kIdHint = QStringLiteral("Use UP and DOWN keys to change values.");
 const QString kMinStat2 = QStringLiteral("Min value of stat 2");
+const char* const kSetFoldersHint =
+    "The folders of the game's text files are set in Configuration....";
 constexpr int kStatEntries = 38;
 constexpr int kMinStat2Index = 38;
 constexpr std::int32_t kMinStat2Value = -2;
@@ -64,6 +74,29 @@ std::int32_t addWrapping(std::int32_t value, std::int32_t delta) {
 QString decimal(std::int32_t value) {
     return QString::number(value);
 }
+
+// Runs steps to the end, keeping the first failure to raise after the last,
+// so that one failing lookup cannot leave values of another item on screen.
+class FirstFailure {
+  public:
+    void run(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            if (!m_first)
+                m_first = std::current_exception();
+        }
+    }
+    void rethrow() const {
+        if (m_first)
+            std::rethrow_exception(m_first);
+    }
+
+  private:
+    std::exception_ptr m_first;
+};
+
+constexpr int kKindPages[] = {WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage};
 
 // The box's text with its line breaks as "\n". Unlike toPlainText(), which
 // turns a no-break space into a blank, it keeps every character of the game's
@@ -99,18 +132,39 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
     mainPages->addTab(buildContainerPage(), QStringLiteral("Container stats"));
     mainPages->addTab(buildDrugPage(), QStringLiteral("Drug/Medicine stats"));
     mainPages->addTab(buildAmmoPage(), QStringLiteral("Ammunition stats"));
-    for (int page = WeaponPage; page <= AmmoPage; ++page)
+    for (int page : kKindPages) {
         mainPages->setTabVisible(page, false);
+        mainPages->setTabEnabled(page, false);
+    }
     mainPages->setCurrentIndex(CommonPage);
     mainPages->setEnabled(false);
 
     buildButtonRow();
+    bindFields();
     bindHandlers();
 
     // A group whose rows do not fit its size grows downwards rather than clip them.
     for (auto* group : findChildren<QGroupBox*>())
         if (group->sizeHint().height() > group->height())
             group->resize(group->width(), group->sizeHint().height());
+}
+
+void TmainWindow::bindFields() {
+    for (const auto& f : kItemFields) {
+        const QString name =
+            QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size()));
+        BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name)};
+        if (!entry.field && !entry.list)
+            throw std::logic_error("no control for the item field " + std::string(f.name));
+        m_fields.push_back(entry);
+    }
+}
+
+const TmainWindow::BoundField& TmainWindow::bound(std::string_view name) const {
+    for (const auto& entry : m_fields)
+        if (entry.layout->name == name)
+            return entry;
+    throw std::logic_error("no item field " + std::string(name));
 }
 
 QLineEdit* TmainWindow::field(const char* name) const {
@@ -408,6 +462,19 @@ void TmainWindow::bindHandlers() {
     for (QLineEdit* f : {textIDfield, materialIDfield, ammoIDfield, damageTypeIDfield,
                          ammoTypeIDfield, fireArtIDField})
         f->installEventFilter(this);
+
+    // Every control a save reads tells whether something is unsaved.
+    for (const auto& entry : m_fields) {
+        if (entry.field)
+            connect(entry.field, &QLineEdit::textChanged, this, [this] { updateModified(); });
+        else
+            connect(entry.list, &QComboBox::currentIndexChanged, this,
+                    [this] { updateModified(); });
+    }
+    for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
+        connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
+    connect(nameField, &QLineEdit::textChanged, this, [this] { updateModified(); });
+    connect(descField, &QPlainTextEdit::textChanged, this, [this] { updateModified(); });
 }
 
 bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -435,11 +502,62 @@ bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TmainWindow::keyPressEvent(QKeyEvent* event) {
-    // Escape ends the program at once, like the close box.
+    // Escape ends the program like the close box, asking first only when
+    // something is unsaved.
     if (event->key() == Qt::Key_Escape)
         close();
     else
         QWidget::keyPressEvent(event);
+}
+
+void TmainWindow::closeEvent(QCloseEvent* event) {
+    bool goOn = false;
+    guard([&] { goOn = maybeSaveChanges(); });
+    if (goOn)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TmainWindow::maybeSaveChanges() {
+    if (!isWindowModified())
+        return true;
+    const QString file = QFileInfo(pathToUi(m_program.item.itemFile)).fileName();
+    switch (askSaveChanges(this, file)) {
+    case SaveAnswer::Save:
+        saveButtonClick();
+        return true;
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+QStringList TmainWindow::shownValues() const {
+    const std::string& kind = m_program.item.itemKind;
+    QStringList values{nameField->text(), plainText(descField),
+                       QString::number(iTypeList->currentIndex())};
+    for (const auto& entry : m_fields) {
+        if (entry.layout->kind != "none" && entry.layout->kind != kind)
+            continue;
+        values.append(entry.field ? entry.field->text()
+                                  : QString::number(entry.list->currentIndex()));
+    }
+    if (kind == "weapon")
+        values << QString::number(atkMode1List->currentIndex())
+               << QString::number(atkMode2List->currentIndex());
+    return values;
+}
+
+void TmainWindow::markUnchanged() {
+    m_savedValues = shownValues();
+    setWindowModified(false);
+}
+
+void TmainWindow::updateModified() {
+    setWindowModified(!m_program.item.itemFile.empty() && shownValues() != m_savedValues);
 }
 
 void TmainWindow::showEvent(QShowEvent* event) {
@@ -492,14 +610,20 @@ void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, in
 
 void TmainWindow::_mainWindowShow() {
     guard([&] {
-        WindowSettings controls(m_program);
-        readSettings(*m_program.registry, controls, m_program.paths, currentDirectory());
-        fillTextLines();
-        fillAmmoTypeList();
-        fillGroundArtList();
-        fillInvenArtList();
-        fillLooksLists();
-        fillStatLists();
+        try {
+            WindowSettings controls(m_program);
+            readSettings(*m_program.registry, controls, m_program.paths,
+                         [] { return currentDirectory(); });
+            fillTextLines();
+            fillAmmoTypeList();
+            fillGroundArtList();
+            fillInvenArtList();
+            fillLooksLists();
+            fillStatLists();
+        } catch (const std::exception& e) {
+            // A first run usually fails here: say where the folders are set.
+            throw Error(errorText(e) + "\n" + kSetFoldersHint);
+        }
         m_program.openWindow->listAgain = 1;
     });
 }
@@ -508,8 +632,8 @@ std::string TmainWindow::keyText(QLineEdit* f) const {
     return fromUi(f->text(), labelOf(f));
 }
 
-void TmainWindow::showField(const char* name) {
-    const ItemField* layout = findItemField(name);
+void TmainWindow::showField(const BoundField& entry) {
+    const ItemField* layout = entry.layout;
     const ItemImage& item = m_program.item;
     std::int32_t value = 0;
     switch (layout->coding) {
@@ -523,11 +647,11 @@ void TmainWindow::showField(const char* name) {
         value = item.byteAt(layout->kind, layout->offset);
         break;
     }
-    if (auto* f = field(name)) {
-        setFieldText(f, decimal(value));
+    if (entry.field) {
+        setFieldText(entry.field, decimal(value));
         return;
     }
-    QComboBox* l = list(name);
+    QComboBox* l = entry.list;
     if (l == statList1)
         value = value == kMinStat2Value ? kMinStat2Index : (value == kMinStat2Index ? -1 : value);
     else if (l == statList2 || l == statList3)
@@ -538,30 +662,96 @@ void TmainWindow::showField(const char* name) {
 void TmainWindow::displayItem() {
     const ItemImage& item = m_program.item;
     const std::string& msgFile = m_program.paths.proItemMsgFile;
+    FirstFailure failure;
+    auto show = [&](const char* name) { failure.run([&] { showField(bound(name)); }); };
 
-    showField("itemIDfield");
-    showField("textIDfield");
-    setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
-    m_program.texts.oldName = keyText(nameField);
-    std::int32_t textId = strToInt(keyText(textIDfield));
-    descField->setPlainText(toUi(getMsgText(msgFile, intToStr(addWrapping(textId, 1)))));
-    m_program.texts.oldDesc = fromUi(plainText(descField), labelOf(descField));
-    showField("groundArtList");
-    showField("materialIDfield");
-    _changeMaterialName();
-    showField("weightField");
-    showField("priceField");
-    showField("invenArtList");
+    show("itemIDfield");
+    show("textIDfield");
+    failure.run([&] {
+        setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
+        m_program.texts.oldName = keyText(nameField);
+    });
+    failure.run([&] {
+        std::int32_t textId = strToInt(keyText(textIDfield));
+        descField->setPlainText(toUi(getMsgText(msgFile, intToStr(addWrapping(textId, 1)))));
+        m_program.texts.oldDesc = fromUi(plainText(descField), labelOf(descField));
+    });
+    show("groundArtList");
+    show("materialIDfield");
+    failure.run([&] { _changeMaterialName(); });
+    show("weightField");
+    show("priceField");
+    show("invenArtList");
     setListIndex(iTypeList, item.byteAt("none", kKindCodeOffset));
-
-    for (int page = WeaponPage; page <= AmmoPage; ++page)
-        mainPages->setTabVisible(page, false);
-    mainPages->setCurrentIndex(CommonPage); // the selected page's tab is gone
-    showKindPage(item.itemKind);
+    failure.run([&] { showKindPages(); });
 
     bool open = !item.itemFile.empty();
     saveButton->setEnabled(open);
     mainPages->setEnabled(open);
+    updateCaption();
+    failure.rethrow();
+}
+
+void TmainWindow::showOpenedItem() {
+    try {
+        if (m_program.item.itemFile.empty())
+            showNoItem();
+        else
+            displayItem();
+    } catch (...) {
+        markUnchanged();
+        throw;
+    }
+    markUnchanged();
+}
+
+void TmainWindow::showNoItem() {
+    // Signals stay blocked: there is nothing to look up.
+    for (const auto& entry : m_fields) {
+        const QSignalBlocker blocker(entry.field ? static_cast<QObject*>(entry.field) : entry.list);
+        if (entry.field)
+            entry.field->clear();
+        else
+            entry.list->setCurrentIndex(-1);
+    }
+    for (QLineEdit* f : {nameField, materialNameField, damageTypeNameField, ammoTypeNameFIeld,
+                         ammoNameField, fireArtNameField}) {
+        const QSignalBlocker blocker(f);
+        f->clear();
+    }
+    for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
+        l->setCurrentIndex(-1);
+    descField->clear();
+    mainPages->setCurrentIndex(CommonPage);
+    for (int page : kKindPages) {
+        mainPages->setTabVisible(page, false);
+        mainPages->setTabEnabled(page, false);
+    }
+    saveButton->setEnabled(false);
+    mainPages->setEnabled(false);
+    updateCaption();
+}
+
+void TmainWindow::updateCaption() {
+    if (m_program.item.itemFile.empty()) {
+        setWindowTitle(kDesignCaption);
+        return;
+    }
+    QString file = pathToUi(m_program.item.itemFile);
+    setWindowTitle(QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
+                   nameField->text());
+}
+
+void TmainWindow::showKindPages() {
+    // Only the pages of the kind shown can be reached, by any key, click or
+    // wheel: a hidden tab is also disabled, which the tab bar's keys, its
+    // wheel and Ctrl+Tab all pass over.
+    mainPages->setCurrentIndex(CommonPage);
+    for (int page : kKindPages) {
+        mainPages->setTabVisible(page, false);
+        mainPages->setTabEnabled(page, false);
+    }
+    showKindPage(m_program.item.itemKind);
 }
 
 void TmainWindow::showKindPage(const std::string& kind) {
@@ -574,7 +764,9 @@ void TmainWindow::showKindPage(const std::string& kind) {
     for (auto [text, page] : pages) {
         if (kind != text)
             continue;
+        mainPages->setTabEnabled(page, true);
         mainPages->setTabVisible(page, true);
+        FirstFailure failure;
         if (page == WeaponPage) {
             // Row 1 is always the primary attack (low nibble), row 2 the secondary.
             std::uint8_t modes = item.byteAt("none", kAttackModeOffset);
@@ -588,14 +780,15 @@ void TmainWindow::showKindPage(const std::string& kind) {
             {"ammoTypeIDfield", &TmainWindow::_changeAmmoType},
             {"ammoIDfield", &TmainWindow::_changeDefaultAmmoName},
         };
-        for (const auto& f : kItemFields) {
-            if (f.kind != kind)
+        for (const auto& entry : m_fields) {
+            if (entry.layout->kind != kind)
                 continue;
-            showField(std::string(f.name).c_str());
+            failure.run([&] { showField(entry); });
             for (auto [name, lookup] : lookups)
-                if (f.name == name)
-                    (this->*lookup)();
+                if (entry.layout->name == name)
+                    failure.run([&] { (this->*lookup)(); });
         }
+        failure.rethrow();
         return;
     }
 }
@@ -603,74 +796,105 @@ void TmainWindow::showKindPage(const std::string& kind) {
 // --- save ---
 
 void TmainWindow::saveButtonClick() {
-    ItemImage& item = m_program.item;
-    // Both texts are checked before anything is written.
+    // Everything is converted before anything is written.
     std::string name = fromUi(nameField->text(), labelOf(nameField));
     std::string desc = fromUi(plainText(descField), labelOf(descField));
-    saveNameDesc(m_program.texts, m_program.paths.proItemMsgFile, keyText(textIDfield), name, desc);
+    ItemImage staged = imageFromControls();
+    saveNameDesc(m_program.texts, m_program.paths.proItemMsgFile, keyText(textIDfield), name, desc,
+                 [&] { staged.storeItem(); });
+    m_program.item = std::move(staged);
+    markUnchanged();
+}
 
-    for (const auto& f : kItemFields)
-        if (f.kind == "none")
-            storeField(f);
+ItemImage TmainWindow::imageFromControls() {
+    ItemImage image = m_program.item;
+    for (const auto& entry : m_fields)
+        if (entry.layout->kind == "none")
+            storeField(image, entry);
 
-    const std::string kind = item.itemKind;
+    const std::string kind = image.itemKind;
     // The mode byte and its ranges and AP costs come first, in offset order.
     auto isModeNumber = [](std::string_view name) {
         return name == "range1Field" || name == "range2Field" || name == "ap1field" ||
                name == "ap2field";
     };
     if (kind == "weapon") {
-        storeAttackModes();
-        for (const auto& f : kItemFields)
-            if (f.kind == kind && isModeNumber(f.name))
-                storeField(f);
+        storeAttackModes(image);
+        for (const auto& entry : m_fields)
+            if (entry.layout->kind == kind && isModeNumber(entry.layout->name))
+                storeField(image, entry);
     }
-    for (const auto& f : kItemFields)
-        if (f.kind == kind && !isModeNumber(f.name) && f.name != "fireFileList")
-            storeField(f);
-
-    item.storeItem();
+    for (const auto& entry : m_fields)
+        if (entry.layout->kind == kind && !isModeNumber(entry.layout->name) &&
+            entry.layout->name != "fireFileList")
+            storeField(image, entry);
+    return image;
 }
 
-void TmainWindow::storeField(const ItemField& entry) {
-    std::string name(entry.name);
+std::int32_t TmainWindow::numberIn(QLineEdit* f) {
+    try {
+        // UTF-8, so that the conversion error shows the text as typed.
+        return strToInt(f->text().toStdString());
+    } catch (const Error& e) {
+        // Show the user where the text is: its page, the field, the text selected.
+        for (int page = 0; page < mainPages->count(); ++page)
+            if (mainPages->widget(page)->isAncestorOf(f))
+                mainPages->setCurrentIndex(page);
+        f->setFocus();
+        f->selectAll();
+        QString label = labelOf(f);
+        if (label.endsWith(u':'))
+            label.chop(1);
+        throw Error(std::string(e.what()) + "\nField: " + label.toStdString());
+    }
+}
+
+void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
+    const ItemField& layout = *entry.layout;
     std::int32_t value = 0;
-    int topByte = entry.topByte;
-    if (QComboBox* l = list(name.c_str())) {
+    int topByte = layout.topByte;
+    if (QComboBox* l = entry.list) {
         int index = l->currentIndex();
         // A list showing no entry keeps the number the file stored.
         if (index < 0)
             return;
         value = l == statList1 && index == kMinStat2Index ? kMinStat2Value : index;
     } else {
-        QLineEdit* f = field(name.c_str());
-        // UTF-8, so that the conversion error shows the text as typed.
-        value = strToInt(f->text().toStdString());
-        if (f == fireArtIDField)
+        value = numberIn(entry.field);
+        if (entry.field == fireArtIDField)
             topByte = fireFileList->currentIndex(); // -1 keeps the number's own high byte
     }
-    if (entry.coding == FieldCoding::Byte)
-        m_program.item.putByte(entry.kind, entry.offset, static_cast<std::uint8_t>(value & 0xFF));
+    if (layout.coding == FieldCoding::Byte)
+        image.putByte(layout.kind, layout.offset, static_cast<std::uint8_t>(value & 0xFF));
     else
-        m_program.item.putInt(entry.kind, value, entry.offset, topByte);
+        image.putInt(layout.kind, value, layout.offset, topByte);
 }
 
-void TmainWindow::storeAttackModes() {
+void TmainWindow::storeAttackModes(ItemImage& image) {
     // Row 1 is the low nibble, row 2 the high one, never exchanged; a row
     // showing no entry keeps its nibble.
-    ItemImage& item = m_program.item;
-    std::uint8_t modes = item.byteAt("none", kAttackModeOffset);
+    std::uint8_t modes = image.byteAt("none", kAttackModeOffset);
     int low = atkMode1List->currentIndex() >= 0 ? atkMode1List->currentIndex() : modes & 0x0F;
     int high = atkMode2List->currentIndex() >= 0 ? atkMode2List->currentIndex() : modes >> 4;
-    item.putByte("none", kAttackModeOffset, static_cast<std::uint8_t>((high * 16 + low) & 0xFF));
+    image.putByte("none", kAttackModeOffset, static_cast<std::uint8_t>((high * 16 + low) & 0xFF));
 }
 
 void TmainWindow::iTypeListChange(int index) {
-    m_program.item.putByte("none", kKindCodeOffset, static_cast<std::uint8_t>(index));
+    ItemImage changed;
+    try {
+        changed = imageFromControls();
+    } catch (...) {
+        setListIndex(iTypeList, m_program.item.byteAt("none", kKindCodeOffset));
+        throw;
+    }
+    changed.putByte("none", kKindCodeOffset, static_cast<std::uint8_t>(index));
     std::string_view kind = kindTextOf(index);
     if (!kind.empty())
-        m_program.item.itemKind = kind;
-    displayItem();
+        changed.itemKind = kind;
+    m_program.item = std::move(changed);
+    setListIndex(iTypeList, index);
+    // The common page keeps what it shows, typed name and description included.
+    showKindPages();
 }
 
 // --- related names ---
@@ -687,9 +911,7 @@ void TmainWindow::setNameDesc() {
 }
 
 void TmainWindow::nameFieldChange() {
-    QString file = pathToUi(m_program.item.itemFile);
-    setWindowTitle(QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral(" - ") +
-                   nameField->text());
+    updateCaption();
 }
 
 void TmainWindow::_changeMaterialName() {
@@ -782,7 +1004,7 @@ void TmainWindow::fireArtIDFieldKeyDown(bool up) {
 
 void TmainWindow::_showOpenWindow() {
     if (m_program.openWindow->exec() == QDialog::Accepted)
-        guard([&] { displayItem(); });
+        guard([&] { showOpenedItem(); });
 }
 
 void TmainWindow::_showConfig() {

@@ -2,7 +2,12 @@
 
 #include <QWidget>
 
+#include <QStringList>
+
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -11,8 +16,9 @@ class QPushButton;
 class QTabWidget;
 
 namespace pw {
+class ItemImage;
 struct ItemField;
-}
+} // namespace pw
 
 namespace pw::ui {
 
@@ -27,14 +33,25 @@ class TmainWindow : public QWidget {
 
     // Reads the settings and fills the lists; runs once, at the first showing.
     void _mainWindowShow();
-    // Shows the whole item image in the controls.
+    // Shows the whole item image in the controls. A failing name lookup does
+    // not stop it: every value is shown, then the first failure is raised.
     void displayItem();
-    // The user picked another item type.
+    // After the open window: the item read, or no item when the read failed
+    // (nothing of the previous item stays on screen). Nothing shown is unsaved then.
+    void showOpenedItem();
+    // The user picked another item type. The values shown so far go into the
+    // image first, so that none is lost; a value that is not a number stops
+    // the change before anything changes.
     void iTypeListChange(int index);
-    // Writes the name and description lines, then every shown value into the
-    // image and the image to the item file. The first failure ends it there:
-    // what was stored before stays, and the item file is written only last.
+    // All or nothing: every shown value and both texts are converted first,
+    // then the name and description lines are written, then the item file;
+    // when the item file cannot be written, pro_item.msg gets its old bytes back.
     void saveButtonClick();
+
+    // Asks whether to save when something shown differs from what was last
+    // loaded or saved. True when the caller may go on (saved, discarded or
+    // nothing to ask); a failing save throws.
+    bool maybeSaveChanges();
 
     // Related names, looked up whenever an identifier field changes.
     void setNameDesc();
@@ -70,6 +87,7 @@ class TmainWindow : public QWidget {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,14 +104,35 @@ class TmainWindow : public QWidget {
     void buildButtonRow();
     void bindHandlers();
 
+    // A field of the item file and the one control that shows it, bound once.
+    struct BoundField {
+        const ItemField* layout;
+        QLineEdit* field; // one of the two is set
+        QComboBox* list;
+    };
+    std::vector<BoundField> m_fields;
+    QStringList m_savedValues; // what shownValues() gave when last loaded or saved
+
+    void bindFields();
+    const BoundField& bound(std::string_view name) const;
     QLineEdit* field(const char* name) const;
     QComboBox* list(const char* name) const;
     std::string keyText(QLineEdit* field) const; // a field's text as message-file bytes
+    void showKindPages();
     void showKindPage(const std::string& kind);
-    void showField(const char* name);
-    void storeField(const ItemField& entry);
-    void storeAttackModes();
+    void showField(const BoundField& entry);
+    void showNoItem();
+    void updateCaption();
+    ItemImage imageFromControls();
+    std::int32_t numberIn(QLineEdit* field);
+    void storeField(ItemImage& image, const BoundField& entry);
+    void storeAttackModes(ItemImage& image);
     void fillListFromMsg(QComboBox* target, const std::string& path, int first, int last);
+
+    // The values a save would write, as shown, to tell unsaved changes.
+    QStringList shownValues() const;
+    void markUnchanged();
+    void updateModified();
 
     QLineEdit* itemIDfield;
     QLineEdit* textIDfield;

@@ -8,6 +8,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
+#include "ui/Main.h"
 #include "ui/Program.h"
 
 #include <QCheckBox>
@@ -132,9 +133,13 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
 
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(openButton, &QPushButton::clicked, this, [this] {
-        // The button carries the OK result whatever its handler did.
+        // Once a read was tried the window closes with the OK result, also
+        // when it failed; with nothing selected, or the question about unsaved
+        // changes cancelled, it stays open and nothing changes.
+        m_readTried = false;
         guard([&] { openButtonClick(); });
-        accept();
+        if (m_readTried)
+            accept();
     });
     connect(refreshButton, &QPushButton::clicked, this, [this] { guard([&] { _refreshList(); }); });
     connect(browseButton, &QToolButton::clicked, this,
@@ -221,15 +226,23 @@ void TopenWindow::browseButtonClick() {
 }
 
 void TopenWindow::openButtonClick() {
-    m_program.item.itemKind.clear();
     const auto selected = itemList->selectionModel()->selectedRows();
-    int index = selected.isEmpty() ? -1 : selected.first().row();
-    if (index < 0)
-        throw Error(formatMessage("List index out of bounds (%d)", std::to_string(index)));
-    QString text = itemList->item(index)->text();
+    if (selected.isEmpty())
+        throw Error("No item is selected. Pick an item in the list, then press Open");
+    if (!m_program.mainWindow->maybeSaveChanges())
+        return;
+    QString text = itemList->item(selected.first().row())->text();
     QString fileName = text.size() <= kFileNameLength ? text : text.right(kFileNameLength);
     // The field's text now, which need not be the directory listed.
-    m_program.item.loadItem(joinPath(pathFromUi(dirField->text()), pathFromUi(fileName)));
+    std::string path = joinPath(pathFromUi(dirField->text()), pathFromUi(fileName));
+    m_readTried = true;
+    ItemImage& item = m_program.item;
+    try {
+        item.loadItem(path);
+    } catch (...) {
+        item = ItemImage{}; // no item: nothing half read can be shown or saved
+        throw;
+    }
 }
 
 void TopenWindow::_writeRegistry() {

@@ -29,8 +29,9 @@ class TopenWindow : public QDialog {
     void _refreshList();
     void dirFieldExit();
     void browseButtonClick();
-    // Clears itemKind and loads the selected entry's file; throws
-    // "List index out of bounds (-1)" when no entry is selected.
+    // Reads the selected entry's file into the item image, after asking about
+    // unsaved changes of the item shown. Throws when no entry is selected;
+    // after a failed read the image holds no item.
     void openButtonClick();
     // Stores the directory as "Default Open Directory".
     void _writeRegistry();
@@ -56,6 +57,7 @@ class TopenWindow : public QDialog {
 
   private:
     Program& m_program;
+    bool m_readTried = false; // the last Open got as far as reading a file
     void setListing(bool listing);
 };
 

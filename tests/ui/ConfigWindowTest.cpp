@@ -185,8 +185,10 @@ TEST_F(ConfigWindowTest, DoneWithAnItemOpenShowsItAgainFromTheImageWithTheNewNam
     dirField("proItemDirField")->setText(QString::fromStdString(other));
     dirField("itemsLstDirField")->setText(QString::fromStdString(other));
 
+    answer = pw::ui::SaveAnswer::Discard;
     EXPECT_EQ(pressDone(), QDialog::Accepted);
 
+    EXPECT_EQ(questions, QStringList{"Save changes to 00000003.pro?"});
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(text("weightField"), "-7");
     EXPECT_EQ(text("nameField"), "Other wrench");
@@ -227,6 +229,7 @@ TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     pointAllAt(other);
     pw::ui::setFieldText(control("weightField"), "99");
 
+    answer = pw::ui::SaveAnswer::Discard;
     EXPECT_EQ(pressDone(), QDialog::Accepted);
 
     ASSERT_EQ(errors.messages.size(), 1);

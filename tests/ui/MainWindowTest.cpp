@@ -259,7 +259,7 @@ TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
     EXPECT_EQ(text("ammoTypeNameFIeld"), "Seven mm");
     EXPECT_EQ(text("ammoNameField"), "Pebble Shells");
     EXPECT_EQ(text("fireArtNameField"), "Crit bolt");
-    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 00000003.pro - Rusty Pipe Wrench");
+    EXPECT_EQ(caption(), "Protowright | 00000003.pro - Rusty Pipe Wrench");
 
     struct Case {
         const char* field;
@@ -287,7 +287,7 @@ TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
     // Text ID 250: the description key drops the second-to-last character.
     control("textIDfield")->setText("200");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Smells of rain.");
-    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 00000003.pro - Leather Vest");
+    EXPECT_EQ(caption(), "Protowright | 00000003.pro* - Leather Vest"); // and it is unsaved
     EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench"); // only a display or save sets it
 
     control("ammoIDfield")->setText("17821695");
@@ -356,21 +356,35 @@ TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
         5, [](ItemImage& i) { i.putInt("none", 2147483647, 4, -1); }, "12345678.pro");
     EXPECT_EQ(text("nameField"), "Top");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Wrapped");
-    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | 12345678.pro - Top");
+    EXPECT_EQ(caption(), "Protowright | 12345678.pro - Top");
 }
 
-TEST_F(UiFixture, FailingLookupEndsTheDisplayAtThatStep) {
+// A name lookup that fails is reported once, but the display goes on: no
+// value of the item shown before may stay on screen, where a save would write
+// it into the new item's file.
+TEST_F(UiFixture, FailingLookupIsReportedAndEveryValueIsStillShown) {
     start();
+    openItem(
+        3,
+        [](ItemImage& i) {
+            i.putInt("none", 5, 44, -1);
+            i.putInt("weapon", 11, 61, -1);
+        },
+        "00000001.pro");
     std::filesystem::remove(dir.file("files/proto.msg"));
     openItem(3, [](ItemImage& i) {
         i.putInt("none", 100, 4, -1);
         i.putInt("none", 99, 44, -1);
+        i.putInt("weapon", 22, 61, -1);
     });
-    ASSERT_FALSE(errors.messages.isEmpty());
-    EXPECT_TRUE(errors.messages[0].contains("File not found"));
-    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench"); // before the material step
-    EXPECT_EQ(text("weightField"), "");                // after it: not shown
-    EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].startsWith("File not found\n"))
+        << errors.messages[0].toStdString();
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
+    EXPECT_EQ(text("weightField"), "99");
+    EXPECT_EQ(text("minDmgField"), "22");
+    EXPECT_EQ(caption(), "Protowright | 00000003.pro - Rusty Pipe Wrench");
+    EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
 }
 
 TEST_F(UiFixture, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {

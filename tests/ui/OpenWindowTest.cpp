@@ -193,7 +193,8 @@ TEST_F(OpenWindowTest, FolderNamedLikeAnItemEndsANameModeListingOnce) {
     showAndList();
 
     ASSERT_EQ(errors.messages.size(), 1) << noErrors();
-    EXPECT_EQ(errors.messages[0], "File access denied");
+    EXPECT_EQ(errors.messages[0],
+              "File access denied\n" + QString::fromStdString(dir.file("items/x.pro")));
     // The entries before the folder, in the file system's order, stay.
     QStringList before;
     for (const auto& name : pw::itemFileNames(dir.file("items"))) {
@@ -316,43 +317,49 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     select("Rusty Pipe Wrench - x.pro");
     openControl<QPushButton>("openButton")->click();
     ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(errors.messages[0], "File not found");
-    EXPECT_EQ(program().item.itemKind, "");
+    EXPECT_EQ(errors.messages[0],
+              "File not found\n" + QString::fromStdString(dir.file("items/ench - x.pro")));
+    EXPECT_EQ(program().item.itemFile, ""); // no item after a failed read
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
 }
 
-TEST_F(OpenWindowTest, OpenWithNothingSelectedFailsAndStillClosesWithOk) {
-    std::string opened = item("00000001.pro", 3, 100);
+// Open, or Enter, with no entry selected changes nothing: the item shown keeps
+// its kind, page and values (a later save cannot cut its file short), and the
+// window stays open for a choice.
+TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
     start();
-    program().item.loadItem(opened);
-    showAndList();
-    ASSERT_EQ(itemList()->count(), 1);
-
-    openControl<QPushButton>("openButton")->click();
-    ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(errors.messages[0], "List index out of bounds (-1)");
-    // ")" sorts before ".", so the error box adds no full stop.
-    EXPECT_EQ(pw::ui::errorBoxText(errors.messages[0]), "List index out of bounds (-1)");
-    EXPECT_EQ(program().item.itemKind, ""); // cleared before the failure
-    EXPECT_EQ(program().item.itemFile, opened);
-    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
-    EXPECT_FALSE(openWindow().isVisible());
-    EXPECT_EQ(storedDirectory(), dir.file("items"));
-
-    // Also with an empty list.
-    errors.messages.clear();
-    dirField()->setText(QString::fromStdString(dir.file("nowhere")));
-    openWindow().show();
-    openControl<QPushButton>("refreshButton")->click();
-    settle();
-    EXPECT_EQ(itemList()->count(), 0);
-    EXPECT_EQ(openControl<QProgressBar>("progBar")->maximum(), 0);
-    expectCurrent();
-    openControl<QPushButton>("openButton")->click();
-    EXPECT_EQ(errors.messages, QStringList{"List index out of bounds (-1)"});
+    for (int kind = 0; kind <= 6; ++kind) {
+        SCOPED_TRACE(kind);
+        std::string file(57 + (kind < 5 ? std::size_t{72} : 0) + 3, '\x07');
+        file[35] = static_cast<char>(kind);
+        std::string path = dir.write("items/00000001.pro", file);
+        program().item.loadItem(path);
+        mainWindow().showOpenedItem();
+        const std::string kindBefore = program().item.itemKind;
+        control("priceField")->setText("4242"); // an unsaved edit
+        showAndList();
+        ASSERT_EQ(itemList()->count(), 1);
+        itemList()->clearSelection();
+        errors.messages.clear();
+        // Enter in the list presses the default button, Open.
+        itemList()->setFocus();
+        QTest::keyClick(itemList(), Qt::Key_Return);
+        EXPECT_TRUE(openWindow().isVisible());
+        openControl<QPushButton>("openButton")->click();
+        EXPECT_TRUE(openWindow().isVisible());
+        EXPECT_EQ(errors.messages,
+                  QStringList(2, "No item is selected. Pick an item in the list, then press Open"));
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_EQ(program().item.itemKind, kindBefore);
+        EXPECT_EQ(text("priceField"), "4242");
+        openControl<QPushButton>("cancelButton")->click();
+        control<QPushButton>("saveButton")->click();
+        EXPECT_EQ(TempDir::read(path).size(), file.size());
+    }
 }
 
 TEST_F(OpenWindowTest, EveryWayOfClosingStoresTheDirectory) {
+    item("00000001.pro", 0, 100);
     start();
     EXPECT_EQ(storedDirectory(), "(absent)");
     struct Case {
@@ -363,11 +370,16 @@ TEST_F(OpenWindowTest, EveryWayOfClosingStoresTheDirectory) {
     const Case cases[] = {
         {"Cancel", [&](TopenWindow&) { openControl<QPushButton>("cancelButton")->click(); },
          QDialog::Rejected},
+        // The entry is read from the typed folder, which fails: still OK.
+        {"Open",
+         [&](TopenWindow&) {
+             itemList()->setCurrentRow(0);
+             openControl<QPushButton>("openButton")->click();
+         },
+         QDialog::Accepted},
         {"Escape", [&](TopenWindow&) { QTest::keyClick(itemList(), Qt::Key_Escape); },
          QDialog::Rejected},
         {"close box", [](TopenWindow& w) { w.close(); }, QDialog::Rejected},
-        {"Open", [&](TopenWindow&) { openControl<QPushButton>("openButton")->click(); },
-         QDialog::Accepted},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <cstdint>
 #include <initializer_list>
@@ -54,7 +56,7 @@ class SaveTest : public UiFixture {
     std::string openBytes(const std::string& bytes) {
         std::string path = dir.write("items/00000003.pro", bytes);
         program().item.loadItem(path);
-        pw::ui::guard([&] { mainWindow().displayItem(); });
+        pw::ui::guard([&] { mainWindow().showOpenedItem(); });
         return path;
     }
 
@@ -215,7 +217,11 @@ TEST_F(SaveTest, EachControlStoresItsValueInItsOwnWay) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(SaveTest, FailureEndsTheSaveAtItsStepAndLeavesTheItemFile) {
+// A save is all or nothing: a field that holds no number, or an item file that
+// cannot be written, leaves both files byte for byte and the image as it was;
+// the form keeps what was typed, and a conversion error names its field and
+// takes the focus there.
+TEST_F(SaveTest, FailedSaveWritesNeitherFile) {
     start();
     struct Case {
         const char* name;
@@ -223,78 +229,55 @@ TEST_F(SaveTest, FailureEndsTheSaveAtItsStepAndLeavesTheItemFile) {
         std::vector<std::pair<const char*, QString>> edits;
         bool readOnly;
         QString error;
-        void (*check)(const ItemImage& image, const ItemImage& before);
+        const char* focused; // the field that gets the focus, or nullptr
     };
     const Case cases[] = {
         {"weight not a number",
          0,
-         {{"itemIDfield", "77"},
-          {"groundArtList", "1"},
-          {"materialIDfield", "5"},
-          {"weightField", "abc"},
-          {"priceField", "9"},
-          {"invenArtList", "3"},
-          {"ACfield", "44"}},
+         {{"itemIDfield", "77"}, {"weightField", "abc"}, {"ACfield", "44"}},
          false,
-         "'abc' is not a valid integer value",
-         [](const ItemImage& image, const ItemImage& before) {
-             EXPECT_EQ(image.int32At("none", 0), 77);
-             EXPECT_EQ(image.int32At("none", 8), 1);
-             EXPECT_EQ(image.int32At("none", 36), 5);
-             for (int offset : {44, 48, 52})
-                 EXPECT_EQ(image.int32At("none", offset), before.int32At("none", offset)) << offset;
-             EXPECT_EQ(image.int32At("armor", 57), before.int32At("armor", 57));
-         }},
-        {"range of row 2 not a number",
+         "'abc' is not a valid integer value\nField: Weight",
+         "weightField"},
+        {"range of row 2 not a number, on the weapon page",
          3,
-         {{"itemIDfield", "77"},
-          {"atkMode1List", "6"},
-          {"atkMode2List", "7"},
-          {"range1Field", "11"},
-          {"range2Field", "x"},
-          {"ap1field", "12"},
-          {"minDmgField", "5"}},
+         {{"itemIDfield", "77"}, {"atkMode1List", "6"}, {"range2Field", "x"}},
          false,
-         "'x' is not a valid integer value",
-         [](const ItemImage& image, const ItemImage& before) {
-             EXPECT_EQ(image.int32At("none", 0), 77);
-             EXPECT_EQ(image.byteAt("none", 27), 0x76);
-             EXPECT_EQ(image.int32At("weapon", 73), 11);
-             for (int offset : {77, 89, 61})
-                 EXPECT_EQ(image.int32At("weapon", offset), before.int32At("weapon", offset))
-                     << offset;
-         }},
+         "'x' is not a valid integer value\nField: Range",
+         "range2Field"},
         {"item file read-only",
          0,
          {{"femaleLooksList", "2"}, {"itemIDfield", "77"}, {"ACfield", "44"}},
          true,
-         "File access denied",
-         [](const ItemImage& image, const ItemImage&) {
-             EXPECT_EQ(image.int32At("none", 0), 77);
-             EXPECT_EQ(image.int32At("armor", 57), 44);
-             EXPECT_EQ(image.int32At("armor", 125), 0x01000002);
-         }},
+         "File access denied\n",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeGameFiles();
+        const std::string messages = itemMessages();
         std::string original = patternItem(c.kind);
         std::string path = openBytes(original);
-        ItemImage before = program().item;
+        const ItemImage before = program().item;
         if (c.readOnly)
             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        control<QTabWidget>("mainPages")->setCurrentIndex(0);
         edit("nameField", "Shiny Wrench");
         for (const auto& [name, value] : c.edits)
             edit(name, value);
         errors.messages.clear();
         save();
-        EXPECT_EQ(errors.messages, QStringList{c.error});
+        QString expected = c.error + (c.readOnly ? QString::fromStdString(path) : QString());
+        EXPECT_EQ(errors.messages, QStringList{expected});
         EXPECT_EQ(TempDir::read(path), original);
-        c.check(program().item, before);
-        // The name lines were written first, and the form keeps what the user typed.
-        EXPECT_EQ(countOf(itemMessages(), "{100}{}{Shiny Wrench}\r\n"), 1u);
-        EXPECT_EQ(program().texts.oldName, "Shiny Wrench");
+        EXPECT_EQ(itemMessages(), messages);
+        for (int offset : {0, 27, 44})
+            EXPECT_EQ(program().item.int32At("none", offset), before.int32At("none", offset));
+        EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench");
+        EXPECT_EQ(text("nameField"), "Shiny Wrench");
         EXPECT_EQ(text(c.edits.back().first), c.edits.back().second);
+        if (c.focused)
+            EXPECT_EQ(mainWindow().focusWidget(), control(c.focused));
+        EXPECT_TRUE(mainWindow().isWindowModified());
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
 }

@@ -8,6 +8,7 @@
 #include "ui/Main.h"
 #include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/SaveQuestion.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,9 +20,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <cstdlib>
 #include <unistd.h>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class RecordingReporter : public pw::ui::ErrorReporter {
   public:
@@ -40,12 +47,19 @@ class UiFixture : public ::testing::Test {
         ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
         std::filesystem::current_path(dir.path());
         pw::ui::setErrorReporter(&errors);
+        // No test may block on the unsaved-changes box: questions are recorded
+        // and get the answer a test sets, Cancel unless it sets one.
+        pw::ui::setSaveAnswerer([this](const QString& question) {
+            questions.append(question);
+            return answer;
+        });
         writeGameFiles();
     }
 
     void TearDown() override {
         windows.reset();
         pw::ui::setErrorReporter(nullptr);
+        pw::ui::setSaveAnswerer(nullptr);
         std::filesystem::current_path(m_oldDir);
     }
 
@@ -91,7 +105,7 @@ class UiFixture : public ::testing::Test {
         fill(built);
         built.storeItem();
         program().item.loadItem(built.itemFile);
-        pw::ui::guard([&] { mainWindow().displayItem(); }); // as after the open window
+        pw::ui::guard([&] { mainWindow().showOpenedItem(); }); // as after the open window
 
         return built.itemFile;
     }
@@ -105,10 +119,18 @@ class UiFixture : public ::testing::Test {
         return found;
     }
     QString text(const char* name) { return control<QLineEdit>(name)->text(); }
+    // The caption as the title bar shows it: "*" where unsaved changes are marked.
+    QString caption() {
+        QString title = mainWindow().windowTitle();
+        return title.replace(QStringLiteral("[*]"),
+                             mainWindow().isWindowModified() ? QStringLiteral("*") : QString());
+    }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
 
     TempDir dir;
     RecordingReporter errors;
+    QStringList questions;                                  // unsaved-changes questions asked
+    pw::ui::SaveAnswer answer = pw::ui::SaveAnswer::Cancel; // the answer they get
 
   private:
     struct Windows {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace pw::ui {
+
+enum class SaveAnswer { Save, Discard, Cancel };
+
+// Asks "Save changes to <file>?" with the buttons Save, Discard and Cancel;
+// closing the box is Cancel.
+SaveAnswer askSaveChanges(QWidget* parent, const QString& file);
+
+// Test hook: `answerer` is asked instead of the box (nullptr restores the box).
+void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer);
+
+} // namespace pw::ui
