@@ -557,6 +557,8 @@ void TmainWindow::markUnchanged() {
 }
 
 void TmainWindow::updateModified() {
+    if (m_showing > 0)
+        return;
     setWindowModified(!m_program.item.itemFile.empty() && shownValues() != m_savedValues);
 }
 
@@ -660,6 +662,7 @@ void TmainWindow::showField(const BoundField& entry) {
 }
 
 void TmainWindow::displayItem() {
+    const ShowingValues showing(*this);
     const ItemImage& item = m_program.item;
     const std::string& msgFile = m_program.paths.proItemMsgFile;
     FirstFailure failure;
@@ -706,6 +709,7 @@ void TmainWindow::showOpenedItem() {
 }
 
 void TmainWindow::showNoItem() {
+    const ShowingValues showing(*this);
     // Signals stay blocked: there is nothing to look up.
     for (const auto& entry : m_fields) {
         const QSignalBlocker blocker(entry.field ? static_cast<QObject*>(entry.field) : entry.list);
@@ -894,6 +898,7 @@ void TmainWindow::iTypeListChange(int index) {
     m_program.item = std::move(changed);
     setListIndex(iTypeList, index);
     // The common page keeps what it shows, typed name and description included.
+    const ShowingValues showing(*this);
     showKindPages();
 }
 

@@ -113,6 +113,17 @@ class TmainWindow : public QWidget {
     std::vector<BoundField> m_fields;
     QStringList m_savedValues; // what shownValues() gave when last loaded or saved
 
+    // While values are being shown, the unsaved-changes mark waits for the end.
+    int m_showing = 0;
+    struct ShowingValues {
+        TmainWindow& window;
+        explicit ShowingValues(TmainWindow& w) : window(w) { ++window.m_showing; }
+        ~ShowingValues() {
+            if (--window.m_showing == 0)
+                window.updateModified();
+        }
+    };
+
     void bindFields();
     const BoundField& bound(std::string_view name) const;
     QLineEdit* field(const char* name) const;

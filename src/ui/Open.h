@@ -24,6 +24,8 @@ class TopenWindow : public QDialog {
     // Requests nothing by itself: when listAgain is 1, empties the list, shows
     // the progress bar and label instead of the buttons and starts the timer.
     void _readList();
+    // The next showing, directory change or refresh lists the folder again.
+    void requestListing() { listAgain = 1; }
     // The listing, at the timer's first tick; always ends in the normal state.
     void TimerTimer();
     void _refreshList();

@@ -1,0 +1,285 @@
+#include "UiFixture.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+using pw::ItemImage;
+using pw::ui::SaveAnswer;
+
+namespace {
+
+// One notch of the mouse wheel over `target`, delivered as the system would.
+void wheelNotch(QWidget* target, int direction) {
+    QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120 * direction),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+// What the user does all day must never lose a byte or drop an edit unasked.
+class KeepWorkTest : public UiFixture {
+  protected:
+    QTabWidget* pages() { return control<QTabWidget>("mainPages"); }
+    void press(const char* button) { control<QPushButton>(button)->click(); }
+
+    std::string openArmor(const std::string& name = "00000003.pro") {
+        return openItem(
+            0,
+            [](ItemImage& i) {
+                i.putInt("none", 100, 4, -1);
+                i.putInt("none", 500, 48, -1);
+                i.putInt("armor", 7, 57, -1);
+            },
+            name);
+    }
+
+    // Lists the items folder in the open window and opens the entry ending in `entry`; `answer`
+    // decides the unsaved-changes question if one comes.
+    void openThroughTheWindow(const QString& entry,
+                              const std::function<void()>& whenListed = nullptr) {
+        auto& open = *program().openWindow;
+        open.requestListing();
+        QTimer::singleShot(0, &open, [&] {
+            auto* timer = open.findChild<QTimer*>("Timer");
+            for (int i = 0; i < 400 && timer->isActive(); ++i)
+                QTest::qWait(5);
+            if (whenListed)
+                whenListed();
+            auto* items = open.findChild<QListWidget*>("itemList");
+            auto found = items->findItems(entry, Qt::MatchEndsWith);
+            ASSERT_EQ(found.size(), 1) << entry.toStdString();
+            items->setCurrentItem(found.first());
+            open.findChild<QPushButton*>("openButton")->click();
+            if (open.isVisible())
+                open.reject();
+        });
+        press("openButton");
+    }
+};
+
+TEST_F(KeepWorkTest, OnlyThePagesOfTheKindShownCanBeReached) {
+    start();
+    openArmor();
+    QTabBar* bar = pages()->tabBar();
+    const int armorPage = pages()->indexOf(mainWindow().findChild<QWidget*>("armorPage"));
+    auto reachable = [&] {
+        int current = pages()->currentIndex();
+        return current == 0 || current == armorPage;
+    };
+    const std::pair<const char*, std::function<void()>> inputs[] = {
+        {"Right arrow on the tab bar", [&] { QTest::keyClick(bar, Qt::Key_Right); }},
+        {"Left arrow on the tab bar", [&] { QTest::keyClick(bar, Qt::Key_Left); }},
+        {"Ctrl+Tab", [&] { QTest::keyClick(pages(), Qt::Key_Tab, Qt::ControlModifier); }},
+        {"Ctrl+Shift+Tab", [&] { QTest::keyClick(pages(), Qt::Key_Backtab, Qt::ControlModifier); }},
+        {"wheel down over the tab bar", [&] { wheelNotch(bar, 1); }},
+        {"wheel up over the tab bar", [&] { wheelNotch(bar, -1); }},
+    };
+    for (const auto& [what, input] : inputs) {
+        SCOPED_TRACE(what);
+        for (int start : {0, armorPage}) {
+            pages()->setCurrentIndex(start);
+            for (int i = 0; i < 7; ++i) {
+                input();
+                EXPECT_TRUE(reachable()) << "page " << pages()->currentIndex();
+            }
+        }
+    }
+}
+
+TEST_F(KeepWorkTest, TheWheelChangesOnlyTheListWithTheFocus) {
+    start();
+    openArmor();
+    mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    QComboBox* type = list("iTypeList");
+    QComboBox* ground = list("groundArtList");
+    for (QComboBox* l : {type, ground}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const int before = l->currentIndex();
+        wheelNotch(l, 1);
+        EXPECT_EQ(l->currentIndex(), before);
+    }
+    EXPECT_EQ(program().item.itemKind, "armor");
+    EXPECT_EQ(text("ACfield"), "7");
+    EXPECT_FALSE(mainWindow().isWindowModified());
+
+    ground->setFocus();
+    ASSERT_TRUE(ground->hasFocus());
+    wheelNotch(ground, 1);
+    EXPECT_EQ(ground->currentIndex(), 1); // the list the user is in still takes it
+}
+
+TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
+    start();
+    const std::string path = openArmor();
+    const std::string original = TempDir::read(path);
+    EXPECT_EQ(caption(), "Protowright | 00000003.pro - Rusty Pipe Wrench");
+
+    control("priceField")->setText("501");
+    EXPECT_EQ(caption(), "Protowright | 00000003.pro* - Rusty Pipe Wrench");
+    control("priceField")->setText("500"); // back to what the file holds
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    control("priceField")->setText("501");
+
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"Escape", [&] { QTest::keyClick(&mainWindow(), Qt::Key_Escape); }},
+        {"Close", [&] { press("closeButton"); }},
+        {"close box", [&] { mainWindow().close(); }},
+    };
+    for (const auto& [what, closeIt] : closers) {
+        SCOPED_TRACE(what);
+        questions.clear();
+        answer = SaveAnswer::Cancel;
+        closeIt();
+        EXPECT_EQ(questions, QStringList{"Save changes to 00000003.pro?"});
+        EXPECT_TRUE(mainWindow().isVisible());
+        EXPECT_EQ(text("priceField"), "501");
+    }
+
+    // Save that fails closes nothing and leaves both files as they were.
+    const std::string messages = TempDir::read(dir.file("files/pro_item.msg"));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    control("nameField")->setText("Shiny Wrench");
+    answer = SaveAnswer::Save;
+    QTest::keyClick(&mainWindow(), Qt::Key_Escape);
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(errors.messages, QStringList{"File access denied\n" + QString::fromStdString(path)});
+    EXPECT_EQ(TempDir::read(path), original);
+    EXPECT_EQ(TempDir::read(dir.file("files/pro_item.msg")), messages);
+
+    // Save that works writes, then closes.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    QTest::keyClick(&mainWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindow().isVisible());
+    EXPECT_EQ(program().item.int32At("none", 48), 501);
+    EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("{100}{}{Shiny Wrench}"),
+              std::string::npos);
+
+    // Discard closes without writing; with nothing changed nothing is asked.
+    mainWindow().show();
+    control("priceField")->setText("502");
+    answer = SaveAnswer::Discard;
+    const std::string saved = TempDir::read(path);
+    press("closeButton");
+    EXPECT_FALSE(mainWindow().isVisible());
+    EXPECT_EQ(TempDir::read(path), saved);
+    mainWindow().show();
+    openArmor();
+    questions.clear();
+    QTest::keyClick(&mainWindow(), Qt::Key_Escape);
+    EXPECT_FALSE(mainWindow().isVisible());
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
+    start();
+    openArmor("00000001.pro");
+    openArmor("00000002.pro");
+    control("priceField")->setText("9");
+
+    answer = SaveAnswer::Cancel;
+    openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
+    EXPECT_EQ(questions, QStringList{"Save changes to 00000002.pro?"});
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(text("priceField"), "9");
+
+    answer = SaveAnswer::Discard;
+    openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000001.pro"));
+    EXPECT_EQ(text("priceField"), "500");
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    EXPECT_EQ(caption(), "Protowright | 00000001.pro - Rusty Pipe Wrench"); // the same name
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
+    start();
+    dir.write("items/00000009.pro", std::string(60, '\0')); // cut short in its header
+    const struct {
+        const char* entry;
+        std::string message;
+    } cases[] = {
+        {"00000009.pro", "Read beyond end of file\n" + dir.file("items/00000009.pro")},
+        {"Rusty Pipe Wrench - 00000003.pro", "File not found\n" + dir.file("items/00000003.pro")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        openArmor("00000003.pro");
+        errors.messages.clear();
+        // The second entry is listed, then gone before it is opened.
+        openThroughTheWindow(QString::fromLatin1(c.entry),
+                             [&] { std::filesystem::remove(dir.file("items/00000003.pro")); });
+        EXPECT_EQ(errors.messages, QStringList{QString::fromStdString(c.message)});
+        EXPECT_EQ(caption(), "Protowright | v2.2");
+        EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+        EXPECT_FALSE(pages()->isEnabled());
+        for (const char* name : {"itemIDfield", "nameField", "priceField", "ACfield"})
+            EXPECT_EQ(text(name), "") << name;
+        EXPECT_EQ(list("iTypeList")->currentIndex(), -1);
+    }
+}
+
+TEST_F(KeepWorkTest, ChangingTheTypeKeepsWhatWasTyped) {
+    start();
+    const std::string path = openArmor();
+    control("priceField")->setText("77");
+    control("nameField")->setText("Typed name");
+    control("ACfield")->setText("12");
+
+    mainWindow().iTypeListChange(3);
+    EXPECT_EQ(text("priceField"), "77");
+    EXPECT_EQ(text("nameField"), "Typed name");
+    mainWindow().iTypeListChange(0);
+    EXPECT_EQ(text("ACfield"), "12");
+    EXPECT_TRUE(mainWindow().isWindowModified());
+
+    // A field that holds no number stops the change before anything changes.
+    control("weightField")->setText("heavy");
+    pw::ui::guard([&] { mainWindow().iTypeListChange(1); });
+    EXPECT_EQ(errors.messages, QStringList{"'heavy' is not a valid integer value\nField: Weight"});
+    EXPECT_EQ(list("iTypeList")->currentIndex(), 0);
+    EXPECT_EQ(program().item.itemKind, "armor");
+    EXPECT_EQ(program().item.byteAt("none", 35), 0);
+}
+
+// A misc item of 69 bytes changed to Armor and back, then saved, is the file
+// it was: its 12 bytes behind the header stay and no armor block appears.
+TEST_F(KeepWorkTest, MiscChangedToArmorAndBackSavesTheSameBytes) {
+    start();
+    std::string bytes(69, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 + 5);
+    bytes[4] = bytes[5] = bytes[6] = 0;
+    bytes[7] = 100;                                  // text ID 100
+    bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0; // ground picture 0
+    bytes[35] = 5;
+    bytes[52] = 7;
+    bytes[53] = bytes[54] = 0;
+    bytes[55] = 1; // inventory picture 1 under its category byte
+    const std::string path = dir.write("items/00000003.pro", bytes);
+    program().item.loadItem(path);
+    mainWindow().showOpenedItem();
+    mainWindow().iTypeListChange(0);
+    mainWindow().iTypeListChange(5);
+    press("saveButton");
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(TempDir::read(path), bytes);
+}
+
+TEST_F(KeepWorkTest, StartUpWithoutTextFilesSaysWhereTheFoldersAreSet) {
+    std::filesystem::remove(dir.file("files/pro_item.msg"));
+    start();
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_EQ(errors.messages[0], "Cannot open file \"" +
+                                      QString::fromStdString(dir.file("files/pro_item.msg")) +
+                                      "\". File not found\nThe folders of the game's text files "
+                                      "are set in Configuration....");
+}
