@@ -68,8 +68,10 @@ run_windows_tests() {
         cmake --build "$dir/googletest-build"
         cmake --install "$dir/googletest-build" >/dev/null
     fi
+    # Unoptimised: it compiles in half the time, and the tests' time goes to starting Wine.
     configure_and_build "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DPROTOWRIGHT_TARGET_PREFIX="$gtest" -DPROTOWRIGHT_UI=OFF -DPROTOWRIGHT_BENCH=OFF
+        -DPROTOWRIGHT_TARGET_PREFIX="$gtest" -DPROTOWRIGHT_UI=OFF -DPROTOWRIGHT_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug
 
     local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
