@@ -49,3 +49,40 @@ configure_and_build() {
     fi
     cmake --build "$dir"
 }
+
+# Packages the Windows cross build needs: MinGW-w64 with POSIX threads, Wine
+# to run its programs, and the GoogleTest sources to build for that target.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest)
+
+# Cross-builds the core and its tests for 64-bit Windows in build-windows/ and
+# runs them under Wine, in a Wine prefix of their own that is removed after.
+run_windows_tests() {
+    ensure_packages "${WINDOWS_PACKAGES[@]}"
+    local dir="$ROOT/build-windows"
+    local toolchain="$ROOT/cmake/mingw-w64-x86_64.cmake"
+    local gtest="$dir/googletest"
+    if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+        cmake -S /usr/src/googletest -B "$dir/googletest-build" -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+            -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
+        cmake --build "$dir/googletest-build"
+        cmake --install "$dir/googletest-build" >/dev/null
+    fi
+    # Unoptimised: it compiles in half the time, and the tests' time goes to starting Wine.
+    configure_and_build "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DPROTOWRIGHT_TARGET_PREFIX="$gtest" -DPROTOWRIGHT_UI=OFF -DPROTOWRIGHT_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=Debug
+
+    local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
+    WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
+    export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
+    # No Mono or Gecko installer dialogs, and no display: the tests need neither.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    unset DISPLAY WAYLAND_DISPLAY
+    # Expanded now: the trap runs after this function has returned.
+    trap "'$wineserver' -k 2>/dev/null || true; rm -rf '$WINEPREFIX'" EXIT
+    # One server for the whole run, instead of one per test program.
+    "$wineserver" -p
+    "$wine" wineboot --init >/dev/null 2>&1
+    ctest --test-dir "$dir/build" --output-on-failure -j "$(nproc)"
+}

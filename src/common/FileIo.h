@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace pw {
 
@@ -14,10 +16,20 @@ inline constexpr const char* kPathSeparator = "\\";
 inline constexpr const char* kPathSeparator = "/";
 #endif
 
-// The program's message for a failed file operation on `path` with the
-// system error `err`: "File not found", "Invalid filename" (its directory does
-// not exist), "File access denied", "Disk full" or "I/O error <n>".
+// Paths are UTF-8 bytes on every platform. These give the standard library's
+// path for one and back: on Windows through UTF-16, elsewhere the bytes as they
+// are, so that a name that is not valid UTF-8 still names its file.
+std::filesystem::path toFsPath(const std::string& path);
+std::string fromFsPath(const std::filesystem::path& path);
+
+// The program's message for a failed file operation on `path` with the system
+// error `err` (errno on POSIX, a GetLastError code on Windows): "File not
+// found", "Invalid filename" (its directory does not exist), "File access
+// denied", "Disk full" or "I/O error <n>".
 std::string ioErrorText(int err, const std::string& path);
+// The same for an error code of the standard library, whose generic category
+// holds errno values on every platform.
+std::string ioErrorText(const std::error_code& err, const std::string& path);
 
 // Called after each block a read brings in: the bytes read so far, and where
 // the new block starts among them.
@@ -32,14 +44,16 @@ std::string readFileHead(const std::string& path, std::size_t maxBytes);
 
 // Replaces the content of `path` with `bytes` without ever leaving a partial
 // file: the data go to a temporary file in the same directory, which is renamed
-// over the target only when complete, keeping the target's permission bits. A
-// target without write permission fails with "File access denied" and is left
+// over the target only when complete, keeping the target's permission bits,
+// owner and group (its attributes on Windows). A target without write
+// permission, or marked read-only, fails with "File access denied" and is left
 // alone (also for a superuser, who could otherwise write it).
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // The name to open for `path`: `path` itself when it exists, otherwise the
 // entry of the same directory whose name equals its file name ignoring ASCII
 // case (game data ships PROTO.MSG as well as proto.msg), otherwise `path`.
+// On Windows, whose file names ignore case already, always `path`.
 std::string resolveFileName(const std::string& path);
 
 } // namespace pw

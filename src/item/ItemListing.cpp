@@ -19,9 +19,9 @@ namespace {
 void forEachItemFile(const std::string& directory,
                      const std::function<void(std::string&&)>& visit) {
     std::error_code ec;
-    std::filesystem::directory_iterator it(directory + kPathSeparator, ec), end;
+    std::filesystem::directory_iterator it(toFsPath(directory + kPathSeparator), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+        std::string name = fromFsPath(it->path().filename());
         if (matchesItemPattern(name))
             visit(std::move(name));
     }

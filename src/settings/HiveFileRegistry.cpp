@@ -16,7 +16,7 @@ HiveFileRegistry::HiveFileRegistry(std::string path) : m_path(std::move(path)) {
 void HiveFileRegistry::openKey() {
     m_file.reset();
     std::error_code ec;
-    auto status = std::filesystem::status(m_path, ec);
+    auto status = std::filesystem::status(toFsPath(m_path), ec);
     if (status.type() == std::filesystem::file_type::not_found) {
         m_file = HiveFile();
         return;
@@ -70,7 +70,7 @@ void HiveFileRegistry::writeString(const std::string& name, const std::string& v
 // Writes the changed file and takes it as the key's content only once it is on disk.
 void HiveFileRegistry::store(const std::string& name, const HiveFile& changed) {
     try {
-        auto folder = std::filesystem::path(m_path).parent_path();
+        auto folder = toFsPath(m_path).parent_path();
         if (!folder.empty())
             std::filesystem::create_directories(folder);
         writeFileSafely(m_path, changed.render());

@@ -56,10 +56,10 @@ std::string registryValueName(SettingRow row) {
 
 std::string currentDirectory() {
     std::error_code ec;
-    auto text = std::filesystem::current_path(ec).u8string();
+    auto path = std::filesystem::current_path(ec);
     if (ec)
-        throw Error(ioErrorText(ec.value(), "."));
-    return std::string(text.begin(), text.end());
+        throw Error(ioErrorText(ec, "."));
+    return fromFsPath(path);
 }
 
 void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths& paths,

@@ -1,10 +1,9 @@
-#ifdef _WIN32
-
 #include "settings/WindowsRegistry.h"
 
 #include "common/Error.h"
 #include "settings/Utf16.h"
 
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -23,6 +22,8 @@ HKEY keyOf(void* key) {
 
 } // namespace
 
+WindowsRegistry::WindowsRegistry(std::string subkey) : m_subkey(std::move(subkey)) {}
+
 WindowsRegistry::~WindowsRegistry() {
     closeKey();
 }
@@ -30,7 +31,7 @@ WindowsRegistry::~WindowsRegistry() {
 void WindowsRegistry::openKey() {
     closeKey();
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Quillmoor\\Protowright", 0, nullptr,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, wide(m_subkey).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
                         nullptr) == ERROR_SUCCESS)
         m_key = key;
@@ -101,5 +102,3 @@ void WindowsRegistry::writeString(const std::string& name, const std::string& va
 }
 
 } // namespace pw
-
-#endif

@@ -1,16 +1,17 @@
 #pragma once
 
-#ifdef _WIN32
-
 #include "settings/Registry.h"
+
+#include <string>
 
 namespace pw {
 
-// The settings key in the Windows registry:
-// HKEY_CURRENT_USER\Software\Quillmoor\Protowright.
+// A key under HKEY_CURRENT_USER of the Windows registry, by default the
+// settings key Software\Quillmoor\Protowright. Compiled on Windows only.
 class WindowsRegistry : public Registry {
   public:
-    WindowsRegistry() = default;
+    // `subkey` is UTF-8, below HKEY_CURRENT_USER.
+    explicit WindowsRegistry(std::string subkey = "Software\\Quillmoor\\Protowright");
     ~WindowsRegistry() override;
     WindowsRegistry(const WindowsRegistry&) = delete;
     WindowsRegistry& operator=(const WindowsRegistry&) = delete;
@@ -24,9 +25,8 @@ class WindowsRegistry : public Registry {
     void writeString(const std::string& name, const std::string& value) override;
 
   private:
+    std::string m_subkey;
     void* m_key = nullptr; // HKEY; null while closed or when the key could not be opened
 };
 
 } // namespace pw
-
-#endif

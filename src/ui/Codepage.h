@@ -15,7 +15,9 @@ QString toUi(const std::string& bytes);
 // page cannot store.
 std::string fromUi(const QString& text, const QString& fieldLabel);
 
-// File system paths, which are not game text.
+// File system paths, which are not game text: UTF-8 on every platform. On
+// Linux a name need not be valid UTF-8; its stray bytes come back unchanged,
+// so pathFromUi(pathToUi(bytes)) == bytes for any bytes.
 QString pathToUi(const std::string& path);
 std::string pathFromUi(const QString& path);
 

@@ -3,37 +3,111 @@
 #include "common/WriteFaults.h"
 #include "support/ErrorOf.h"
 #include "support/FaultGuard.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#endif
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::ptrdiff_t entriesIn(const std::string& dir) {
+    return std::distance(fs::directory_iterator(pw::toFsPath(dir)), fs::directory_iterator{});
+}
+
+} // namespace
+
 TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
     TempDir dir;
-    fs::create_directory(dir.file("folder.pro"));
+    fs::create_directory(pw::toFsPath(dir.file("folder.pro")));
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("absent")); }), "File not found");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("nodir/absent")); }), "Invalid filename");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("folder.pro")); }), "File access denied");
+    EXPECT_EQ(pw::ioErrorText(syserr::kDiskFull, "x"), "Disk full");
+    EXPECT_EQ(pw::ioErrorText(syserr::kFileTooLarge, "x"), "Disk full");
+    EXPECT_EQ(pw::ioErrorText(syserr::kIo, "x"), "I/O error " + std::to_string(syserr::kIo));
+    // The standard library's errno codes give the same texts on every platform.
+    EXPECT_EQ(pw::ioErrorText(std::make_error_code(std::errc::no_space_on_device), "x"),
+              "Disk full");
+    EXPECT_EQ(pw::ioErrorText(std::make_error_code(std::errc::no_such_file_or_directory),
+                              dir.file("absent")),
+              "File not found");
+    EXPECT_EQ(pw::ioErrorText(std::make_error_code(std::errc::permission_denied), "x"),
+              "File access denied");
+}
+
+#ifdef _WIN32
+// A device or a pipe is no item file: a pipe whose writer sends nothing would
+// keep a read waiting for ever.
+TEST(FileIo, DevicesAndPipesAreNotRead) {
+    EXPECT_EQ(errorOf([&] { pw::readFile("NUL"); }), "File access denied");
+    const wchar_t* name = L"\\\\.\\pipe\\protowright-test-pipe.pro";
+    HANDLE server = CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                     4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errorOf([&] { pw::readFileHead("\\\\.\\pipe\\protowright-test-pipe.pro", 56); }),
+              "File access denied");
+    CloseHandle(server);
+}
+
+// Another program holding the file open without sharing it (the game, say)
+// refuses reads and writes alike; the file stays as it was.
+TEST(FileIo, FileHeldOpenWithoutSharingIsDenied) {
+    TempDir dir;
+    auto path = dir.write("held.pro", "original");
+    HANDLE held = CreateFileW(pw::toFsPath(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errorOf([&] { pw::readFile(path); }), "File access denied");
+    EXPECT_EQ(errorOf([&] { pw::writeFileSafely(path, "new"); }), "File access denied");
+    CloseHandle(held);
+    EXPECT_EQ(TempDir::read(path), "original");
+    EXPECT_EQ(entriesIn(dir.path()), 1);
+}
+
+TEST(FileIo, WindowsErrorCodesGiveTheProgramsTexts) {
+    TempDir dir;
+    const std::pair<DWORD, std::string> cases[] = {
+        {ERROR_FILE_NOT_FOUND, "File not found"},
+        {ERROR_PATH_NOT_FOUND, "Invalid filename"},
+        {ERROR_INVALID_NAME, "Invalid filename"},
+        {ERROR_SHARING_VIOLATION, "File access denied"},
+        {ERROR_WRITE_PROTECT, "File access denied"},
+        {ERROR_HANDLE_DISK_FULL, "Disk full"},
+        {ERROR_CRC, "I/O error 23"},
+    };
+    for (const auto& [code, text] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(pw::ioErrorText(static_cast<int>(code), dir.file("x.pro")), text);
+    }
+    EXPECT_EQ(pw::ioErrorText(ERROR_FILE_NOT_FOUND, dir.file("nodir/x.pro")), "Invalid filename");
+}
+#else
+TEST(FileIo, PipesAndDevicesAreNotRead) {
+    TempDir dir;
     // A pipe would block the open and a device would never end: neither is read.
     ASSERT_EQ(::mkfifo(dir.file("pipe.pro").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir.file("zero.msg"));
     EXPECT_EQ(errorOf([&] { pw::readFileHead(dir.file("pipe.pro"), 56); }), "File access denied");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("zero.msg")); }), "File access denied");
-    EXPECT_EQ(pw::ioErrorText(ENOSPC, "x"), "Disk full");
-    EXPECT_EQ(pw::ioErrorText(EFBIG, "x"), "Disk full");
-    EXPECT_EQ(pw::ioErrorText(EIO, "x"), "I/O error " + std::to_string(EIO));
 }
+#endif
 
 TEST(FileIo, ReadsWholeFilesAndHeads) {
     TempDir dir;
@@ -46,7 +120,46 @@ TEST(FileIo, ReadsWholeFilesAndHeads) {
     EXPECT_EQ(pw::readFileHead(dir.write("short", "abc"), 56), "abc");
 }
 
-TEST(FileIo, SafeWriteReplacesAndKeepsPermissions) {
+// A UTF-8 path names the file whose name holds those characters, on Windows
+// too, where the system's names are UTF-16.
+TEST(FileIo, NonAsciiNamesAreUtf8) {
+    TempDir dir;
+    const std::string folder = dir.file("M\xC3\xBCll");
+    const fs::path expected = pw::toFsPath(dir.path()) / fs::path(u8"M\u00fcll");
+    fs::create_directory(expected);
+    const std::string path = folder + pw::kPathSeparator + "pro_item.msg";
+    pw::writeFileSafely(path, "{100}{}{Stone}");
+    EXPECT_TRUE(fs::is_regular_file(expected / "pro_item.msg"));
+    EXPECT_EQ(pw::readFile(path), "{100}{}{Stone}");
+    EXPECT_EQ(pw::fromFsPath(expected), folder);
+    EXPECT_EQ(entriesIn(folder), 1);
+}
+
+TEST(FileIo, SafeWriteReplacesAndCreates) {
+    TempDir dir;
+    auto path = dir.write("f", "old content");
+    pw::writeFileSafely(path, "new");
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 1);
+
+    pw::writeFileSafely(dir.file("created"), "fresh");
+    EXPECT_EQ(TempDir::read(dir.file("created")), "fresh");
+    EXPECT_EQ(entriesIn(dir.path()), 2);
+}
+
+#ifdef _WIN32
+TEST(FileIo, SafeWriteKeepsAttributes) {
+    TempDir dir;
+    auto path = dir.write("hidden.pro", "old");
+    const std::wstring wide = pw::toFsPath(path).native();
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    pw::writeFileSafely(path, "new");
+    EXPECT_EQ(TempDir::read(path), "new");
+    EXPECT_TRUE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(entriesIn(dir.path()), 1);
+}
+#else
+TEST(FileIo, SafeWriteKeepsPermissionsAndFollowsLinks) {
     TempDir dir;
     auto path = dir.write("f", "old content");
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -54,10 +167,6 @@ TEST(FileIo, SafeWriteReplacesAndKeepsPermissions) {
     EXPECT_EQ(TempDir::read(path), "new");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
-
-    pw::writeFileSafely(dir.file("created"), "fresh");
-    EXPECT_EQ(TempDir::read(dir.file("created")), "fresh");
 
     // A modder's link to the game's file stays a link, and the game's file changes.
     fs::create_directory(dir.file("game"));
@@ -66,39 +175,51 @@ TEST(FileIo, SafeWriteReplacesAndKeepsPermissions) {
     pw::writeFileSafely(dir.file("linked.msg"), "new");
     EXPECT_TRUE(fs::is_symlink(dir.file("linked.msg")));
     EXPECT_EQ(TempDir::read(real), "new");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("game")), fs::directory_iterator{}), 1);
+    EXPECT_EQ(entriesIn(dir.file("game")), 1);
 }
+#endif
 
 TEST(FileIo, FailedWriteLeavesTargetWholeAndNoTemporaryFile) {
     const std::pair<pw::WriteStep, int> faults[] = {
-        {pw::WriteStep::CreateTemp, EACCES},
-        {pw::WriteStep::Write, ENOSPC},
-        {pw::WriteStep::Flush, EIO},
-        {pw::WriteStep::Rename, EXDEV},
+        {pw::WriteStep::CreateTemp, syserr::kDenied},
+        {pw::WriteStep::Write, syserr::kDiskFull},
+        {pw::WriteStep::Flush, syserr::kIo},
+        {pw::WriteStep::Rename, syserr::kCrossDevice},
     };
-    const char* expected[] = {"File access denied", "Disk full", "I/O error 5", nullptr};
+    const std::string expected[] = {"File access denied", "Disk full",
+                                    "I/O error " + std::to_string(syserr::kIo),
+                                    "I/O error " + std::to_string(syserr::kCrossDevice)};
     for (std::size_t i = 0; i < std::size(faults); ++i) {
         SCOPED_TRACE(i);
         TempDir dir;
         auto path = dir.write("target", "original bytes");
         FaultGuard guard;
         pw::setWriteFault(faults[i].first, faults[i].second);
-        std::string error = errorOf([&] { pw::writeFileSafely(path, "replacement"); });
-        EXPECT_EQ(error, expected[i] ? expected[i] : pw::ioErrorText(EXDEV, path));
+        EXPECT_EQ(errorOf([&] { pw::writeFileSafely(path, "replacement"); }), expected[i]);
         EXPECT_EQ(TempDir::read(path), "original bytes");
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+        EXPECT_EQ(entriesIn(dir.path()), 1);
     }
 }
 
 TEST(FileIo, ReadOnlyTargetIsDeniedAndUntouched) {
     TempDir dir;
     auto path = dir.write("ro", "keep me");
-    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(pw::toFsPath(path), fs::perms::owner_read | fs::perms::group_read);
     EXPECT_EQ(errorOf([&] { pw::writeFileSafely(path, "x"); }), "File access denied");
     EXPECT_EQ(TempDir::read(path), "keep me");
+    EXPECT_EQ(entriesIn(dir.path()), 1);
     EXPECT_EQ(errorOf([&] { pw::writeFileSafely(dir.file("nodir/f"), "x"); }), "Invalid filename");
 }
 
+#ifdef _WIN32
+// The file system ignores case itself: the name stays as given and opens.
+TEST(FileIo, ResolvingLeavesNamesAsTheyAre) {
+    TempDir dir;
+    dir.write("PROTO.MSG", "upper");
+    EXPECT_EQ(pw::resolveFileName(dir.file("proto.msg")), dir.file("proto.msg"));
+    EXPECT_EQ(pw::readFile(pw::resolveFileName(dir.file("proto.msg"))), "upper");
+}
+#else
 TEST(FileIo, ResolvesFileNamesIgnoringAsciiCase) {
     TempDir dir;
     dir.write("PROTO.MSG", "");
@@ -108,6 +229,7 @@ TEST(FileIo, ResolvesFileNamesIgnoringAsciiCase) {
     EXPECT_EQ(pw::resolveFileName(dir.file("stat.msg")), dir.file("stat.msg"));
     EXPECT_EQ(pw::resolveFileName(dir.file("nodir/x")), dir.file("nodir/x"));
 }
+#endif
 
 TEST(FileIo, ErrorsNameTheirFile) {
     TempDir dir;
@@ -131,6 +253,7 @@ TEST(FileIo, ErrorsNameTheirFile) {
     EXPECT_EQ(pw::errorText(pw::Error("Plain")), "Plain");
 }
 
+#ifndef _WIN32
 // A file-size limit makes the system store fewer bytes than asked and then
 // refuse with EFBIG; the old file stays whole and the message is the one of a
 // full disk.
@@ -148,7 +271,7 @@ TEST(FileIo, WriteBeyondTheFileSizeLimitIsDiskFull) {
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_EQ(error, "Disk full");
     EXPECT_EQ(TempDir::read(path), "original bytes");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
+    EXPECT_EQ(entriesIn(dir.path()), 1);
 }
 
 // In a shared mod folder the file must stay the group's after a save by
@@ -168,3 +291,4 @@ TEST(FileIo, SafeWriteKeepsOwnerAndGroup) {
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(TempDir::read(path), "new");
 }
+#endif

@@ -4,6 +4,7 @@
 #include "item/ItemFields.h"
 #include "support/ErrorOf.h"
 #include "support/FaultGuard.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -286,10 +287,12 @@ TEST(ItemFile, FailedStoreLeavesFileAndImage) {
         std::string message;
     };
     const Case cases[] = {
-        {"creating the temporary file", pw::WriteStep::CreateTemp, EACCES, "File access denied"},
-        {"writing", pw::WriteStep::Write, ENOSPC, "Disk full"},
-        {"flushing", pw::WriteStep::Flush, EIO, "I/O error 5"},
-        {"renaming", pw::WriteStep::Rename, EXDEV, "I/O error " + std::to_string(EXDEV)},
+        {"creating the temporary file", pw::WriteStep::CreateTemp, syserr::kDenied,
+         "File access denied"},
+        {"writing", pw::WriteStep::Write, syserr::kDiskFull, "Disk full"},
+        {"flushing", pw::WriteStep::Flush, syserr::kIo, "I/O error " + std::to_string(syserr::kIo)},
+        {"renaming", pw::WriteStep::Rename, syserr::kCrossDevice,
+         "I/O error " + std::to_string(syserr::kCrossDevice)},
         {"read-only file", std::nullopt, 0, "File access denied"},
     };
     for (const auto& c : cases) {

@@ -72,9 +72,15 @@ TEST(ItemListingPattern, MatchesStarDotProIgnoringCase) {
 }
 
 TEST(ItemListingPattern, JoinsByPlainConcatenation) {
+#ifdef _WIN32
+    EXPECT_EQ(pw::joinPath("C:\\a\\items", "00000001.pro"), "C:\\a\\items\\00000001.pro");
+    EXPECT_EQ(pw::joinPath("C:\\a\\items\\", "x.pro"), "C:\\a\\items\\\\x.pro");
+    EXPECT_EQ(pw::joinPath("", "x.pro"), "\\x.pro");
+#else
     EXPECT_EQ(pw::joinPath("/a/items", "00000001.pro"), "/a/items/00000001.pro");
     EXPECT_EQ(pw::joinPath("/a/items/", "x.pro"), "/a/items//x.pro");
     EXPECT_EQ(pw::joinPath("", "x.pro"), "/x.pro");
+#endif
 }
 
 TEST_F(ItemListingTest, EnumeratesEveryKindOfMatchingEntry) {
@@ -85,18 +91,22 @@ TEST_F(ItemListingTest, EnumeratesEveryKindOfMatchingEntry) {
     item("x.prox", "x");
     std::filesystem::create_directory(dir.file("items/folder.pro"));
     std::filesystem::create_directory(dir.file("items/other"));
+    std::vector<std::string> expected = {".hidden.pro", "00000001.pro", "00000002.PRO",
+                                         "folder.pro"};
+#ifndef _WIN32 // links there need a privilege that a test cannot count on
     std::filesystem::create_symlink("00000001.pro", dir.file("items/link.pro"));
+    expected.push_back("link.pro");
+#endif
 
     auto names = pw::itemFileNames(items());
-    EXPECT_EQ(sorted(names), (std::vector<std::string>{".hidden.pro", "00000001.pro",
-                                                       "00000002.PRO", "folder.pro", "link.pro"}));
-    EXPECT_EQ(pw::countItemFiles(items()), 5u);
+    EXPECT_EQ(sorted(names), expected);
+    EXPECT_EQ(pw::countItemFiles(items()), expected.size());
 
     // The file system's order, as it enumerates the directory.
     std::vector<std::string> fsOrder;
-    for (const auto& e : std::filesystem::directory_iterator(items()))
-        if (pw::matchesItemPattern(e.path().filename().string()))
-            fsOrder.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(pw::toFsPath(items())))
+        if (pw::matchesItemPattern(pw::fromFsPath(e.path().filename())))
+            fsOrder.push_back(pw::fromFsPath(e.path().filename()));
     EXPECT_EQ(names, fsOrder);
 
     // The bare-name mode opens no file: the folder is listed like a file.

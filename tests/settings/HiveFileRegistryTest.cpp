@@ -2,6 +2,7 @@
 #include "common/WriteFaults.h"
 #include "settings/SettingsTestSupport.h"
 #include "support/FaultGuard.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -215,10 +216,10 @@ TEST(HiveFileRegistry, FailedStoreLeavesFileAndValueAsTheyWere) {
         int err;
     };
     const Case cases[] = {
-        {"creating the temporary file", Cause::Fault, pw::WriteStep::CreateTemp, ENOSPC},
-        {"writing", Cause::Fault, pw::WriteStep::Write, ENOSPC},
-        {"flushing", Cause::Fault, pw::WriteStep::Flush, EIO},
-        {"renaming", Cause::Fault, pw::WriteStep::Rename, EIO},
+        {"creating the temporary file", Cause::Fault, pw::WriteStep::CreateTemp, syserr::kDiskFull},
+        {"writing", Cause::Fault, pw::WriteStep::Write, syserr::kDiskFull},
+        {"flushing", Cause::Fault, pw::WriteStep::Flush, syserr::kIo},
+        {"renaming", Cause::Fault, pw::WriteStep::Rename, syserr::kIo},
         {"read-only file", Cause::ReadOnly, {}, 0},
         {"its folder is a file", Cause::FolderIsAFile, {}, 0},
     };
@@ -296,6 +297,7 @@ TEST(HiveFileRegistry, UserHiveFollowsXdgConfigHome) {
         EXPECT_EQ(pw::defaultHivePath(), "/home/me/.config/Quillmoor/Protowright.reg");
     }
 
+#ifndef _WIN32 // there the user's settings are in the real registry
     TempDir dir;
     EnvGuard xdg("XDG_CONFIG_HOME", dir.path().c_str());
     auto registry = pw::makeUserRegistry();
@@ -304,4 +306,5 @@ TEST(HiveFileRegistry, UserHiveFollowsXdgConfigHome) {
     registry->closeKey();
     EXPECT_EQ(TempDir::read(dir.file("Quillmoor/Protowright.reg")),
               kHead + "\"stat.msg Directory\"=\"/game\"\n");
+#endif
 }

@@ -1,4 +1,5 @@
 #include "settings/SettingsStore.h"
+#include "common/FileIo.h"
 #include "settings/HiveFileRegistry.h"
 #include "settings/SettingsTestSupport.h"
 #include "support/TempDir.h"
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 using pw::SettingRow;
 using settings_test::EnvGuard;
 using settings_test::LoggingRegistry;
+using settings_test::ScratchRegistry;
 
 namespace {
 
@@ -66,6 +68,11 @@ const std::string kHead = "Windows Registry Editor Version 5.00\n"
                           "\n"
                           "[HKEY_CURRENT_USER\\Software\\Quillmoor\\Protowright]\n";
 
+// `dir` and `name` joined with the platform's separator, as the store derives paths.
+std::string in(const std::string& dir, const std::string& name) {
+    return dir + pw::kPathSeparator + name;
+}
+
 pw::TextFilePaths stalePaths() {
     pw::TextFilePaths paths;
     for (const auto& r : kTextFileRows)
@@ -88,10 +95,8 @@ TEST(SettingsStore, ValueNamesFollowTheTable) {
 TEST(SettingsStore, FirstRunGivesDefaultsOfTheWorkingDirectoryAndWritesNothing) {
     for (const std::string cwd : {"/home/me/game", "/srv/other dir"}) {
         SCOPED_TRACE(cwd);
-        TempDir config;
-        EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
-        auto user = pw::makeUserRegistry();
-        LoggingRegistry registry(*user);
+        ScratchRegistry user;
+        LoggingRegistry registry(user.registry());
         FakeControls controls;
         controls.checked = true;
         pw::TextFilePaths paths;
@@ -99,13 +104,13 @@ TEST(SettingsStore, FirstRunGivesDefaultsOfTheWorkingDirectoryAndWritesNothing) 
         pw::readSettings(registry, controls, paths, cwd);
 
         EXPECT_FALSE(controls.checked);
-        EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], cwd + "/items");
+        EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], in(cwd, "items"));
         for (const auto& r : kTextFileRows) {
-            EXPECT_EQ(controls.fields[r.row], cwd + "/files");
-            EXPECT_EQ(paths.*r.path, cwd + "/files/" + r.fileName);
+            EXPECT_EQ(controls.fields[r.row], in(cwd, "files"));
+            EXPECT_EQ(paths.*r.path, in(in(cwd, "files"), r.fileName));
         }
         EXPECT_EQ(registry.log, (std::vector<std::string>{"open", "close"}));
-        EXPECT_FALSE(fs::exists(config.file("Quillmoor")));
+        EXPECT_TRUE(user.holdsNothing());
     }
 }
 
@@ -134,14 +139,14 @@ TEST(SettingsStore, StoredValuesAreTakenAsTheyStandAndWrittenBack) {
     EXPECT_TRUE(controls.checked);
     EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/game/items");
     const std::map<SettingRow, std::pair<std::string, std::string>> expected = {
-        {SettingRow::ProItemDir, {"", "/pro_item.msg"}},
-        {SettingRow::ProCritDir, {"/game/text/", "/game/text//pro_Crit.msg"}},
-        {SettingRow::ProMiscDir, {"%G%/t", "%G%/t/pro_Misc.msg"}},
-        {SettingRow::ItemsLstDir, {"/art", "/art/items.lst"}},
-        {SettingRow::ProtoMsgDir, {"/cwd/files", "/cwd/files/proto.msg"}},
-        {SettingRow::StatMsgDir, {"/game/text", "/game/text/stat.msg"}},
-        {SettingRow::InvenLstDir, {"/inv", "/inv/inven.lst"}},
-        {SettingRow::CritLstDir, {"C:\\crit", "C:\\crit/critters.lst"}},
+        {SettingRow::ProItemDir, {"", in("", "pro_item.msg")}},
+        {SettingRow::ProCritDir, {"/game/text/", in("/game/text/", "pro_Crit.msg")}},
+        {SettingRow::ProMiscDir, {"%G%/t", in("%G%/t", "pro_Misc.msg")}},
+        {SettingRow::ItemsLstDir, {"/art", in("/art", "items.lst")}},
+        {SettingRow::ProtoMsgDir, {in("/cwd", "files"), in(in("/cwd", "files"), "proto.msg")}},
+        {SettingRow::StatMsgDir, {"/game/text", in("/game/text", "stat.msg")}},
+        {SettingRow::InvenLstDir, {"/inv", in("/inv", "inven.lst")}},
+        {SettingRow::CritLstDir, {"C:\\crit", in("C:\\crit", "critters.lst")}},
     };
     for (const auto& r : kTextFileRows) {
         SCOPED_TRACE(r.fileName);
@@ -162,7 +167,8 @@ TEST(SettingsStore, StoredValuesAreTakenAsTheyStandAndWrittenBack) {
                                        "\"stat.msg Directory\"=\"/game/text\"\n"
                                        "\"INVEN.LST DIRECTORY\"=\"/inv\"\n"
                                        "\"critters.lst Directory\"=\"C:\\\\crit\"\n" +
-                                       window + "\"proto.msg Directory\"=\"/cwd/files\"\n");
+                                       window + "\"proto.msg Directory\"=\"/cwd" +
+                                       (*pw::kPathSeparator == '\\' ? "\\\\" : "/") + "files\"\n");
 
     FakeControls reread;
     pw::TextFilePaths rereadPaths;
@@ -208,7 +214,7 @@ TEST(SettingsStore, WrongTypeStopsTheReadAtItsRow) {
             bool read = indexOf(r.row) < indexOf(bad);
             EXPECT_EQ(controls.fields.count(r.row), read ? 1u : 0u);
             EXPECT_EQ(paths.*r.path,
-                      read ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "");
+                      read ? in("/d" + std::to_string(indexOf(r.row)), r.fileName) : "");
         }
         EXPECT_EQ(controls.fields.count(SettingRow::OpenDirectory),
                   bad == SettingRow::FileNamesOnly || bad == SettingRow::OpenDirectory ? 0u : 1u);
@@ -237,7 +243,7 @@ TEST(SettingsStore, WriteStoresRowsInOrderWithTheCallerBetween) {
             bool done = indexOf(r.row) <= indexOf(row);
             EXPECT_EQ(onDisk.valueExists(pw::registryValueName(r.row)), done);
             EXPECT_EQ(paths.*r.path,
-                      done ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "stale");
+                      done ? in("/d" + std::to_string(indexOf(r.row)), r.fileName) : "stale");
         }
     });
 
@@ -266,7 +272,8 @@ TEST(SettingsStore, WriteStoresRowsInOrderWithTheCallerBetween) {
     pw::TextFilePaths rereadPaths;
     pw::readSettings(registry, reread, rereadPaths, "/cwd");
     EXPECT_FALSE(reread.checked);
-    EXPECT_EQ(reread.fields[SettingRow::OpenDirectory], "/cwd/items") << "not stored by Done";
+    EXPECT_EQ(reread.fields[SettingRow::OpenDirectory], in("/cwd", "items"))
+        << "not stored by Done";
     for (const auto& r : kTextFileRows) {
         EXPECT_EQ(reread.fields[r.row], controls.fields[r.row]);
         EXPECT_EQ(rereadPaths.*r.path, paths.*r.path);
@@ -317,13 +324,15 @@ TEST(SettingsStore, FailureEndsTheWriteStepAtItsRow) {
             bool done = indexOf(r.row) < indexOf(c.row) || (c.inCallback && r.row == c.row);
             EXPECT_EQ(hive.valueExists(pw::registryValueName(r.row)), done);
             EXPECT_EQ(paths.*r.path,
-                      done ? "/d" + std::to_string(indexOf(r.row)) + "/" + r.fileName : "stale");
+                      done ? in("/d" + std::to_string(indexOf(r.row)), r.fileName) : "stale");
             EXPECT_EQ(std::count(calls.begin(), calls.end(), r.row), done ? 1 : 0);
         }
         hive.closeKey();
     }
 }
 
+#ifndef _WIN32
+// The user's settings are a hive file only where there is no Windows registry.
 TEST(SettingsStore, CorruptHiveGivesDefaultsFailsTheFirstStoreAndStaysAsItWas) {
     TempDir config;
     EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
@@ -337,10 +346,10 @@ TEST(SettingsStore, CorruptHiveGivesDefaultsFailsTheFirstStoreAndStaysAsItWas) {
 
     pw::readSettings(*registry, controls, paths, "/cwd");
     EXPECT_FALSE(controls.checked);
-    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/cwd/items");
+    EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], in("/cwd", "items"));
     for (const auto& r : kTextFileRows) {
-        EXPECT_EQ(controls.fields[r.row], "/cwd/files");
-        EXPECT_EQ(paths.*r.path, "/cwd/files/" + std::string(r.fileName));
+        EXPECT_EQ(controls.fields[r.row], in("/cwd", "files"));
+        EXPECT_EQ(paths.*r.path, in(in("/cwd", "files"), r.fileName));
     }
 
     bool called = false;
@@ -353,6 +362,7 @@ TEST(SettingsStore, CorruptHiveGivesDefaultsFailsTheFirstStoreAndStaysAsItWas) {
               "Failed to set data for 'Default Open Directory'");
     EXPECT_EQ(TempDir::read(path), corrupt);
 }
+#endif
 
 TEST(SettingsStore, OpenDirectoryIsStoredAlone) {
     TempDir dir;
@@ -369,7 +379,7 @@ TEST(SettingsStore, OpenDirectoryIsStoredAlone) {
     pw::TextFilePaths paths;
     pw::readSettings(registry, controls, paths, "/cwd");
     EXPECT_EQ(controls.fields[SettingRow::OpenDirectory], "/game/proto/items");
-    EXPECT_EQ(controls.fields[SettingRow::StatMsgDir], "/cwd/files");
+    EXPECT_EQ(controls.fields[SettingRow::StatMsgDir], in("/cwd", "files"));
 
     registry.log.clear();
     registry.failName = "Default Open Directory";
@@ -386,18 +396,45 @@ TEST(SettingsStore, CurrentDirectoryIsTheWorkingDirectoryOfTheMoment) {
     } restore{before};
     TempDir dir;
     fs::create_directory(dir.file("game"));
-    fs::current_path(dir.file("game"));
-    EXPECT_EQ(pw::currentDirectory(), fs::current_path().string());
+    fs::current_path(pw::toFsPath(dir.file("game")));
+    EXPECT_EQ(pw::currentDirectory(), dir.file("game"));
+#ifndef _WIN32
+    // Windows refuses to remove a process's working directory.
     fs::remove(dir.file("game"));
     EXPECT_NE(errorOf([] { pw::currentDirectory(); }), "no error");
+#endif
+}
+
+// A folder whose name is not ASCII is stored and read back byte for byte, and
+// the paths derived from it open their files.
+TEST(SettingsStore, NonAsciiFolderNamesComeBackUnchanged) {
+    TempDir dir;
+    const std::string folder = dir.file("Spiele/M\xC3\xBCll");
+    fs::create_directories(pw::toFsPath(folder));
+    pw::writeFileSafely(in(folder, "pro_item.msg"), "{100}{}{Stone}\r\n");
+    ScratchRegistry user;
+    FakeControls controls;
+    for (const auto& r : kTextFileRows)
+        controls.fields[r.row] = folder;
+    pw::TextFilePaths paths;
+    pw::writeSettings(user.registry(), controls, paths, {});
+    pw::writeOpenDirectory(user.registry(), folder);
+
+    FakeControls reread;
+    pw::TextFilePaths rereadPaths;
+    pw::readSettings(user.registry(), reread, rereadPaths, "/cwd");
+    EXPECT_EQ(reread.fields[SettingRow::OpenDirectory], folder);
+    for (const auto& r : kTextFileRows)
+        EXPECT_EQ(reread.fields[r.row], folder) << r.fileName;
+    EXPECT_EQ(rereadPaths.proItemMsgFile, in(folder, "pro_item.msg"));
+    EXPECT_EQ(pw::readFile(rereadPaths.proItemMsgFile), "{100}{}{Stone}\r\n");
 }
 
 // A start-up from a folder that was removed: stored values need no working
 // directory and are read; only the missing ones fail, and the error names them.
 TEST(SettingsStore, StoredValuesAreReadWithoutAWorkingDirectory) {
-    TempDir config;
-    EnvGuard xdg("XDG_CONFIG_HOME", config.path().c_str());
-    auto registry = pw::makeUserRegistry();
+    ScratchRegistry user;
+    pw::Registry* registry = &user.registry();
     {
         pw::OpenRegistryKey key(*registry);
         registry->writeString("Default Open Directory", "/game/items");
@@ -424,7 +461,7 @@ TEST(SettingsStore, StoredValuesAreReadWithoutAWorkingDirectory) {
             EXPECT_EQ(paths.*r.path, "");
         } else {
             EXPECT_EQ(controls.fields[r.row], "/game/text");
-            EXPECT_EQ(paths.*r.path, std::string("/game/text/") + r.fileName);
+            EXPECT_EQ(paths.*r.path, in("/game/text", r.fileName));
         }
     }
 
@@ -437,5 +474,5 @@ TEST(SettingsStore, StoredValuesAreReadWithoutAWorkingDirectory) {
     asked = 0;
     pw::readSettings(*registry, controls, paths, gone);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(paths.statMsgFile, "/game/text/stat.msg");
+    EXPECT_EQ(paths.statMsgFile, in("/game/text", "stat.msg"));
 }

@@ -3,14 +3,40 @@
 #include "common/Error.h"
 #include "settings/Registry.h"
 #include "support/ErrorOf.h"
+#include "support/TempDir.h"
+
+#ifdef _WIN32
+#include "settings/WindowsRegistry.h"
+
+#include <windows.h>
+#endif
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace settings_test {
+
+#ifdef _WIN32
+// The C runtime's environment, which getenv reads; an empty value removes the name.
+inline void setEnv(const char* name, const char* value) {
+    ::_putenv_s(name, value);
+}
+inline void unsetEnv(const char* name) {
+    ::_putenv_s(name, "");
+}
+#else
+inline void setEnv(const char* name, const char* value) {
+    ::setenv(name, value, 1);
+}
+inline void unsetEnv(const char* name) {
+    ::unsetenv(name);
+}
+#endif
 
 // Sets an environment variable for one scope and puts the old value back.
 class EnvGuard {
@@ -19,15 +45,15 @@ class EnvGuard {
         if (const char* old = std::getenv(name))
             m_old = old;
         if (value)
-            ::setenv(name, value, 1);
+            setEnv(name, value);
         else
-            ::unsetenv(name);
+            unsetEnv(name);
     }
     ~EnvGuard() {
         if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+            setEnv(m_name.c_str(), m_old->c_str());
         else
-            ::unsetenv(m_name.c_str());
+            unsetEnv(m_name.c_str());
     }
     EnvGuard(const EnvGuard&) = delete;
     EnvGuard& operator=(const EnvGuard&) = delete;
@@ -35,6 +61,57 @@ class EnvGuard {
   private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+// The platform's user registry on a scratch key of its own: on Windows a key
+// under HKEY_CURRENT_USER\Software\Quillmoor that is deleted at the end,
+// elsewhere the hive file under a temporary XDG_CONFIG_HOME.
+class ScratchRegistry {
+  public:
+#ifdef _WIN32
+    ScratchRegistry()
+        : m_subkey("Software\\Quillmoor\\ProtowrightTest-" + std::to_string(GetCurrentProcessId())),
+          m_registry(std::make_unique<pw::WindowsRegistry>(m_subkey)) {}
+    ~ScratchRegistry() {
+        m_registry.reset();
+        RegDeleteTreeW(HKEY_CURRENT_USER, pw::toFsPath(m_subkey).c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, pw::toFsPath(m_subkey).c_str());
+    }
+    // Whether nothing has been stored: the key holds no value.
+    bool holdsNothing() const {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, pw::toFsPath(m_subkey).c_str(), 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
+            return true;
+        DWORD values = 0;
+        RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values,
+                         nullptr, nullptr, nullptr, nullptr);
+        RegCloseKey(key);
+        return values == 0;
+    }
+#else
+    ScratchRegistry()
+        : m_xdg("XDG_CONFIG_HOME", m_config.path().c_str()), m_registry(pw::makeUserRegistry()) {}
+    // Whether nothing has been stored: not even the hive's folder was made.
+    bool holdsNothing() const {
+        return !std::filesystem::exists(m_config.file("Quillmoor"));
+    }
+#endif
+    ScratchRegistry(const ScratchRegistry&) = delete;
+    ScratchRegistry& operator=(const ScratchRegistry&) = delete;
+
+    pw::Registry& registry() {
+        return *m_registry;
+    }
+
+  private:
+#ifdef _WIN32
+    std::string m_subkey;
+#else
+    TempDir m_config;
+    EnvGuard m_xdg;
+#endif
+    std::unique_ptr<pw::Registry> m_registry;
 };
 
 // Passes every call on to a real registry and logs the key's opening and

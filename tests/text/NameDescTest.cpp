@@ -6,6 +6,7 @@
 #include "text/MessageFile.h"
 
 #include "support/FaultGuard.h"
+#include "support/SystemErrors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +118,12 @@ TEST(NameDesc, WritesBackToTheFileFoundIgnoringCase) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path()))
         names.push_back(entry.path().filename().string());
+#ifdef _WIN32
+    // The file system ignores case: one file, whichever spelling it keeps.
+    EXPECT_EQ(names.size(), 1u);
+#else
     EXPECT_EQ(names, std::vector<std::string>{"PRO_ITEM.MSG"});
+#endif
     EXPECT_EQ(pw::loadTextLines(dir.file("pro_item.msg")), state.textLines);
 }
 
@@ -141,19 +147,23 @@ TEST(NameDesc, FailureWritesNothingAndKeepsTheOldTexts) {
              return "Cannot open file \"" + path + "\". File access denied";
          }},
         {"failing creation of the temporary file", "100",
-         [](const std::string&) { pw::setWriteFault(pw::WriteStep::CreateTemp, EACCES); },
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::CreateTemp, syserr::kDenied); },
          [](const std::string& path) {
              return "Cannot open file \"" + path + "\". File access denied";
          }},
         {"failing write", "100",
-         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Write, ENOSPC); },
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Write, syserr::kDiskFull); },
          [](const std::string& path) { return "Cannot open file \"" + path + "\". Disk full"; }},
         {"failing flush", "100",
-         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Flush, EIO); },
-         [](const std::string& path) { return "Cannot open file \"" + path + "\". I/O error 5"; }},
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Flush, syserr::kIo); },
+         [](const std::string& path) {
+             return "Cannot open file \"" + path + "\". I/O error " + std::to_string(syserr::kIo);
+         }},
         {"failing rename", "100",
-         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Rename, 5); },
-         [](const std::string& path) { return "Cannot open file \"" + path + "\". I/O error 5"; }},
+         [](const std::string&) { pw::setWriteFault(pw::WriteStep::Rename, syserr::kIo); },
+         [](const std::string& path) {
+             return "Cannot open file \"" + path + "\". I/O error " + std::to_string(syserr::kIo);
+         }},
         {"file absent", "100", [](const std::string& path) { fs::remove(path); },
          [](const std::string& path) {
              return "Cannot open file \"" + path + "\". File not found";

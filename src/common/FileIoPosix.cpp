@@ -1,0 +1,237 @@
+#include "common/FileIo.h"
+
+#include "common/Error.h"
+#include "common/FileIoPlatform.h"
+#include "common/WriteFaults.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pw {
+
+using fileio::fail;
+using fileio::nameOf;
+using fileio::parentOf;
+
+namespace {
+
+// Closes on every path out of a read.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
+    Fd f;
+    // Non-blocking, so that a pipe named like a game file cannot hang the open; only
+    // regular files are read, as a device such as /dev/zero would never end.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0)
+        fail(errno, path);
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0)
+        fail(errno, path);
+    if (!S_ISREG(st.st_mode))
+        fail(EISDIR, path);
+    // Read in place, block by block, so that a visitor sees each block while
+    // it is still in the cache; the file may turn out longer or shorter.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::size_t expected = static_cast<std::size_t>(st.st_size);
+    std::string data(std::min(expected, maxBytes), '\0');
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        if (filled == data.size())
+            data.resize(std::min(data.size() + kBlock, maxBytes));
+        std::size_t want = std::min(kBlock, data.size() - filled);
+        ssize_t n = ::read(f.fd, data.data() + filled, want);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, path);
+        }
+        if (n == 0)
+            break;
+        if (onBlock)
+            onBlock(std::string_view(data.data(), filled + static_cast<std::size_t>(n)), filled);
+        filled += static_cast<std::size_t>(n);
+    }
+    data.resize(filled);
+    return data;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The file a symbolic link leads to; the path itself when it is no link or leads nowhere.
+std::string linkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
+// Gives the new file the owner and group of the one it replaces. Where the
+// system refuses the owner, the group alone may still be kept (a member of a
+// shared mod folder's group); where it refuses both, the file stays the
+// writer's, as any new file would be.
+void keepOwner(int fd, const struct stat& old) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
+
+// A new file beside the target that is removed again on every way out,
+// unless it has been renamed over the target. Errors name the target.
+class TempFile {
+  public:
+    TempFile(const std::string& target, const std::string& errorPath) : m_errorPath(errorPath) {
+        m_path = parentOf(target) + "/." + nameOf(target) + ".pw-XXXXXX";
+        int err = 0;
+        m_fd =
+            writeFaultAt(WriteStep::CreateTemp, err) ? (errno = err, -1) : ::mkstemp(m_path.data());
+        if (m_fd < 0)
+            fail(errno, m_errorPath);
+    }
+    ~TempFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed)
+            ::unlink(m_path.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void keepMetadata(bool exists, const struct stat& old, mode_t mode) {
+        // Owner and group first: a change of owner may clear the set-ID bits
+        // that fchmod then restores.
+        if (exists)
+            keepOwner(m_fd, old);
+        if (::fchmod(m_fd, mode) != 0)
+            fail(errno, m_errorPath);
+    }
+
+    void write(std::string_view bytes) {
+        std::size_t done = 0;
+        int err = 0;
+        while (done < bytes.size()) {
+            ssize_t n = writeFaultAt(WriteStep::Write, err)
+                            ? (errno = err, -1)
+                            : ::write(m_fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail(errno, m_errorPath);
+            }
+            if (n == 0)
+                fail(ENOSPC, m_errorPath);
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+    // On the disk, then closed: a failing close may be the first report of a full disk.
+    void flushAndClose() {
+        int err = 0;
+        if (writeFaultAt(WriteStep::Flush, err) || (::fsync(m_fd) != 0 && (err = errno, true)))
+            fail(err, m_errorPath);
+        int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(errno, m_errorPath);
+    }
+
+    void commitOver(const std::string& target) {
+        int err = 0;
+        if (writeFaultAt(WriteStep::Rename, err) ||
+            (::rename(m_path.c_str(), target.c_str()) != 0 && (err = errno, true)))
+            fail(err, m_errorPath);
+        m_committed = true;
+    }
+
+  private:
+    std::string m_errorPath;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+} // namespace
+
+std::filesystem::path toFsPath(const std::string& path) {
+    return std::filesystem::path(path);
+}
+
+std::string fromFsPath(const std::filesystem::path& path) {
+    return path.native();
+}
+
+std::string ioErrorText(int err, const std::string& path) {
+    return fileio::errnoText(err, path);
+}
+
+std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
+    return readUpTo(path, static_cast<std::size_t>(-1), onBlock);
+}
+
+std::string readFileHead(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes, nullptr);
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes) {
+    // A link is followed, so that the file it names is the one replaced, not the link.
+    const std::string target = linkTarget(path);
+    struct stat st {};
+    bool exists = ::stat(path.c_str(), &st) == 0;
+    mode_t mode = 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode))
+            fail(EISDIR, path);
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
+            fail(EACCES, path);
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    TempFile temp(target, path);
+    temp.keepMetadata(exists, st, mode);
+    temp.write(bytes);
+    temp.flushAndClose();
+    temp.commitOver(target);
+}
+
+std::string resolveFileName(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return path;
+    std::string name = nameOf(path);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(parentOf(path), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::string candidate = it->path().filename().native();
+        if (equalIgnoringAsciiCase(candidate, name))
+            return path.substr(0, path.size() - name.size()) + candidate;
+    }
+    return path;
+}
+
+} // namespace pw

@@ -1,0 +1,307 @@
+#include "common/FileIo.h"
+
+#include "common/Error.h"
+#include "common/FileIoPlatform.h"
+#include "common/WriteFaults.h"
+
+#include <atomic>
+
+#include <windows.h>
+
+// Not in every SDK's headers; the code a full NTFS quota gives.
+#ifndef ERROR_DISK_QUOTA_EXCEEDED
+#define ERROR_DISK_QUOTA_EXCEEDED 1295L
+#endif
+
+namespace pw {
+
+using fileio::fail;
+using fileio::nameOf;
+using fileio::parentOf;
+
+namespace {
+
+// Invalid UTF-8 becomes U+FFFD; a path in the program never holds any on Windows,
+// as every name it has came from the system through utf8Of.
+std::wstring wide(const std::string& utf8) {
+    if (utf8.empty())
+        return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8Of(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+[[noreturn]] void failLast(const std::string& path) {
+    fail(static_cast<int>(GetLastError()), path);
+}
+
+// Closes on every path out.
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    ~Handle() {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+    }
+};
+
+std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
+    Handle f;
+    // Others may keep the file open meanwhile, as the game or an editor does.
+    f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f.h == INVALID_HANDLE_VALUE)
+        failLast(path);
+    // Only files on a disk: a device such as NUL, CON or a serial port is not an
+    // item file, and a pipe or a port could keep the read waiting.
+    if (GetFileType(f.h) != FILE_TYPE_DISK)
+        fail(ERROR_ACCESS_DENIED, path);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(f.h, &info))
+        failLast(path);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        fail(ERROR_ACCESS_DENIED, path);
+
+    constexpr std::size_t kBlock = 1 << 16;
+    auto expected = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(expected, maxBytes)), '\0');
+    std::size_t filled = 0;
+    while (filled < maxBytes) {
+        if (filled == data.size())
+            data.resize(std::min(data.size() + kBlock, maxBytes));
+        auto want = static_cast<DWORD>(std::min(kBlock, data.size() - filled));
+        DWORD n = 0;
+        if (!ReadFile(f.h, data.data() + filled, want, &n, nullptr))
+            failLast(path);
+        if (n == 0)
+            break;
+        if (onBlock)
+            onBlock(std::string_view(data.data(), filled + n), filled);
+        filled += n;
+    }
+    data.resize(filled);
+    return data;
+}
+
+// The file a symbolic link leads to; the path itself when it is no link or
+// leads nowhere.
+std::string linkTarget(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    Handle f;
+    f.h = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f.h == INVALID_HANDLE_VALUE)
+        return path;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetFinalPathNameByHandleW(f.h, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                            FILE_NAME_NORMALIZED);
+        if (n == 0)
+            return path;
+        if (n < buffer.size()) {
+            buffer.resize(n);
+            break;
+        }
+        buffer.resize(n);
+    }
+    // "\\?\C:\..." names the same file as "C:\...", which is what users see.
+    if (buffer.rfind(L"\\\\?\\UNC\\", 0) == 0)
+        buffer = L"\\" + buffer.substr(7);
+    else if (buffer.rfind(L"\\\\?\\", 0) == 0)
+        buffer = buffer.substr(4);
+    return utf8Of(buffer);
+}
+
+// A new file beside the target that is removed again on every way out,
+// unless it has been moved over the target. Errors name the target.
+class TempFile {
+  public:
+    TempFile(const std::string& target, const std::string& errorPath) : m_errorPath(errorPath) {
+        static std::atomic<unsigned> counter{0};
+        int err = 0;
+        if (writeFaultAt(WriteStep::CreateTemp, err))
+            fail(err, m_errorPath);
+        // A name no other file has: CREATE_NEW refuses to reuse one.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            unsigned tag = GetCurrentProcessId() * 7919u + GetTickCount() + counter++;
+            // No leading dot: Wine would show such a file as hidden, and the
+            // target would inherit that.
+            m_path =
+                parentOf(target) + "\\" + nameOf(target) + ".pw-" + std::to_string(tag) + ".tmp";
+            m_handle = CreateFileW(wide(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (m_handle != INVALID_HANDLE_VALUE)
+                return;
+            if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+                break;
+        }
+        failLast(m_errorPath);
+    }
+    ~TempFile() {
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+        if (!m_committed)
+            DeleteFileW(wide(m_path).c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    void write(std::string_view bytes) {
+        std::size_t done = 0;
+        int err = 0;
+        while (done < bytes.size()) {
+            if (writeFaultAt(WriteStep::Write, err))
+                fail(err, m_errorPath);
+            auto want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+            DWORD n = 0;
+            if (!WriteFile(m_handle, bytes.data() + done, want, &n, nullptr))
+                failLast(m_errorPath);
+            if (n == 0)
+                fail(ERROR_DISK_FULL, m_errorPath);
+            done += n;
+        }
+    }
+
+    void flushAndClose() {
+        int err = 0;
+        if (writeFaultAt(WriteStep::Flush, err))
+            fail(err, m_errorPath);
+        if (!FlushFileBuffers(m_handle))
+            failLast(m_errorPath);
+        HANDLE h = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        if (!CloseHandle(h))
+            failLast(m_errorPath);
+    }
+
+    // An existing target is replaced with ReplaceFileW, which keeps its
+    // security and creation time; a new one is moved into place. The target's
+    // attributes (hidden, system, archive) are given to the new file first,
+    // as not every ReplaceFileW carries them over.
+    void commitOver(const std::string& target, DWORD attributes) {
+        int err = 0;
+        if (writeFaultAt(WriteStep::Rename, err))
+            fail(err, m_errorPath);
+        std::wstring to = wide(target);
+        std::wstring from = wide(m_path);
+        bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+        if (exists) {
+            DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                       FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            if (!SetFileAttributesW(from.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL))
+                failLast(m_errorPath);
+        }
+        bool done = exists && ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+        if (!done) {
+            // A file system without ReplaceFileW, or no target yet.
+            DWORD replaceError = GetLastError();
+            if (exists && replaceError != ERROR_INVALID_FUNCTION &&
+                replaceError != ERROR_NOT_SUPPORTED)
+                fail(static_cast<int>(replaceError), m_errorPath);
+            if (!MoveFileExW(from.c_str(), to.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                failLast(m_errorPath);
+        }
+        m_committed = true;
+    }
+
+  private:
+    std::string m_errorPath;
+    std::string m_path;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    bool m_committed = false;
+};
+
+} // namespace
+
+std::filesystem::path toFsPath(const std::string& path) {
+    return std::filesystem::path(wide(path));
+}
+
+std::string fromFsPath(const std::filesystem::path& path) {
+    return utf8Of(path.native());
+}
+
+std::string ioErrorText(int err, const std::string& path) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+        return fileio::isDirectory(parentOf(path)) ? "File not found" : "Invalid filename";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_DIRECTORY:
+        return "Invalid filename";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_CANNOT_MAKE:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED: // the target is held open without sharing
+        return "File access denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_QUOTA_EXCEEDED:
+    case ERROR_FILE_TOO_LARGE:
+        return "Disk full";
+    default:
+        return formatMessage("I/O error %d", std::to_string(err));
+    }
+}
+
+std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
+    return readUpTo(path, static_cast<std::size_t>(-1), onBlock);
+}
+
+std::string readFileHead(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes, nullptr);
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes) {
+    // A link is followed, so that the file it names is the one replaced, not the link.
+    const std::string target = linkTarget(path);
+    DWORD attributes = GetFileAttributesW(wide(target).c_str());
+    bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists) {
+        if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+            fail(ERROR_ACCESS_DENIED, path);
+        // Opening for writing, without changing a byte, asks the file's
+        // security whether this user may write it.
+        Handle probe;
+        probe.h = CreateFileW(wide(target).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe.h == INVALID_HANDLE_VALUE)
+            failLast(path);
+    } else if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        failLast(path);
+    }
+
+    TempFile temp(target, path);
+    temp.write(bytes);
+    temp.flushAndClose();
+    temp.commitOver(target, attributes);
+}
+
+std::string resolveFileName(const std::string& path) {
+    return path;
+}
+
+} // namespace pw
