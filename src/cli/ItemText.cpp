@@ -1,0 +1,300 @@
+#include "cli/ItemText.h"
+
+#include "common/NumberText.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "item/ItemFieldNames.h"
+#include "item/ItemImage.h"
+#include "text/Cp1252.h"
+
+#include <set>
+
+namespace pw::cli {
+namespace {
+
+// One line per field: line breaks and backslashes of a text are escaped.
+std::string oneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (char c : text) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\t')
+            line += "\\t";
+        else
+            line += c;
+    }
+    return line;
+}
+
+std::string runName(const ByteRun& run) {
+    return std::to_string(run.offset) + "-" +
+           std::to_string(run.offset + static_cast<int>(run.bytes.size()) - 1);
+}
+
+} // namespace
+
+std::string showItem(std::string_view item, FieldNamer* namer) {
+    std::string text;
+    for (const auto& field : stableFields()) {
+        if (!itemHasField(item, field))
+            continue;
+        if (field.form == FieldForm::Text) {
+            if (namer)
+                text.append(field.name)
+                    .append(": ")
+                    .append(oneLine(cp1252ToUtf8(*namer->nameOf(field, item))))
+                    .append("\n");
+            continue;
+        }
+        text.append(field.name).append(": ").append(std::to_string(readFieldValue(item, field)));
+        if (namer) {
+            auto name = namer->nameOf(field, item);
+            if (name && !name->empty())
+                text.append(" (").append(oneLine(cp1252ToUtf8(*name))).append(")");
+        }
+        text += '\n';
+    }
+    text.append("size: ").append(std::to_string(item.size())).append("\n");
+    for (const auto& run : hiddenByteRuns(item))
+        text.append("bytes ").append(runName(run)).append(": ").append(toHex(run.bytes)).append(
+            "\n");
+    return text;
+}
+
+Json dumpItem(const std::string& file, std::string_view item, FieldNamer* namer) {
+    Json object;
+    object["file"] = file;
+    object["kind"] = itemKindLabel(itemKindCode(item));
+    object["size"] = item.size();
+    Json& fields = object["fields"] = Json::object();
+    for (const auto& field : stableFields()) {
+        if (!itemHasField(item, field))
+            continue;
+        std::string key(field.name);
+        if (field.form == FieldForm::Text) {
+            if (namer)
+                fields[key] = cp1252ToUtf8(*namer->nameOf(field, item));
+            continue;
+        }
+        std::int64_t value = readFieldValue(item, field);
+        if (field.naming == FieldNaming::None || !namer) {
+            fields[key] = value;
+            continue;
+        }
+        Json named = Json::object();
+        named["value"] = value;
+        if (auto name = namer->nameOf(field, item))
+            named["name"] = cp1252ToUtf8(*name);
+        fields[key] = std::move(named);
+    }
+    Json& hidden = object["hidden"] = Json::array();
+    for (const auto& run : hiddenByteRuns(item))
+        hidden.push_back(Json{{"offset", run.offset}, {"bytes", toHex(run.bytes)}});
+    return object;
+}
+
+namespace {
+
+JsonPath child(const JsonPath& at, std::string name) {
+    JsonPath path = at;
+    path.emplace_back(std::move(name));
+    return path;
+}
+
+JsonPath child(const JsonPath& at, std::size_t index) {
+    JsonPath path = at;
+    path.emplace_back(index);
+    return path;
+}
+
+// A field's number: a JSON integer, a text in the editor's number form
+// ("$FF", "0x10", "-1"), or an object holding either as "value".
+std::int64_t numberOf(const Json& value, const JsonPath& at, const StableField& field) {
+    if (value.is_object()) {
+        for (const auto& [key, _] : value.items())
+            if (key != "value" && key != "name")
+                throw JsonError(child(at, key), "unknown entry \"" + key + "\" in field \"" +
+                                                    std::string(field.name) + "\"");
+        if (!value.contains("value"))
+            throw JsonError(at, "field \"" + std::string(field.name) + "\" has no \"value\"");
+        return numberOf(value.at("value"), child(at, "value"), field);
+    }
+    if (value.is_number_unsigned()) {
+        auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(field.max))
+            throw JsonError(at, std::to_string(u) + " is out of range for " +
+                                    std::string(field.name) + " (" + std::to_string(field.min) +
+                                    " to " + std::to_string(field.max) + ")");
+        return static_cast<std::int64_t>(u);
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_string()) {
+        try {
+            return strToInt(value.get<std::string>());
+        } catch (const Error& e) {
+            throw JsonError(at, e.what());
+        }
+    }
+    throw JsonError(at, "field \"" + std::string(field.name) + "\" must hold a whole number");
+}
+
+const Json& member(const Json& object, const JsonPath& at, const char* name) {
+    if (!object.contains(name))
+        throw JsonError(at, std::string("the item has no \"") + name + "\"");
+    return object.at(name);
+}
+
+} // namespace
+
+LoadedItem loadItem(const Json& object, const JsonPath& at) {
+    if (!object.is_object())
+        throw JsonError(at, "an item must be a JSON object");
+    static const std::set<std::string> kKeys = {"file", "kind", "size", "fields", "hidden"};
+    for (const auto& [key, _] : object.items())
+        if (!kKeys.count(key))
+            throw JsonError(child(at, key), "unknown entry \"" + key + "\"");
+
+    LoadedItem loaded;
+    const Json& file = member(object, at, "file");
+    if (!file.is_string())
+        throw JsonError(child(at, "file"), "\"file\" must be a text");
+    loaded.file = file.get<std::string>();
+
+    const Json& size = member(object, at, "size");
+    constexpr std::int64_t kMaxSize = 1 << 24;
+    if (!size.is_number_integer() || size.get<std::int64_t>() < kHeaderSize ||
+        size.get<std::int64_t>() > kMaxSize)
+        throw JsonError(child(at, "size"), "\"size\" must be a whole number from " +
+                                               std::to_string(kHeaderSize) + " to " +
+                                               std::to_string(kMaxSize));
+    loaded.bytes.assign(static_cast<std::size_t>(size.get<std::int64_t>()), '\0');
+    std::string& bytes = loaded.bytes;
+
+    const JsonPath fieldsAt = child(at, "fields");
+    const Json& fields = member(object, at, "fields");
+    if (!fields.is_object())
+        throw JsonError(fieldsAt, "\"fields\" must be a JSON object");
+
+    // The kind code decides which fields the item has, so it comes first.
+    const StableField& kindField = *findStableField("kind");
+    if (!fields.contains("kind"))
+        throw JsonError(fieldsAt, "field \"kind\" is missing");
+    writeFieldValue(bytes, kindField,
+                    [&] {
+                        auto at = child(fieldsAt, "kind");
+                        std::int64_t v = numberOf(fields.at("kind"), at, kindField);
+                        try {
+                            checkFieldRange(kindField, v);
+                        } catch (const Error& e) {
+                            throw JsonError(at, e.what());
+                        }
+                        return v;
+                    }());
+    const Json& kind = member(object, at, "kind");
+    std::string_view label = itemKindLabel(itemKindCode(bytes));
+    if (!kind.is_string() || kind.get<std::string>() != label)
+        throw JsonError(child(at, "kind"), "\"kind\" " + kind.dump() +
+                                               " does not match the field kind, " +
+                                               std::to_string(itemKindCode(bytes)) + " (" +
+                                               std::string(label) + ")");
+
+    std::vector<bool> covered(bytes.size(), false);
+    std::vector<std::string> owner(bytes.size());
+    auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where) {
+        for (int i = offset; i < offset + width; ++i) {
+            auto b = static_cast<std::size_t>(i);
+            if (covered[b] && owner[b] != what)
+                throw JsonError(where, "byte " + std::to_string(i) + " of " + what +
+                                           " is also " + owner[b]);
+            covered[b] = true;
+            owner[b] = what;
+        }
+    };
+
+    for (const auto& [key, value] : fields.items()) {
+        const JsonPath valueAt = child(fieldsAt, key);
+        const StableField* field = findStableField(key);
+        if (!field)
+            throw JsonError(valueAt, "unknown field \"" + key + "\"");
+        if (field->form == FieldForm::Text) {
+            if (!value.is_string())
+                throw JsonError(valueAt, "field \"" + key + "\" must be a text");
+            std::string text;
+            try {
+                text = utf8ToCp1252(value.get<std::string>(), key);
+            } catch (const Error& e) {
+                throw JsonError(valueAt, e.what());
+            }
+            (field->naming == FieldNaming::ItemName ? loaded.name : loaded.description) = text;
+            continue;
+        }
+        if (!itemHasField(bytes, *field)) {
+            if (field->kind != "none" && kindTextOf(itemKindCode(bytes)) != field->kind)
+                throw JsonError(valueAt, "field \"" + key + "\" belongs to " +
+                                             std::string(field->kind) + " items, not to " +
+                                             std::string(label) + " items");
+            throw JsonError(valueAt, "field \"" + key + "\" lies beyond the end of a " +
+                                         std::to_string(bytes.size()) + "-byte item");
+        }
+        std::int64_t number = numberOf(value, valueAt, *field);
+        try {
+            writeFieldValue(bytes, *field, number);
+        } catch (const Error& e) {
+            throw JsonError(valueAt, e.what());
+        }
+        // Both attack modes share their byte.
+        std::string what = field->form == FieldForm::LowNibble || field->form == FieldForm::HighNibble
+                               ? "the attack modes"
+                               : "field " + key;
+        cover(field->offset, field->width, what, valueAt);
+    }
+    for (const auto& field : stableFields())
+        if (field.form != FieldForm::Text && itemHasField(bytes, field) &&
+            !fields.contains(std::string(field.name)))
+            throw JsonError(fieldsAt, "field \"" + std::string(field.name) + "\" is missing");
+
+    if (object.contains("hidden")) {
+        const JsonPath hiddenAt = child(at, "hidden");
+        const Json& hidden = object.at("hidden");
+        if (!hidden.is_array())
+            throw JsonError(hiddenAt, "\"hidden\" must be a JSON array");
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            const JsonPath runAt = child(hiddenAt, i);
+            const Json& run = hidden[i];
+            if (!run.is_object() || !run.contains("offset") || !run.contains("bytes") ||
+                !run["offset"].is_number_integer() || !run["bytes"].is_string() || run.size() != 2)
+                throw JsonError(runAt, "a hidden run must be {\"offset\": number, \"bytes\": "
+                                       "\"hexadecimal\"}");
+            std::string runBytes;
+            try {
+                runBytes = fromHex(run["bytes"].get<std::string>());
+            } catch (const Error& e) {
+                throw JsonError(child(runAt, "bytes"), e.what());
+            }
+            std::int64_t offset = run["offset"].get<std::int64_t>();
+            if (offset < 0 ||
+                offset + static_cast<std::int64_t>(runBytes.size()) >
+                    static_cast<std::int64_t>(bytes.size()))
+                throw JsonError(runAt, "hidden bytes at " + std::to_string(offset) +
+                                           " lie outside the " + std::to_string(bytes.size()) +
+                                           "-byte item");
+            cover(static_cast<int>(offset), static_cast<int>(runBytes.size()),
+                  "the hidden bytes at " + std::to_string(offset), runAt);
+            bytes.replace(static_cast<std::size_t>(offset), runBytes.size(), runBytes);
+        }
+    }
+    for (std::size_t i = 0; i < covered.size(); ++i)
+        if (!covered[i])
+            throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,
+                            "byte " + std::to_string(i) +
+                                " is neither a field nor among the hidden bytes");
+    return loaded;
+}
+
+} // namespace pw::cli
