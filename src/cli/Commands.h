@@ -3,7 +3,6 @@
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -36,23 +35,6 @@ int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 int fieldsCommand(std::ostream& out);
-
-// One listed item of a folder: its entry as the open window shows it, and the
-// kind code and numbers of its header when the file holds them.
-struct ListedItem {
-    std::string fileName;
-    std::string text;     // the open window's entry text, message-file bytes
-    std::string name;     // message-file bytes
-    int kindCode = -1;    // -1 when the file is too short
-    std::optional<std::int32_t> itemId;
-    std::optional<std::int32_t> textId;
-};
-
-// The items of `directory` in the open window's order, named from
-// `proItemMsgFile` with one read of it. A file that cannot be read is left out
-// and its error handed to `onError`; an unreadable message file throws.
-std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
-                                   const std::function<void(const std::string&)>& onError);
 
 // The whole program: parses the arguments and runs the command.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
