@@ -172,21 +172,25 @@ int showCommand(Context& context, const std::vector<std::string>& files) {
 int dumpCommand(Context& context, const std::vector<std::string>& files) {
     FieldNamer namer(context.paths);
     int status = kDone;
-    Json all = Json::array();
+    const bool several = files.size() > 1;
+    std::string out = several ? "[" : "";
+    bool first = true;
     for (const auto& file : files) {
         try {
-            all.push_back(dumpItem(file, readItemFile(file), context.names ? &namer : nullptr));
+            std::string item = readItemFile(file);
+            std::string text;
+            appendDump(text, file, item, context.names ? &namer : nullptr, several ? 1 : 0);
+            out.append(!several ? "" : first ? "\n  " : ",\n  ").append(text);
+            first = false;
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             status = kSomeFailed;
         }
     }
-    if (files.size() == 1) {
-        if (!all.empty())
-            *context.out << dumpText(all[0], 2);
-    } else {
-        *context.out << dumpText(all, 3);
-    }
+    if (several)
+        out.append(first ? "]" : "\n]");
+    if (several || !first)
+        *context.out << out << "\n";
     return status;
 }
 

@@ -66,36 +66,90 @@ std::string showItem(std::string_view item, FieldNamer* namer) {
     return text;
 }
 
-Json dumpItem(const std::string& file, std::string_view item, FieldNamer* namer) {
-    Json object;
-    object["file"] = file;
-    object["kind"] = itemKindLabel(itemKindCode(item));
-    object["size"] = item.size();
-    Json& fields = object["fields"] = Json::object();
-    for (const auto& field : stableFields()) {
-        if (!itemHasField(item, field))
-            continue;
-        std::string key(field.name);
-        if (field.form == FieldForm::Text) {
-            if (namer)
-                fields[key] = cp1252ToUtf8(*namer->nameOf(field, item));
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            out.append("\\u00").append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            // Valid UTF-8 passes; a stray byte (a path that is not UTF-8) becomes U+FFFD.
+            int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+            bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
+            for (int k = 1; ok && k <= extra; ++k)
+                ok = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+            if (!ok) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+                continue;
+            }
+            out.append(text.substr(i, static_cast<std::size_t>(extra) + 1));
+            i += static_cast<std::size_t>(extra) + 1;
             continue;
         }
-        std::int64_t value = readFieldValue(item, field);
-        if (field.naming == FieldNaming::None || !namer) {
-            fields[key] = value;
-            continue;
-        }
-        Json named = Json::object();
-        named["value"] = value;
-        if (auto name = namer->nameOf(field, item))
-            named["name"] = cp1252ToUtf8(*name);
-        fields[key] = std::move(named);
+        ++i;
     }
-    Json& hidden = object["hidden"] = Json::array();
-    for (const auto& run : hiddenByteRuns(item))
-        hidden.push_back(Json{{"offset", run.offset}, {"bytes", toHex(run.bytes)}});
-    return object;
+    out += '"';
+}
+
+void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
+                int depth) {
+    const std::string in(static_cast<std::size_t>(2 * depth), ' ');
+    const std::string in1 = in + "  ", in2 = in1 + "  ";
+    out.append("{\n").append(in1).append("\"file\": ");
+    appendJsonString(out, file);
+    out.append(",\n").append(in1).append("\"kind\": \"");
+    out.append(itemKindLabel(itemKindCode(item)));
+    out.append("\",\n").append(in1).append("\"size\": ").append(std::to_string(item.size()));
+    out.append(",\n").append(in1).append("\"fields\": {");
+    bool first = true;
+    for (const auto& field : stableFields()) {
+        if (!itemHasField(item, field) || (field.form == FieldForm::Text && !namer))
+            continue;
+        out.append(first ? "\n" : ",\n").append(in2);
+        first = false;
+        appendJsonString(out, field.name);
+        out.append(": ");
+        if (field.form == FieldForm::Text) {
+            appendJsonString(out, cp1252ToUtf8(*namer->nameOf(field, item)));
+            continue;
+        }
+        std::string value = std::to_string(readFieldValue(item, field));
+        if (field.naming == FieldNaming::None || !namer) {
+            out.append(value);
+            continue;
+        }
+        out.append("{\"value\": ").append(value);
+        if (auto name = namer->nameOf(field, item)) {
+            out.append(", \"name\": ");
+            appendJsonString(out, cp1252ToUtf8(*name));
+        }
+        out += '}';
+    }
+    out.append("\n").append(in1).append("},\n").append(in1).append("\"hidden\": [");
+    first = true;
+    for (const auto& run : hiddenByteRuns(item)) {
+        out.append(first ? "\n" : ",\n").append(in2);
+        first = false;
+        out.append("{\"offset\": ").append(std::to_string(run.offset)).append(", \"bytes\": \"");
+        out.append(toHex(run.bytes)).append("\"}");
+    }
+    if (!first)
+        out.append("\n").append(in1);
+    out.append("]\n").append(in).append("}");
 }
 
 namespace {

@@ -22,10 +22,15 @@ using Json = nlohmann::ordered_json;
 // bytes and text files give the same text. Without a namer no names are shown.
 std::string showItem(std::string_view item, FieldNamer* namer);
 
-// The JSON object of one item: its file, kind and size, every field it holds
-// (a number, or an object with the number and the name shown beside it), and
-// the bytes no field shows, enough to give the file back.
-Json dumpItem(const std::string& file, std::string_view item, FieldNamer* namer);
+// Appends the JSON object of one item, laid out for reading and line diffs
+// at nesting `depth`: its file, kind and size, every field it holds (a
+// number, or an object with the number and the name shown beside it, one
+// field a line), and the bytes no field shows, enough to give the file back.
+void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
+                int depth);
+
+// Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view text);
 
 // An error in a JSON document, at the value `path` leads to.
 class JsonError : public Error {

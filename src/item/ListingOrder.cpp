@@ -103,19 +103,29 @@ bool listingSortsBefore(const ItemListEntry& a, const ItemListEntry& b) {
 }
 
 void sortListing(std::vector<ItemListEntry>& entries) {
-    // Each text is converted once, not at every comparison.
-    std::vector<std::pair<std::u16string, std::size_t>> keys;
+    // Each text is converted and folded once, not at every comparison:
+    // comparing folded texts unit by unit is the comparison ignoring case.
+    struct Key {
+        std::u16string folded, text;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
     keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.emplace_back(listingText(entries[i]), i);
-    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-        int c = compareFolded(a.first, b.first);
-        return c != 0 ? c < 0 : a.first < b.first;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Key key{{}, listingText(entries[i]), i};
+        key.folded = key.text;
+        for (char16_t& c : key.folded)
+            c = foldListingUnit(c);
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : a.text < b.text;
     });
     std::vector<ItemListEntry> sorted;
     sorted.reserve(entries.size());
     for (const auto& key : keys)
-        sorted.push_back(std::move(entries[key.second]));
+        sorted.push_back(std::move(entries[key.index]));
     entries = std::move(sorted);
 }
 
