@@ -32,9 +32,14 @@ std::string quoted(const std::string& path) {
 
 // A whole item file; the error names the file.
 std::string readItemFile(const std::string& path) {
+    // Item files are small: a read capped at a few KiB spares the whole-file
+    // read its growth step; a larger file is read again whole.
+    constexpr std::size_t kSmallItem = 4096;
     std::string bytes;
     try {
-        bytes = readFile(path);
+        bytes = readFileHead(path, kSmallItem);
+        if (bytes.size() == kSmallItem)
+            bytes = readFile(path);
     } catch (const Error& e) {
         throw Error("Cannot open file " + quoted(path) + ". " + e.what());
     }
@@ -173,14 +178,16 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
     FieldNamer namer(context.paths);
     int status = kDone;
     const bool several = files.size() > 1;
-    std::string out = several ? "[" : "";
+    if (several)
+        *context.out << "[";
     bool first = true;
+    std::string text;
     for (const auto& file : files) {
         try {
             std::string item = readItemFile(file);
-            std::string text;
+            text.assign(!several ? "" : first ? "\n  " : ",\n  ");
             appendDump(text, file, item, context.names ? &namer : nullptr, several ? 1 : 0);
-            out.append(!several ? "" : first ? "\n  " : ",\n  ").append(text);
+            *context.out << text;
             first = false;
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
@@ -188,9 +195,9 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
         }
     }
     if (several)
-        out.append(first ? "]" : "\n]");
+        *context.out << (first ? "]" : "\n]");
     if (several || !first)
-        *context.out << out << "\n";
+        *context.out << "\n";
     return status;
 }
 
