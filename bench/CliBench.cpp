@@ -8,7 +8,9 @@
 #include "item/ItemListing.h"
 
 #include <filesystem>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 
 namespace pw::bench {
 namespace {
@@ -47,9 +49,22 @@ int runTool(std::vector<std::string> args) {
     std::vector<const char*> argv = {"protowright-cli", "--files", filesFolder().c_str()};
     for (const auto& a : args)
         argv.push_back(a.c_str());
-    std::ostringstream out, err;
+    // The output is counted and dropped, as a file or pipe would take it.
+    struct Counting : std::streambuf {
+        std::size_t bytes = 0;
+        std::streamsize xsputn(const char*, std::streamsize n) override {
+            bytes += static_cast<std::size_t>(n);
+            return n;
+        }
+        int overflow(int c) override {
+            ++bytes;
+            return c;
+        }
+    } sink;
+    std::ostream out(&sink);
+    std::ostringstream err;
     int code = cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    benchmark::DoNotOptimize(out.str().size());
+    benchmark::DoNotOptimize(sink.bytes);
     return code;
 }
 

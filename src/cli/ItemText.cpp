@@ -7,6 +7,7 @@
 #include "item/ItemImage.h"
 #include "text/Cp1252.h"
 
+#include <charconv>
 #include <set>
 
 namespace pw::cli {
@@ -69,7 +70,15 @@ std::string showItem(std::string_view item, FieldNamer* namer) {
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
+    // Most texts need no escape at all: copy them whole.
     std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            break;
+        ++i;
+    }
+    out.append(text.substr(0, i));
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
@@ -105,51 +114,79 @@ void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+namespace {
+
+void appendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
 void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
                 int depth) {
-    const std::string in(static_cast<std::size_t>(2 * depth), ' ');
-    const std::string in1 = in + "  ", in2 = in1 + "  ";
-    out.append("{\n").append(in1).append("\"file\": ");
+    const std::size_t in = static_cast<std::size_t>(2 * depth);
+    auto newline = [&](std::size_t indent) { out.append("\n").append(indent, ' '); };
+    out += '{';
+    newline(in + 2);
+    out += "\"file\": ";
     appendJsonString(out, file);
-    out.append(",\n").append(in1).append("\"kind\": \"");
-    out.append(itemKindLabel(itemKindCode(item)));
-    out.append("\",\n").append(in1).append("\"size\": ").append(std::to_string(item.size()));
-    out.append(",\n").append(in1).append("\"fields\": {");
+    out += ',';
+    newline(in + 2);
+    out.append("\"kind\": \"").append(itemKindLabel(itemKindCode(item))).append("\",");
+    newline(in + 2);
+    out += "\"size\": ";
+    appendNumber(out, static_cast<std::int64_t>(item.size()));
+    out += ',';
+    newline(in + 2);
+    out += "\"fields\": {";
     bool first = true;
     for (const auto& field : stableFields()) {
         if (!itemHasField(item, field) || (field.form == FieldForm::Text && !namer))
             continue;
-        out.append(first ? "\n" : ",\n").append(in2);
+        if (!first)
+            out += ',';
+        newline(in + 4);
         first = false;
-        appendJsonString(out, field.name);
-        out.append(": ");
+        // Field names need no escapes.
+        out.append(1, '"').append(field.name).append("\": ");
         if (field.form == FieldForm::Text) {
             appendJsonString(out, cp1252ToUtf8(*namer->nameOf(field, item)));
             continue;
         }
-        std::string value = std::to_string(readFieldValue(item, field));
+        std::int64_t value = readFieldValue(item, field);
         if (field.naming == FieldNaming::None || !namer) {
-            out.append(value);
+            appendNumber(out, value);
             continue;
         }
-        out.append("{\"value\": ").append(value);
+        out += "{\"value\": ";
+        appendNumber(out, value);
         if (auto name = namer->nameOf(field, item)) {
-            out.append(", \"name\": ");
+            out += ", \"name\": ";
             appendJsonString(out, cp1252ToUtf8(*name));
         }
         out += '}';
     }
-    out.append("\n").append(in1).append("},\n").append(in1).append("\"hidden\": [");
+    newline(in + 2);
+    out += "},";
+    newline(in + 2);
+    out += "\"hidden\": [";
     first = true;
     for (const auto& run : hiddenByteRuns(item)) {
-        out.append(first ? "\n" : ",\n").append(in2);
+        if (!first)
+            out += ',';
+        newline(in + 4);
         first = false;
-        out.append("{\"offset\": ").append(std::to_string(run.offset)).append(", \"bytes\": \"");
-        out.append(toHex(run.bytes)).append("\"}");
+        out += "{\"offset\": ";
+        appendNumber(out, run.offset);
+        out.append(", \"bytes\": \"").append(toHex(run.bytes)).append("\"}");
     }
     if (!first)
-        out.append("\n").append(in1);
-    out.append("]\n").append(in).append("}");
+        newline(in + 2);
+    out += ']';
+    newline(in);
+    out += '}';
 }
 
 namespace {

@@ -88,7 +88,7 @@ std::optional<std::string> FieldNamer::nameOf(const StableField& field, std::str
         return std::nullopt;
     case FieldNaming::ItemName:
     case FieldNaming::ItemDescription: {
-        const StableField* textId = findStableField("textId");
+        static const StableField* const textId = findStableField("textId");
         auto id = static_cast<std::int32_t>(readFieldValue(item, *textId));
         return field.naming == FieldNaming::ItemName ? itemName(id) : itemDescription(id);
     }
@@ -104,7 +104,7 @@ std::optional<std::string> FieldNamer::nameOf(const StableField& field, std::str
     case FieldNaming::Calibre:
         return message(m_paths.protoMsgFile, calibreKey(idText()));
     case FieldNaming::Projectile: {
-        const StableField* file = findStableField("projectile.file");
+        static const StableField* const file = findStableField("projectile.file");
         switch (projectileFileOf(static_cast<int>(readFieldValue(item, *file)))) {
         case ProjectileFile::ProCrit:
             return message(m_paths.proCritMsgFile, projectileKey(idText()));

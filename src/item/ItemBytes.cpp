@@ -86,8 +86,10 @@ void markFieldBytes(std::vector<bool>& covered, const StableField& field) {
 
 std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
     std::vector<bool> covered(item.size(), false);
+    const std::string_view kind = kindTextOf(itemKindCode(item));
     for (const auto& field : stableFields())
-        if (field.form != FieldForm::Text && itemHasField(item, field))
+        if (field.form != FieldForm::Text && (field.kind == "none" || field.kind == kind) &&
+            static_cast<std::size_t>(field.offset + field.width) <= item.size())
             markFieldBytes(covered, field);
     std::vector<ByteRun> runs;
     for (std::size_t i = 0; i < item.size(); ++i) {
