@@ -5,10 +5,10 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "item/FieldNamer.h"
+#include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemImage.h"
 #include "item/ItemListing.h"
-#include "item/FolderListing.h"
 #include "text/Cp1252.h"
 #include "text/NameDesc.h"
 #include "text/TextFile.h"
@@ -115,8 +115,8 @@ void checkKindChange(int oldCode, std::int64_t newCode) {
     if (kindTextOf(oldCode) != kindTextOf(static_cast<int>(newCode)))
         throw Error("kind " + std::to_string(newCode) + " (" +
                     std::string(itemKindLabel(static_cast<int>(newCode))) +
-                    ") does not match the fields of this " +
-                    std::string(itemKindLabel(oldCode)) + " item");
+                    ") does not match the fields of this " + std::string(itemKindLabel(oldCode)) +
+                    " item");
 }
 
 // JSON laid out for reading and for line diffs: objects and arrays down to
@@ -284,8 +284,8 @@ namespace {
 
 struct Assignment {
     const StableField* field;
-    char op; // '=', '*' or '+'
-    std::string text;   // message-file bytes, for the texts
+    char op;          // '=', '*' or '+'
+    std::string text; // message-file bytes, for the texts
     std::int64_t number = 0;
     double factor = 1;
 };

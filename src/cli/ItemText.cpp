@@ -62,8 +62,11 @@ std::string showItem(std::string_view item, FieldNamer* namer) {
     }
     text.append("size: ").append(std::to_string(item.size())).append("\n");
     for (const auto& run : hiddenByteRuns(item))
-        text.append("bytes ").append(runName(run)).append(": ").append(toHex(run.bytes)).append(
-            "\n");
+        text.append("bytes ")
+            .append(runName(run))
+            .append(": ")
+            .append(toHex(run.bytes))
+            .append("\n");
     return text;
 }
 
@@ -96,10 +99,14 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += static_cast<char>(c);
         } else {
             // Valid UTF-8 passes; a stray byte (a path that is not UTF-8) becomes U+FFFD.
-            int extra = c >= 0xF0 && c < 0xF5 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : -1;
+            int extra = c >= 0xF0 && c < 0xF5   ? 3
+                        : c >= 0xE0 && c < 0xF0 ? 2
+                        : c >= 0xC2 && c < 0xE0 ? 1
+                                                : -1;
             bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
             for (int k = 1; ok && k <= extra; ++k)
-                ok = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+                ok = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) ==
+                     0x80;
             if (!ok) {
                 out += "\xEF\xBF\xBD";
                 ++i;
@@ -276,24 +283,22 @@ LoadedItem loadItem(const Json& object, const JsonPath& at) {
     const StableField& kindField = *findStableField("kind");
     if (!fields.contains("kind"))
         throw JsonError(fieldsAt, "field \"kind\" is missing");
-    writeFieldValue(bytes, kindField,
-                    [&] {
-                        auto at = child(fieldsAt, "kind");
-                        std::int64_t v = numberOf(fields.at("kind"), at, kindField);
-                        try {
-                            checkFieldRange(kindField, v);
-                        } catch (const Error& e) {
-                            throw JsonError(at, e.what());
-                        }
-                        return v;
-                    }());
+    writeFieldValue(bytes, kindField, [&] {
+        auto at = child(fieldsAt, "kind");
+        std::int64_t v = numberOf(fields.at("kind"), at, kindField);
+        try {
+            checkFieldRange(kindField, v);
+        } catch (const Error& e) {
+            throw JsonError(at, e.what());
+        }
+        return v;
+    }());
     const Json& kind = member(object, at, "kind");
     std::string_view label = itemKindLabel(itemKindCode(bytes));
     if (!kind.is_string() || kind.get<std::string>() != label)
-        throw JsonError(child(at, "kind"), "\"kind\" " + kind.dump() +
-                                               " does not match the field kind, " +
-                                               std::to_string(itemKindCode(bytes)) + " (" +
-                                               std::string(label) + ")");
+        throw JsonError(child(at, "kind"),
+                        "\"kind\" " + kind.dump() + " does not match the field kind, " +
+                            std::to_string(itemKindCode(bytes)) + " (" + std::string(label) + ")");
 
     std::vector<bool> covered(bytes.size(), false);
     std::vector<std::string> owner(bytes.size());
@@ -301,8 +306,8 @@ LoadedItem loadItem(const Json& object, const JsonPath& at) {
         for (int i = offset; i < offset + width; ++i) {
             auto b = static_cast<std::size_t>(i);
             if (covered[b] && owner[b] != what)
-                throw JsonError(where, "byte " + std::to_string(i) + " of " + what +
-                                           " is also " + owner[b]);
+                throw JsonError(where, "byte " + std::to_string(i) + " of " + what + " is also " +
+                                           owner[b]);
             covered[b] = true;
             owner[b] = what;
         }
@@ -340,9 +345,10 @@ LoadedItem loadItem(const Json& object, const JsonPath& at) {
             throw JsonError(valueAt, e.what());
         }
         // Both attack modes share their byte.
-        std::string what = field->form == FieldForm::LowNibble || field->form == FieldForm::HighNibble
-                               ? "the attack modes"
-                               : "field " + key;
+        std::string what =
+            field->form == FieldForm::LowNibble || field->form == FieldForm::HighNibble
+                ? "the attack modes"
+                : "field " + key;
         cover(field->offset, field->width, what, valueAt);
     }
     for (const auto& field : stableFields())
@@ -369,9 +375,8 @@ LoadedItem loadItem(const Json& object, const JsonPath& at) {
                 throw JsonError(child(runAt, "bytes"), e.what());
             }
             std::int64_t offset = run["offset"].get<std::int64_t>();
-            if (offset < 0 ||
-                offset + static_cast<std::int64_t>(runBytes.size()) >
-                    static_cast<std::int64_t>(bytes.size()))
+            if (offset < 0 || offset + static_cast<std::int64_t>(runBytes.size()) >
+                                  static_cast<std::int64_t>(bytes.size()))
                 throw JsonError(runAt, "hidden bytes at " + std::to_string(offset) +
                                            " lie outside the " + std::to_string(bytes.size()) +
                                            "-byte item");

@@ -46,13 +46,14 @@ std::optional<std::string> FieldNamer::listName(const StableField& field, std::i
             return std::nullopt;
         return std::string(*entry);
     };
-    auto fromMessage = [&](const std::string& path, std::optional<std::string> key)
-        -> std::optional<std::string> {
+    auto fromMessage = [&](const std::string& path,
+                           std::optional<std::string> key) -> std::optional<std::string> {
         if (!key)
             return std::nullopt;
         return message(path, *key);
     };
-    const int small = value >= -2147483648LL && value <= 2147483647LL ? static_cast<int>(value) : -1;
+    const int small =
+        value >= -2147483648LL && value <= 2147483647LL ? static_cast<int>(value) : -1;
     switch (field.naming) {
     case FieldNaming::GroundArt:
         return listEntry(lines(m_paths.itemsLstFile), value);

@@ -95,7 +95,8 @@ std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
     for (std::size_t i = 0; i < item.size(); ++i) {
         if (covered[i])
             continue;
-        if (runs.empty() || static_cast<std::size_t>(runs.back().offset) + runs.back().bytes.size() != i)
+        if (runs.empty() ||
+            static_cast<std::size_t>(runs.back().offset) + runs.back().bytes.size() != i)
             runs.push_back({static_cast<int>(i), {}});
         runs.back().bytes += item[i];
     }

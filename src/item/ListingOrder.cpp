@@ -23,7 +23,11 @@ void appendFileName(std::u16string& out, std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
         auto b = static_cast<unsigned char>(name[i]);
-        int extra = b < 0x80 ? 0 : b >= 0xF0 && b < 0xF5 ? 3 : b >= 0xE0 && b < 0xF0 ? 2 : b >= 0xC2 && b < 0xE0 ? 1 : -1;
+        int extra = b < 0x80                ? 0
+                    : b >= 0xF0 && b < 0xF5 ? 3
+                    : b >= 0xE0 && b < 0xF0 ? 2
+                    : b >= 0xC2 && b < 0xE0 ? 1
+                                            : -1;
         char32_t c = extra > 0 ? (b & (0x3F >> extra)) : b;
         bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < name.size();
         for (int k = 1; ok && k <= extra; ++k) {

@@ -89,16 +89,15 @@ std::optional<std::string_view> itemTypeName(int value) {
 }
 
 std::optional<std::string_view> attackModeName(int value) {
-    static constexpr std::string_view kEntries[] = {"None",   "Punch",  "",      "Swing",
-                                                    "Thrust", "Throw",  "Single", "Burst",
-                                                    "Burst(Flame)"};
+    static constexpr std::string_view kEntries[] = {
+        "None", "Punch", "", "Swing", "Thrust", "Throw", "Single", "Burst", "Burst(Flame)"};
     return entryOf(kEntries, value);
 }
 
 std::optional<std::string_view> weaponLooksName(int value) {
     static constexpr std::string_view kEntries[] = {
-        "None",   "Knife", "Baton", "Hammer",        "Spear",   "Pistol",
-        "SMG",    "Rifle", "Energy Weapon", "Minigun", "Rocket Launcher"};
+        "None", "Knife", "Baton",         "Hammer",  "Spear",          "Pistol",
+        "SMG",  "Rifle", "Energy Weapon", "Minigun", "Rocket Launcher"};
     return entryOf(kEntries, value);
 }
 

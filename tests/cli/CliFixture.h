@@ -45,7 +45,9 @@ class CliFixture : public ::testing::Test {
     void text(const std::string& name, const std::string& bytes) {
         dir.write("files/" + name, bytes);
     }
-    std::string textFile(const std::string& name) { return TempDir::read(dir.file("files/" + name)); }
+    std::string textFile(const std::string& name) {
+        return TempDir::read(dir.file("files/" + name));
+    }
 
     // Runs the tool with --files pointing at files/.
     Run cli(std::vector<std::string> args) {
@@ -71,8 +73,8 @@ class CliFixture : public ::testing::Test {
     }
 
     // An item of the kind's full length, zeros but for the given fields.
-    static std::string makeItem(int kindCode,
-                                std::initializer_list<std::pair<const char*, std::int64_t>> fields) {
+    static std::string
+    makeItem(int kindCode, std::initializer_list<std::pair<const char*, std::int64_t>> fields) {
         static const std::size_t kLengths[] = {129, 65, 125, 122, 81};
         std::string item(kindCode < 5 ? kLengths[kindCode] : 57, '\0');
         item[pw::kKindCodeOffset] = static_cast<char>(kindCode);

@@ -85,8 +85,8 @@ TEST_P(EditedDump, ChangesOnlyTheFieldsBytes) {
     std::int64_t expected = c.value.is_string() ? 255 : c.value.get<std::int64_t>();
     EXPECT_EQ(pw::readFieldValue(after, field), expected);
     for (std::size_t i = 0; i < after.size(); ++i) {
-        bool mayChange = std::find(c.changed.begin(), c.changed.end(), static_cast<int>(i)) !=
-                         c.changed.end();
+        bool mayChange =
+            std::find(c.changed.begin(), c.changed.end(), static_cast<int>(i)) != c.changed.end();
         if (!mayChange) {
             EXPECT_EQ(after[i], before[i]) << "byte " << i;
         }
@@ -94,17 +94,17 @@ TEST_P(EditedDump, ChangesOnlyTheFieldsBytes) {
     EXPECT_NE(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, EditedDump,
-    ::testing::Values(EditCase{3, "price", 123456, {48, 49, 50, 51}},
-                      EditCase{3, "attack2.mode", 8, {27}}, EditCase{3, "attack1.mode", 0, {27}},
-                      EditCase{3, "projectile.id", 300, {82, 83, 84}},
-                      EditCase{3, "damage.type", "$FF", {72}},
-                      EditCase{0, "inventoryArt", 2, {53, 54, 55}},
-                      EditCase{0, "looks.female", 1, {126, 127, 128}},
-                      EditCase{0, "resistance.fire", -5, {69, 70, 71, 72}},
-                      EditCase{2, "effect1.stat", -2, {57, 58, 59, 60}},
-                      EditCase{4, "modifier.drDamage", 3, {77, 78, 79, 80}}));
+INSTANTIATE_TEST_SUITE_P(Fields, EditedDump,
+                         ::testing::Values(EditCase{3, "price", 123456, {48, 49, 50, 51}},
+                                           EditCase{3, "attack2.mode", 8, {27}},
+                                           EditCase{3, "attack1.mode", 0, {27}},
+                                           EditCase{3, "projectile.id", 300, {82, 83, 84}},
+                                           EditCase{3, "damage.type", "$FF", {72}},
+                                           EditCase{0, "inventoryArt", 2, {53, 54, 55}},
+                                           EditCase{0, "looks.female", 1, {126, 127, 128}},
+                                           EditCase{0, "resistance.fire", -5, {69, 70, 71, 72}},
+                                           EditCase{2, "effect1.stat", -2, {57, 58, 59, 60}},
+                                           EditCase{4, "modifier.drDamage", 3, {77, 78, 79, 80}}));
 
 TEST_F(DumpLoad, AttackModeNibblesStayApart) {
     // Low nibble 6 (Single), high 7 (Burst): the edit of one keeps the other.
@@ -117,11 +117,14 @@ TEST_F(DumpLoad, AttackModeNibblesStayApart) {
 }
 
 TEST_F(DumpLoad, DumpShowsNamesBesideNumbers) {
-    std::string path = item("w.pro", makeItem(3, {{"textId", 100}, {"material", -1},
-                                                   {"damage.type", 4}, {"ammo.calibre", 12},
-                                                   {"projectile.file", 5}, {"projectile.id", 5},
-                                                   {"ammo.default", 17821695},
-                                                   {"groundArt", 7}}));
+    std::string path = item("w.pro", makeItem(3, {{"textId", 100},
+                                                  {"material", -1},
+                                                  {"damage.type", 4},
+                                                  {"ammo.calibre", 12},
+                                                  {"projectile.file", 5},
+                                                  {"projectile.id", 5},
+                                                  {"ammo.default", 17821695},
+                                                  {"groundArt", 7}}));
     ordered_json json = dumpOf(path);
     EXPECT_EQ(json["file"], path);
     EXPECT_EQ(json["kind"], "weapon");
@@ -147,17 +150,17 @@ TEST_F(DumpLoad, NameAndDescriptionGoToTheMessageFile) {
     json["fields"]["description"] = "Heavy.";
     Run load = cli({"load", writeJson("n.json", json.dump(2))});
     ASSERT_EQ(load.code, 0) << load.err;
-    EXPECT_EQ(textFile("pro_item.msg"),
-              "{100}{}{Rusty Spanner \xE9}\r\n{101}{}{Heavy.}\r\n"
-              "{200}{}{Leather Vest}\r\n{201}{}{Smells of rain.}\r\n"
-              "{4000}{}{Pebble Shells}\r\n{000}{}{Zero ammo}\r\n");
+    EXPECT_EQ(textFile("pro_item.msg"), "{100}{}{Rusty Spanner \xE9}\r\n{101}{}{Heavy.}\r\n"
+                                        "{200}{}{Leather Vest}\r\n{201}{}{Smells of rain.}\r\n"
+                                        "{4000}{}{Pebble Shells}\r\n{000}{}{Zero ammo}\r\n");
     EXPECT_EQ(TempDir::read(path), itemBytes);
 }
 
 // Line of `needle` in `text`, from 1.
 std::size_t lineOf(const std::string& text, const std::string& needle) {
     std::size_t at = text.find(needle);
-    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+    return 1 + static_cast<std::size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
 }
 
 struct BadJson {
@@ -175,8 +178,8 @@ class BadDump : public DumpLoad, public ::testing::WithParamInterface<BadJson> {
 // nor pro_item.msg is written.
 TEST_P(BadDump, IsRefusedAtItsPositionAndWritesNothing) {
     const BadJson& c = GetParam();
-    std::string path = item("w.pro", makeItem(3, {{"textId", 100}, {"groundArt", 1},
-                                                   {"price", 40}}));
+    std::string path =
+        item("w.pro", makeItem(3, {{"textId", 100}, {"groundArt", 1}, {"price", 40}}));
     const std::string before = TempDir::read(path);
     const std::string messages = textFile("pro_item.msg");
     std::string text = cli({"dump", path}).out;
@@ -245,18 +248,18 @@ TEST_F(DumpLoad, MissingFieldsAndBytesAreRefused) {
     ordered_json json = dumpOf(path);
     ordered_json noField = json;
     noField["fields"].erase("reloadAp");
-    EXPECT_NE(cli({"load", writeJson("a.json", noField.dump(2))}).err.find(
-                  "field \"reloadAp\" is missing"),
+    EXPECT_NE(cli({"load", writeJson("a.json", noField.dump(2))})
+                  .err.find("field \"reloadAp\" is missing"),
               std::string::npos);
     ordered_json noRun = json;
     noRun["hidden"].erase(0);
-    EXPECT_NE(cli({"load", writeJson("b.json", noRun.dump(2))}).err.find(
-                  "byte 12 is neither a field nor among the hidden bytes"),
+    EXPECT_NE(cli({"load", writeJson("b.json", noRun.dump(2))})
+                  .err.find("byte 12 is neither a field nor among the hidden bytes"),
               std::string::npos);
     ordered_json overlap = json;
     overlap["hidden"].push_back({{"offset", 48}, {"bytes", "00"}});
-    EXPECT_NE(cli({"load", writeJson("c.json", overlap.dump(2))}).err.find(
-                  "byte 48 of the hidden bytes at 48 is also field price"),
+    EXPECT_NE(cli({"load", writeJson("c.json", overlap.dump(2))})
+                  .err.find("byte 48 of the hidden bytes at 48 is also field price"),
               std::string::npos);
 }
 

@@ -13,26 +13,34 @@ class Show : public CliFixture {};
 
 TEST_F(Show, OneFieldALineWithTheNamesBeside) {
     std::string path = item("w.pro", makeItem(3, {{"textId", 100},
-                                                   {"material", 3},
-                                                   {"price", 3500},
-                                                   {"groundArt", 1},
-                                                   {"attack1.mode", 6},
-                                                   {"damage.type", 4},
-                                                   {"projectile.file", 1},
-                                                   {"projectile.id", 5},
-                                                   {"ammo.calibre", 7},
-                                                   {"ammo.default", 40}}));
+                                                  {"material", 3},
+                                                  {"price", 3500},
+                                                  {"groundArt", 1},
+                                                  {"attack1.mode", 6},
+                                                  {"damage.type", 4},
+                                                  {"projectile.file", 1},
+                                                  {"projectile.id", 5},
+                                                  {"ammo.calibre", 7},
+                                                  {"ammo.default", 40}}));
     Run run = cli({"show", path});
     ASSERT_EQ(run.code, 0) << run.err;
     const char* lines[] = {
-        "kind: 3 (Weapon)\n",           "textId: 100\n",
-        "name: Rusty Pipe Wrench\n",    "description: Heavy and dented.\n",
-        "material: 3 (Copper)\n",       "price: 3500\n",
-        "groundArt: 1 (ground1.frm)\n", "inventoryArt: 0 (inv0.frm)\n",
-        "attack1.mode: 6 (Single)\n",   "damage.type: 4 (Fire)\n",
-        "projectile.id: 5 (Crit bolt)\n", "ammo.calibre: 7 (Seven mm)\n",
-        "ammo.default: 40 (Pebble Shells)\n", "weight: 0\n",
-        "size: 122\n",                  "bytes 12-26: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
+        "kind: 3 (Weapon)\n",
+        "textId: 100\n",
+        "name: Rusty Pipe Wrench\n",
+        "description: Heavy and dented.\n",
+        "material: 3 (Copper)\n",
+        "price: 3500\n",
+        "groundArt: 1 (ground1.frm)\n",
+        "inventoryArt: 0 (inv0.frm)\n",
+        "attack1.mode: 6 (Single)\n",
+        "damage.type: 4 (Fire)\n",
+        "projectile.id: 5 (Crit bolt)\n",
+        "ammo.calibre: 7 (Seven mm)\n",
+        "ammo.default: 40 (Pebble Shells)\n",
+        "weight: 0\n",
+        "size: 122\n",
+        "bytes 12-26: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
     };
     for (const char* line : lines)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
@@ -140,7 +148,8 @@ TEST_F(CliFixture, GitDiffShowsTheChangedField) {
     dir.write("repo/.gitattributes", "*.pro diff=protowright\n");
     git("config diff.protowright.textconv \"'" + std::string(PROTOWRIGHT_CLI) + "' --files '" +
         dir.file("files") + "' show\"");
-    std::string path = dir.write("repo/00000007.pro", makeItem(3, {{"textId", 100}, {"price", 40}}));
+    std::string path =
+        dir.write("repo/00000007.pro", makeItem(3, {{"textId", 100}, {"price", 40}}));
     git("add -A");
     git("commit -qm item");
     ASSERT_EQ(cli({"set", path, "price=45"}).code, 0);

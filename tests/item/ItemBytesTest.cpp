@@ -112,8 +112,8 @@ TEST(ItemBytes, WritesTouchOnlyTheFieldsBytes) {
 
 TEST(ItemBytes, ValuesOutsideTheFieldAreRefusedUnwritten) {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"damage.type", 256},        {"damage.type", -1},          {"projectile.id", 16777216},
-        {"attack1.mode", 16},        {"price", 2147483648LL},      {"price", -2147483649LL},
+        {"damage.type", 256}, {"damage.type", -1},     {"projectile.id", 16777216},
+        {"attack1.mode", 16}, {"price", 2147483648LL}, {"price", -2147483649LL},
         {"kind", 256},
     };
     for (auto [name, value] : cases) {

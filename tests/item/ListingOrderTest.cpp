@@ -29,20 +29,26 @@ TEST(ListingOrder, ComparesCharactersNotCodePageBytes) {
                            entry("\xC9tz", "3.pro"), entry("zinc", "4.pro")}),
               (std::vector<std::string>{"4.pro", "2.pro", "3.pro", "1.pro"}));
     // Š (0x8A) and š (0x9A) are one letter ignoring case.
-    EXPECT_EQ(sortedFiles({entry("\x9A" "b", "1.pro"), entry("\x8A" "a", "2.pro")}),
+    EXPECT_EQ(sortedFiles({entry("\x9A"
+                                 "b",
+                                 "1.pro"),
+                           entry("\x8A"
+                                 "a",
+                                 "2.pro")}),
               (std::vector<std::string>{"2.pro", "1.pro"}));
 }
 
 TEST(ListingOrder, FileNamesAreUtf8AndEntriesWithoutNamesSortByFile) {
-    EXPECT_EQ(sortedFiles({{"b.pro", "b.pro"}, {"\xC3\x84.pro", "\xC3\x84.pro"}, {"A.pro", "A.pro"}}),
-              (std::vector<std::string>{"A.pro", "b.pro", "\xC3\x84.pro"}));
+    EXPECT_EQ(
+        sortedFiles({{"b.pro", "b.pro"}, {"\xC3\x84.pro", "\xC3\x84.pro"}, {"A.pro", "A.pro"}}),
+        (std::vector<std::string>{"A.pro", "b.pro", "\xC3\x84.pro"}));
 }
 
 TEST(ListingOrder, FoldsTheLettersOfTheCodePage) {
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'A', u'a'},       {u'z', u'z'},       {0xC0, 0xE0}, {0xD7, 0xD7}, {0xDE, 0xFE},
-        {0xDF, 0xDF},       {0x160, 0x161},     {0x152, 0x153}, {0x17D, 0x17E}, {0x178, 0xFF},
-        {0xB5, 0x3BC},      {0x20AC, 0x20AC},
+        {u'A', u'a'},   {u'z', u'z'},  {0xC0, 0xE0},   {0xD7, 0xD7},
+        {0xDE, 0xFE},   {0xDF, 0xDF},  {0x160, 0x161}, {0x152, 0x153},
+        {0x17D, 0x17E}, {0x178, 0xFF}, {0xB5, 0x3BC},  {0x20AC, 0x20AC},
     };
     for (auto [c, folded] : cases) {
         SCOPED_TRACE(static_cast<int>(c));

@@ -15,10 +15,18 @@ TEST(Cp1252, EveryByteComesBackThroughUtf8) {
 
 TEST(Cp1252, CharactersOfTheBytes) {
     const std::pair<unsigned char, char32_t> cases[] = {
-        {0x41, U'A'},    {0x80, U'\u20AC'}, {0x8A, U'\u0160'}, {0x9F, U'\u0178'},
-        {0xA0, U'\u00A0'}, {0xE9, U'\u00E9'}, {0xFF, U'\u00FF'},
+        {0x41, U'A'},
+        {0x80, U'\u20AC'},
+        {0x8A, U'\u0160'},
+        {0x9F, U'\u0178'},
+        {0xA0, U'\u00A0'},
+        {0xE9, U'\u00E9'},
+        {0xFF, U'\u00FF'},
         // The five bytes the code page leaves undefined stand for themselves.
-        {0x81, U'\u0081'}, {0x8D, U'\u008D'}, {0x8F, U'\u008F'}, {0x90, U'\u0090'},
+        {0x81, U'\u0081'},
+        {0x8D, U'\u008D'},
+        {0x8F, U'\u008F'},
+        {0x90, U'\u0090'},
         {0x9D, U'\u009D'},
     };
     for (auto [byte, c] : cases) {

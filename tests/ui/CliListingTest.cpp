@@ -41,7 +41,9 @@ TEST_F(CliListingTest, EqualsTheOpenWindowsListing) {
     // an item without a name, file names in mixed case.
     gameFile("pro_item.msg", "{10}{}{zebra}\r\n{20}{}{Apple}\r\n{30}{}{apple}\r\n"
                              "{40}{}{\xC9tui}\r\n{50}{}{\xE9tage}\r\n{60}{}{\x80uro}\r\n"
-                             "{70}{}{\x8A" "abre}\r\n{80}{}{\x9A" "ako}\r\n{90}{}{Zebra}\r\n");
+                             "{70}{}{\x8A"
+                             "abre}\r\n{80}{}{\x9A"
+                             "ako}\r\n{90}{}{Zebra}\r\n");
     const std::pair<const char*, std::int32_t> items[] = {
         {"00000001.pro", 10}, {"00000002.pro", 20}, {"00000003.PRO", 30}, {"00000004.pro", 40},
         {"00000005.pro", 50}, {"00000006.pro", 60}, {"00000007.pro", 70}, {"00000008.pro", 80},
