@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pw {
 
@@ -71,11 +72,6 @@ std::optional<std::string_view> weaponLooksName(int value);    // "None" ... "Ro
 std::optional<std::string_view> projectileFileName(int value); // 0-255; text at 1, 5 and 255
 
 // The line of a list file for `index`, or nothing when the file has no such line.
-template <class Lines>
-std::optional<std::string> listEntry(const Lines& lines, std::int64_t index) {
-    if (index < 0 || index >= static_cast<std::int64_t>(lines.size()))
-        return std::nullopt;
-    return lines[static_cast<std::size_t>(index)];
-}
+std::optional<std::string> listEntry(const std::vector<std::string>& lines, std::int64_t index);
 
 } // namespace pw
