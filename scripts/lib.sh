@@ -4,7 +4,8 @@
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages every build needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                libcli11-dev nlohmann-json3-dev)
 
 # Packages the Qt application needs, to build and to run.
 UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)

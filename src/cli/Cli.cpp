@@ -1,0 +1,91 @@
+#include "cli/CliSettings.h"
+#include "cli/Commands.h"
+#include "common/Error.h"
+
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace pw::cli {
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"Protowright command line: Duskland item files as text, for version control, "
+                 "scripts and batch edits.",
+                 "protowright-cli"};
+    app.set_version_flag("--version", PROTOWRIGHT_VERSION);
+    app.require_subcommand(1);
+    app.fallthrough();
+
+    std::optional<std::string> filesDir;
+    bool noNames = false;
+    app.add_option("--files", filesDir,
+                   "Folder holding the eight text files (pro_item.msg, proto.msg, ...); default: "
+                   "the folders the editor uses");
+    app.add_flag("--no-names", noNames,
+                 "Show numbers only and read no text files; load leaves pro_item.msg alone");
+
+    std::vector<std::string> files;
+    auto* show = app.add_subcommand("show", "A readable text of one item, one field a line "
+                                            "(for git's textconv)");
+    show->add_option("FILE", files, "Item file(s)")->required();
+
+    auto* dump = app.add_subcommand("dump", "JSON of each item: fields with their names and the "
+                                            "bytes no field shows");
+    dump->add_option("FILE", files, "Item file(s)")->required();
+
+    std::string jsonFile;
+    std::optional<std::string> outFile;
+    auto* load = app.add_subcommand("load", "Writes the item(s) of a dump back; a changed name "
+                                            "or description goes to pro_item.msg");
+    load->add_option("FILE", jsonFile, "JSON file written by dump")->required();
+    load->add_option("-o,--output", outFile, "Item file to write instead of the dump's \"file\"");
+
+    std::vector<std::string> setArgs;
+    auto* set = app.add_subcommand(
+        "set", "Changes fields in many items: FIELD=VALUE, FIELD*=FACTOR, FIELD+=N");
+    set->add_option("ARGS", setArgs, "Item files and assignments")->required();
+
+    std::string directory;
+    std::optional<std::string> kind;
+    bool json = false;
+    auto* list = app.add_subcommand("list", "File, kind, ID and name of every item of a folder, "
+                                            "in the open window's order");
+    list->add_option("DIR", directory, "Item folder")->required();
+    list->add_option("--kind", kind, "Only items of this kind (armor ... key, unknown, or a code)");
+    list->add_flag("--json", json, "JSON instead of lines");
+
+    auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
+                                                "widths and meanings");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int code = app.exit(e, out, err);
+        return code == 0 ? kDone : kUsageError;
+    }
+
+    if (fields->parsed())
+        return fieldsCommand(out);
+
+    Context context{{}, !noNames, &out, &err};
+    try {
+        context.paths = textFilePaths(filesDir);
+    } catch (const Error& e) {
+        err << e.what() << "\n";
+        return kSomeFailed;
+    }
+    if (show->parsed())
+        return showCommand(context, files);
+    if (dump->parsed())
+        return dumpCommand(context, files);
+    if (load->parsed())
+        return loadCommand(context, jsonFile, outFile);
+    if (set->parsed())
+        return setCommand(context, setArgs);
+    return listCommand(context, directory, kind, json);
+}
+
+} // namespace pw::cli

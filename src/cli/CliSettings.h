@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+#include <optional>
+#include <string>
+
+namespace pw::cli {
+
+// The paths of the eight text files: those in `filesDirectory` when given,
+// otherwise those the editor uses, read from its settings (defaults below the
+// working directory when it has none). Throws Error when the settings hold a
+// value of the wrong type.
+TextFilePaths textFilePaths(const std::optional<std::string>& filesDirectory);
+
+} // namespace pw::cli

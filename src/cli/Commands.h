@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/SettingsStore.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw::cli {
+
+// Exit codes of every command.
+enum ExitCode { kDone = 0, kSomeFailed = 1, kUsageError = 2 };
+
+// What every command that reads text files needs.
+struct Context {
+    TextFilePaths paths;
+    bool names = true; // look names up in the text files
+    std::ostream* out; // the command's output
+    std::ostream* err; // one line per failure or skipped item
+};
+
+// Each command reports every failure on `err`, naming its file, goes on with
+// the other files and returns kSomeFailed when one failed. Nothing is written
+// for a file whose input has an error.
+int showCommand(Context& context, const std::vector<std::string>& files);
+int dumpCommand(Context& context, const std::vector<std::string>& files);
+int loadCommand(Context& context, const std::string& jsonFile,
+                const std::optional<std::string>& outFile);
+// `arguments` mixes item files and assignments FIELD=VALUE, FIELD*=FACTOR,
+// FIELD+=N; an argument is an assignment when what stands before its "=" is a
+// field name. A malformed or unknown assignment is a usage error.
+int setCommand(Context& context, const std::vector<std::string>& arguments);
+int listCommand(Context& context, const std::string& directory,
+                const std::optional<std::string>& kind, bool json);
+int fieldsCommand(std::ostream& out);
+
+// The whole program: parses the arguments and runs the command.
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+} // namespace pw::cli

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "item/ItemFieldNames.h"
+#include "settings/SettingsStore.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+class MessageIndex;
+
+// The names the editor shows beside an item's numbers, looked up in the text
+// files of `paths` with the rules of text/NameKeys.h. Each file is read once,
+// at its first use, and indexed: many items can be named at the cost of one
+// read per file. Texts are message-file bytes (Windows-1252).
+class FieldNamer {
+  public:
+    explicit FieldNamer(TextFilePaths paths);
+    ~FieldNamer();
+
+    // The name shown beside the field of `item`: a message text (maybe empty),
+    // or a list entry; nothing when the field's list has no entry for its
+    // number. The texts (name, description) give their text. Throws Error
+    // naming the text file when it cannot be read.
+    std::optional<std::string> nameOf(const StableField& field, std::string_view item);
+
+    std::string itemName(std::int32_t textId);
+    std::string itemDescription(std::int32_t textId);
+
+    // Whether a field shown in a list has an entry for `value`; true for the
+    // fields without a list. `fileLists` false takes every number of the lists
+    // read from text files as an entry, without reading them.
+    bool hasEntry(const StableField& field, std::int64_t value, bool fileLists = true);
+
+    // Drops what was read, so that the next lookups read the files anew
+    // (after pro_item.msg was rewritten, say).
+    void forget();
+
+    const TextFilePaths& paths() const { return m_paths; }
+
+  private:
+    std::string message(const std::string& path, const std::string& key);
+    const std::vector<std::string>& lines(const std::string& path);
+    std::optional<std::string> listName(const StableField& field, std::int64_t value);
+
+    TextFilePaths m_paths;
+    std::map<std::string, std::unique_ptr<MessageIndex>> m_messages;
+    std::map<std::string, std::vector<std::string>> m_lines;
+};
+
+} // namespace pw

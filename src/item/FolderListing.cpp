@@ -1,0 +1,61 @@
+#include "item/FolderListing.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "item/ItemImage.h"
+#include "item/ListingOrder.h"
+
+#include <map>
+
+namespace pw {
+
+std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
+                                   const std::function<void(const std::string&)>& onError) {
+    ItemListing listing(directory, proItemMsgFile);
+    std::vector<ListedItem> items;
+    std::vector<ItemListEntry> entries;
+    for (const auto& fileName : itemFileNames(directory)) {
+        const std::string path = joinPath(directory, fileName);
+        std::string head;
+        try {
+            head = readFileHead(path, kListingHeadSize);
+        } catch (const Error& e) {
+            onError("Cannot open file \"" + path + "\". " + e.what());
+            continue;
+        }
+        ListedItem item;
+        item.fileName = fileName;
+        auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(head[i]); };
+        auto number = [&](std::size_t at) {
+            return bytesToInt(byte(at), byte(at + 1), byte(at + 2), byte(at + 3));
+        };
+        if (head.size() >= 4)
+            item.itemId = number(0);
+        if (head.size() >= kTextIdOffset + 4) {
+            item.textId = number(kTextIdOffset);
+            try {
+                item.name = listing.nameOf(*item.textId);
+            } catch (const Error& e) {
+                throw Error("Cannot open file \"" + proItemMsgFile + "\". " + e.what());
+            }
+        }
+        if (head.size() > static_cast<std::size_t>(kKindCodeOffset))
+            item.kindCode = byte(kKindCodeOffset);
+        item.text = item.name + " - " + fileName;
+        entries.push_back({fileName, item.text});
+        items.push_back(std::move(item));
+    }
+    // Sort the entries as the window does, then put the items in that order;
+    // file names are unique within a folder, so each entry finds its item.
+    sortListing(entries);
+    std::map<std::string, std::size_t> byFile;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        byFile.emplace(items[i].fileName, i);
+    std::vector<ListedItem> result;
+    result.reserve(items.size());
+    for (const auto& entry : entries)
+        result.push_back(std::move(items[byFile.at(entry.fileName)]));
+    return result;
+}
+
+} // namespace pw

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+// One listed item of a folder: its entry as the open window shows it, and the
+// kind code and numbers of its header when the file holds them.
+struct ListedItem {
+    std::string fileName;
+    std::string text;  // the open window's entry text, message-file bytes
+    std::string name;  // message-file bytes
+    int kindCode = -1; // -1 when the file is too short
+    std::optional<std::int32_t> itemId;
+    std::optional<std::int32_t> textId;
+};
+
+// The items of `directory` in the open window's order, named from
+// `proItemMsgFile` with one read of it. A file that cannot be read is left out
+// and its error, naming the file, handed to `onError`; a message file that
+// cannot be read throws Error naming it.
+std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
+                                   const std::function<void(const std::string&)>& onError);
+
+} // namespace pw

@@ -1,0 +1,146 @@
+#include "item/ItemBytes.h"
+
+#include "common/Error.h"
+#include "item/ItemImage.h"
+
+namespace pw {
+
+std::string_view itemKindLabel(int kindCode) {
+    static constexpr std::string_view kLabels[] = {"armor", "container", "drug", "weapon",
+                                                   "ammo",  "misc",      "key"};
+    return kindCode >= 0 && kindCode < 7 ? kLabels[kindCode] : std::string_view("unknown");
+}
+
+int itemKindCode(std::string_view item) {
+    return static_cast<unsigned char>(item[kKindCodeOffset]);
+}
+
+void checkItemSize(std::string_view item, const std::string& path) {
+    if (item.size() < static_cast<std::size_t>(kHeaderSize))
+        throw Error("\"" + path + "\" is not an item file: it has " + std::to_string(item.size()) +
+                    " bytes, fewer than the " + std::to_string(kHeaderSize) + " of the header");
+}
+
+bool itemHasField(std::string_view item, const StableField& field) {
+    if (field.kind != "none" && kindTextOf(itemKindCode(item)) != field.kind)
+        return false;
+    return static_cast<std::size_t>(field.offset + field.width) <= item.size();
+}
+
+std::int64_t readFieldValue(std::string_view item, const StableField& field) {
+    auto byte = [&](int i) {
+        return static_cast<std::uint8_t>(item[static_cast<std::size_t>(field.offset + i)]);
+    };
+    switch (field.form) {
+    case FieldForm::Int32:
+        return bytesToInt(byte(0), byte(1), byte(2), byte(3));
+    case FieldForm::Low24:
+        return bytesToInt(0, byte(0), byte(1), byte(2));
+    case FieldForm::Byte:
+        return byte(0);
+    case FieldForm::LowNibble:
+        return byte(0) & 0x0F;
+    case FieldForm::HighNibble:
+        return byte(0) >> 4;
+    case FieldForm::Text:
+        break;
+    }
+    return 0;
+}
+
+void checkFieldRange(const StableField& field, std::int64_t value) {
+    if (value < field.min || value > field.max)
+        throw Error(std::to_string(value) + " is out of range for " + std::string(field.name) +
+                    " (" + std::to_string(field.min) + " to " + std::to_string(field.max) + ")");
+}
+
+void writeFieldValue(std::string& item, const StableField& field, std::int64_t value) {
+    checkFieldRange(field, value);
+    auto at = [&](int i) -> char& { return item[static_cast<std::size_t>(field.offset + i)]; };
+    auto u = static_cast<std::uint32_t>(value);
+    switch (field.form) {
+    case FieldForm::Int32:
+    case FieldForm::Low24:
+        for (int i = 0; i < field.width; ++i)
+            at(i) = static_cast<char>(u >> (8 * (field.width - 1 - i)));
+        break;
+    case FieldForm::Byte:
+        at(0) = static_cast<char>(u);
+        break;
+    case FieldForm::LowNibble:
+        at(0) = static_cast<char>((static_cast<unsigned char>(at(0)) & 0xF0) | u);
+        break;
+    case FieldForm::HighNibble:
+        at(0) = static_cast<char>((static_cast<unsigned char>(at(0)) & 0x0F) | (u << 4));
+        break;
+    case FieldForm::Text:
+        break;
+    }
+}
+
+void markFieldBytes(std::vector<bool>& covered, const StableField& field) {
+    // Both nibbles of the attack-mode byte are present together, so either marks it.
+    for (int i = 0; i < field.width; ++i)
+        covered[static_cast<std::size_t>(field.offset + i)] = true;
+}
+
+std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
+    std::vector<bool> covered(item.size(), false);
+    const std::string_view kind = kindTextOf(itemKindCode(item));
+    for (const auto& field : stableFields())
+        if (field.form != FieldForm::Text && (field.kind == "none" || field.kind == kind) &&
+            static_cast<std::size_t>(field.offset + field.width) <= item.size())
+            markFieldBytes(covered, field);
+    std::vector<ByteRun> runs;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        if (covered[i])
+            continue;
+        if (runs.empty() ||
+            static_cast<std::size_t>(runs.back().offset) + runs.back().bytes.size() != i)
+            runs.push_back({static_cast<int>(i), {}});
+        runs.back().bytes += item[i];
+    }
+    return runs;
+}
+
+std::string toHex(std::string_view bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 3);
+    for (unsigned char b : bytes) {
+        if (!text.empty())
+            text += ' ';
+        text += kDigits[b >> 4];
+        text += kDigits[b & 0x0F];
+    }
+    return text;
+}
+
+std::string fromHex(std::string_view text) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int high = digit(text[i]);
+        int low = i + 1 < text.size() ? digit(text[i + 1]) : -1;
+        if (high < 0 || low < 0)
+            throw Error("'" + std::string(text) + "' is not hexadecimal bytes");
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return bytes;
+}
+
+} // namespace pw

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "item/ItemFieldNames.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+// An item file held as its bytes, read and written field by field under the
+// stable field names. Unlike the editor's image it keeps every byte of any
+// file of 57 bytes or more, a block cut short included: a field is present
+// when its kind matches the kind code and all its bytes lie in the file, and
+// every other byte is hidden and passes through unchanged.
+
+// The lower-case label of a kind code: "armor" ... "ammo", "misc", "key", or
+// "unknown" for 7-255.
+std::string_view itemKindLabel(int kindCode);
+
+// The kind code of the bytes (byte 35). The bytes must hold a whole header.
+int itemKindCode(std::string_view item);
+
+// Throws Error naming `path` when `item` is too short to be an item file.
+void checkItemSize(std::string_view item, const std::string& path);
+
+// Whether the item holds the field: common fields always, block fields when
+// the kind code is that of their block and their bytes lie in the file. The
+// texts are common fields too.
+bool itemHasField(std::string_view item, const StableField& field);
+
+// The field's number; the field must be present and not a text.
+std::int64_t readFieldValue(std::string_view item, const StableField& field);
+
+// Throws Error("<value> is out of range for <name> (<min> to <max>)").
+void checkFieldRange(const StableField& field, std::int64_t value);
+
+// Stores the number in the field's own bytes only (a nibble leaves the other
+// nibble, a 24-bit number its category byte). Checks the range first.
+void writeFieldValue(std::string& item, const StableField& field, std::int64_t value);
+
+// A run of bytes that no present field shows, by its file offset.
+struct ByteRun {
+    int offset;
+    std::string bytes;
+};
+
+// The bytes of the item that no present field covers, in runs of adjacent
+// bytes, in file order.
+std::vector<ByteRun> hiddenByteRuns(std::string_view item);
+
+// Marks the bytes a present field covers; a nibble marks its byte when both
+// nibbles are present.
+void markFieldBytes(std::vector<bool>& covered, const StableField& field);
+
+// Lower-case hexadecimal, bytes separated by blanks: "00 1a ff".
+std::string toHex(std::string_view bytes);
+// The bytes of hexadecimal text, blanks between bytes allowed. Throws Error
+// for anything else.
+std::string fromHex(std::string_view text);
+
+} // namespace pw

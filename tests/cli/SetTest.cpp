@@ -1,0 +1,148 @@
+#include "CliFixture.h"
+
+namespace {
+
+class Set : public CliFixture {
+  protected:
+    std::int64_t valueOf(const std::string& path, const char* field) {
+        return pw::readFieldValue(TempDir::read(path), *pw::findStableField(field));
+    }
+};
+
+struct SetCase {
+    int kind;
+    const char* field;
+    std::int64_t before;
+    const char* assignment;
+    std::int64_t after;
+};
+
+// The three operators on fields of several kinds, values in the editor's
+// number forms, scaling rounded to the nearest whole number.
+TEST_F(Set, AssignsScalesAndAdds) {
+    const SetCase cases[] = {
+        {3, "price", 40, "price=$FF", 255},
+        {3, "price", 40, "price=0x10", 16},
+        {0, "price", 40, "price=-1", -1},
+        {0, "price", 5, "price*=1.5", 8},
+        {0, "price", -5, "price*=1.5", -8},
+        {1, "weight", 7, "weight*=0.5", 4},
+        {3, "damage.min", 3, "damage.min+=-2", 1},
+        {0, "resistance.fire", 10, "resistance.fire+=5", 15},
+        {2, "effect1.stat", 3, "effect1.stat=-2", -2},
+        {4, "calibre", 1, "calibre=18", 18},
+        {3, "attack2.mode", 1, "attack2.mode=8", 8},
+        {3, "projectile.id", 5, "projectile.id+=16777210", 16777215},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.assignment);
+        std::string path = item("i.pro", makeItem(c.kind, {{c.field, c.before}}));
+        Run run = cli({"set", path, c.assignment});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(valueOf(path, c.field), c.after);
+        EXPECT_EQ(run.out, path + ": " + c.field + " " + std::to_string(c.before) + " -> " +
+                               std::to_string(c.after) + "\n");
+    }
+}
+
+// Many files, several fields: each item takes the fields it has; the others
+// are named and skipped.
+TEST_F(Set, ChangesTheItemsThatHaveTheFieldAndNamesTheOthers) {
+    std::string armor = item("a.pro", makeItem(0, {{"price", 100}}));
+    std::string weapon = item("w.pro", makeItem(3, {{"price", 10}, {"damage.max", 4}}));
+    std::string key = item("k.pro", makeItem(6, {{"price", 3}}));
+    const std::string keyBefore = TempDir::read(key);
+    Run run = cli({"set", armor, weapon, "price*=2", "damage.max+=1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(valueOf(armor, "price"), 200);
+    EXPECT_EQ(valueOf(weapon, "price"), 20);
+    EXPECT_EQ(valueOf(weapon, "damage.max"), 5);
+    EXPECT_EQ(run.err, "skipped \"" + armor +
+                           "\": damage.max is not a field of this armor item of 129 bytes\n");
+    EXPECT_EQ(TempDir::read(key), keyBefore);
+}
+
+TEST_F(Set, NameGoesToTheMessageFile) {
+    std::string path = item("w.pro", makeItem(3, {{"textId", 200}}));
+    Run run = cli({"set", path, "name=Oiled Vest"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(textFile("pro_item.msg").find("{200}{}{Oiled Vest}\r\n{201}{}{Smells of rain.}"),
+              std::string::npos);
+}
+
+struct RefusedSet {
+    std::vector<std::string> args; // the item file goes first
+    int code;
+    std::string message; // the item's path stands for %s
+};
+
+// Bad values fail their file with a message naming it; bad assignments are
+// usage errors. Nothing is written either way.
+TEST_F(Set, RefusesBadValuesAndWritesNothing) {
+    const RefusedSet cases[] = {
+        {{"damage.type=256"}, 1, "\"%s\": 256 is out of range for damage.type (0 to 255)\n"},
+        {{"projectile.id=16777216"},
+         1,
+         "\"%s\": 16777216 is out of range for projectile.id (0 to 16777215)\n"},
+        {{"price*=1e10"},
+         1,
+         "\"%s\": 400000000000 is out of range for price (-2147483648 to 2147483647)\n"},
+        {{"looks=11"}, 1, "\"%s\": looks has no entry 11\n"},
+        {{"groundArt=3"}, 1, "\"%s\": groundArt has no entry 3\n"},
+        {{"inventoryArt=4"}, 1, "\"%s\": inventoryArt has no entry 4\n"},
+        {{"effect2.stat=-2"}, 1, ""}, // skipped: a weapon has no statistics; checked below
+        {{"kind=0"}, 1, "\"%s\": kind 0 (armor) does not match the fields of this weapon item\n"},
+        {{"price=forty"}, 2, "'forty' is not a valid integer value\n"},
+        {{"prise=1"},
+         2,
+         "unknown field \"prise\" in \"prise=1\"; protowright-cli fields lists them\n"},
+        {{"name*=2"}, 2, "\"name\" is a text and can only be set with =\n"},
+        {{"name=Snow \xE2\x98\x83"},
+         2,
+         "\"name\" holds the character '\xE2\x98\x83', which the game's text cannot store\n"},
+        {{"price*=x"}, 2, "'x' is not a valid factor in \"price*=x\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        std::string path = item("w.pro", makeItem(3, {{"price", 40}, {"groundArt", 1}}));
+        const std::string before = TempDir::read(path);
+        const std::string messages = textFile("pro_item.msg");
+        std::vector<std::string> args = {"set", path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Run run = cli(args);
+        EXPECT_EQ(TempDir::read(path), before);
+        EXPECT_EQ(textFile("pro_item.msg"), messages);
+        if (c.message.empty()) {
+            EXPECT_EQ(run.code, 0);
+            EXPECT_NE(run.err.find("skipped"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(run.code, c.code);
+        std::string expected = c.message;
+        if (auto at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, path);
+        EXPECT_EQ(run.err, expected);
+    }
+}
+
+TEST_F(Set, UnreadableFilesFailAloneAndChangeableOnesAreChanged) {
+    std::string good = item("g.pro", makeItem(3, {{"price", 1}}));
+    std::string shortFile = item("s.pro", std::string(40, '\0'));
+    std::string absent = dir.file("items/absent.pro");
+    Run run = cli({"set", absent, shortFile, good, "price=9"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "Cannot open file \"" + absent + "\". File not found\n\"" + shortFile +
+                           "\" is not an item file: it has 40 bytes, fewer than the 57 of the "
+                           "header\n");
+    EXPECT_EQ(valueOf(good, "price"), 9);
+}
+
+// A number the item already holds stays even without a list entry, as in the editor.
+TEST_F(Set, KeepsUnlistedNumbersTheItemHolds) {
+    std::string path = item("w.pro", makeItem(3, {{"looks", 200}, {"price", 1}}));
+    Run run = cli({"set", path, "looks=200", "price=2"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(valueOf(path, "price"), 2);
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "CliFixture.h"
+
+#include "item/ItemFieldNames.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+class Show : public CliFixture {};
+
+TEST_F(Show, OneFieldALineWithTheNamesBeside) {
+    std::string path = item("w.pro", makeItem(3, {{"textId", 100},
+                                                  {"material", 3},
+                                                  {"price", 3500},
+                                                  {"groundArt", 1},
+                                                  {"attack1.mode", 6},
+                                                  {"damage.type", 4},
+                                                  {"projectile.file", 1},
+                                                  {"projectile.id", 5},
+                                                  {"ammo.calibre", 7},
+                                                  {"ammo.default", 40}}));
+    Run run = cli({"show", path});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const char* lines[] = {
+        "kind: 3 (Weapon)\n",
+        "textId: 100\n",
+        "name: Rusty Pipe Wrench\n",
+        "description: Heavy and dented.\n",
+        "material: 3 (Copper)\n",
+        "price: 3500\n",
+        "groundArt: 1 (ground1.frm)\n",
+        "inventoryArt: 0 (inv0.frm)\n",
+        "attack1.mode: 6 (Single)\n",
+        "damage.type: 4 (Fire)\n",
+        "projectile.id: 5 (Crit bolt)\n",
+        "ammo.calibre: 7 (Seven mm)\n",
+        "ammo.default: 40 (Pebble Shells)\n",
+        "weight: 0\n",
+        "size: 122\n",
+        "bytes 12-26: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
+    };
+    for (const char* line : lines)
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    // The text names no path: git hands textconv a temporary copy.
+    EXPECT_EQ(run.out.find(path), std::string::npos);
+    EXPECT_EQ(cli({"show", path}).out, run.out);
+}
+
+TEST_F(Show, TextsStayOnOneLineAndNamesCanBeLeftOut) {
+    text("pro_item.msg", "{100}{}{Two\r\nlines \\ here}\r\n");
+    std::string path = item("k.pro", makeItem(6, {{"textId", 99}}));
+    EXPECT_NE(cli({"show", path}).out.find("description: Two\\r\\nlines \\\\ here\n"),
+              std::string::npos);
+    // Without names nothing is read: the text files may be absent.
+    std::filesystem::remove_all(dir.file("files"));
+    Run bare = cli({"--no-names", "show", path});
+    EXPECT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("name:"), std::string::npos);
+    EXPECT_NE(bare.out.find("kind: 6\n"), std::string::npos);
+    Run named = cli({"show", path});
+    EXPECT_EQ(named.code, 1);
+    EXPECT_EQ(named.err.rfind("Cannot open file \"" + dir.file("files") + "/pro_item.msg\"", 0), 0u)
+        << named.err;
+}
+
+class List : public CliFixture {};
+
+TEST_F(List, ItemsInTheOpenWindowsOrderWithKindAndId) {
+    text("pro_item.msg", "{100}{}{beta}\r\n{200}{}{Alpha}\r\n{300}{}{Beta}\r\n");
+    item("00000003.pro", makeItem(3, {{"itemId", 3}, {"textId", 100}}));
+    item("00000001.pro", makeItem(0, {{"itemId", 1}, {"textId", 200}}));
+    item("00000002.pro", makeItem(6, {{"itemId", 2}, {"textId", 300}}));
+    item("00000004.PRO", std::string(6, '\0')); // too short for a text ID: no name
+    Run run = cli({"list", dir.file("items")});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "00000004.PRO\t-\t0\t\n"
+                       "00000001.pro\tarmor\t1\tAlpha\n"
+                       "00000002.pro\tkey\t2\tBeta\n"
+                       "00000003.pro\tweapon\t3\tbeta\n");
+
+    Run weapons = cli({"list", dir.file("items"), "--kind", "weapon", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(weapons.out),
+              nlohmann::json::parse(R"([{"file": "00000003.pro", "kind": "weapon", "kindCode": 3,
+                                         "itemId": 3, "textId": 100, "name": "beta"}])"));
+    EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "6"}).out, "00000002.pro\tkey\t2\tBeta\n");
+    EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "sword"}).code, 2);
+}
+
+TEST(Usage, ExitCodesHelpAndVersion) {
+    auto run = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "protowright-cli");
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        int code = pw::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+        return std::make_pair(code, out.str() + err.str());
+    };
+    EXPECT_EQ(run({}).first, 2);
+    EXPECT_EQ(run({"frobnicate"}).first, 2);
+    EXPECT_EQ(run({"show"}).first, 2);
+    auto help = run({"--help"});
+    EXPECT_EQ(help.first, 0);
+    for (const char* command : {"show", "dump", "load", "set", "list", "fields", "--files"})
+        EXPECT_NE(help.second.find(command), std::string::npos) << command;
+    auto version = run({"--version"});
+    EXPECT_EQ(version.first, 0);
+    EXPECT_EQ(version.second, std::string(PROTOWRIGHT_VERSION_TEXT) + "\n");
+}
+
+TEST(Fields, ListsEveryStableNameWithItsPlace) {
+    std::ostringstream out;
+    EXPECT_EQ(pw::cli::fieldsCommand(out), 0);
+    for (const auto& field : pw::stableFields())
+        EXPECT_NE(out.str().find("\n" + std::string(field.name) + " "), std::string::npos)
+            << field.name;
+    EXPECT_NE(out.str().find("\nprice                   all        48      4         base price\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("\nattack2.mode            weapon     27      bits 4-7  "),
+              std::string::npos);
+}
+
+// The README's set-up: git diff of a changed item shows the changed line.
+TEST_F(CliFixture, GitDiffShowsTheChangedField) {
+    if (std::system("git --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "git is not installed";
+    const std::string repo = dir.file("repo");
+    std::filesystem::create_directories(repo);
+    auto git = [&](const std::string& args) {
+        std::string command = "cd '" + repo + "' && git " + args + " 2>&1";
+        std::string output;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+                output.append(buffer, n);
+            EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
+        }
+        return output;
+    };
+    git("init -q");
+    git("config user.email t@example.invalid");
+    git("config user.name Tester");
+    dir.write("repo/.gitattributes", "*.pro diff=protowright\n");
+    git("config diff.protowright.textconv \"'" + std::string(PROTOWRIGHT_CLI) + "' --files '" +
+        dir.file("files") + "' show\"");
+    std::string path =
+        dir.write("repo/00000007.pro", makeItem(3, {{"textId", 100}, {"price", 40}}));
+    git("add -A");
+    git("commit -qm item");
+    ASSERT_EQ(cli({"set", path, "price=45"}).code, 0);
+    std::string diff = git("diff");
+    EXPECT_NE(diff.find("\n-price: 40\n+price: 45\n"), std::string::npos) << diff;
+    EXPECT_EQ(diff.find("Binary files"), std::string::npos);
+}
+
+} // namespace
