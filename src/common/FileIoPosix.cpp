@@ -49,10 +49,17 @@ std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockV
     std::string data(std::min(expected, maxBytes), '\0');
     std::size_t filled = 0;
     while (filled < maxBytes) {
-        if (filled == data.size())
-            data.resize(std::min(data.size() + kBlock, maxBytes));
-        std::size_t want = std::min(kBlock, data.size() - filled);
-        ssize_t n = ::read(f.fd, data.data() + filled, want);
+        ssize_t n = 0;
+        if (filled < data.size()) {
+            n = ::read(f.fd, data.data() + filled, std::min(kBlock, data.size() - filled));
+        } else {
+            // At the size the file had: a small probe finds the end (or that it
+            // grew) without zero-filling a whole block for nothing.
+            char probe[4096];
+            n = ::read(f.fd, probe, std::min(sizeof probe, maxBytes - filled));
+            if (n > 0)
+                data.append(probe, static_cast<std::size_t>(n));
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
