@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (typeChange < 7) {
-        image.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(typeChange));
+        image.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(typeChange));
         if (typeChange < 5)
             image.itemKind = pw::kindTextOf(typeChange);
     }
@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const std::string written = bytesOf(image.area("none")) + bytesOf(image.area(image.itemKind));
+    const std::string written =
+        bytesOf(image.area(pw::Area::Header)) + bytesOf(image.blockOfItemKind());
     fuzz::check(after.compare(0, written.size(), written) == 0, "the file is not the image");
     const std::string behind = after.substr(std::min(after.size(), written.size()));
     fuzz::check(behind.empty() || (file.size() > written.size() &&

@@ -283,9 +283,9 @@ void setField(pw::ItemImage& image, std::string_view control, std::int32_t value
     if (!field)
         throw pw::Error("make_demo_items: no field " + std::string(control));
     if (field->coding == pw::FieldCoding::Byte)
-        image.putByte(field->kind, field->offset, static_cast<std::uint8_t>(value));
+        image.putByte(field->area, field->offset, static_cast<std::uint8_t>(value));
     else
-        image.putInt(field->kind, value, field->offset, field->topByte);
+        image.putInt(field->area, value, field->offset, field->topByte);
 }
 
 void writeItem(const std::filesystem::path& folder, int number, const DemoItem& item) {
@@ -304,17 +304,17 @@ void writeItem(const std::filesystem::path& folder, int number, const DemoItem& 
     setField(image, "materialIDfield", item.material);
     setField(image, "weightField", item.weight);
     setField(image, "priceField", item.price);
-    image.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(item.kindCode));
+    image.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(item.kindCode));
     if (item.kindCode == kWeapon) {
-        image.putByte("none", pw::kAttackModeOffset, item.attackModes);
-        image.putInt("weapon", item.projectile, pw::kProjectileOffset, -1);
+        image.putByte(pw::Area::Header, pw::kAttackModeOffset, item.attackModes);
+        image.putInt(pw::Area::Weapon, item.projectile, pw::kProjectileOffset, -1);
     }
     for (const FieldValue& f : item.fields)
         setField(image, f.control, f.value);
 
     if (image.itemKind.empty()) {
         // The image holds no bytes behind the header of a kind without a block.
-        auto header = image.area("none");
+        auto header = image.area(pw::Area::Header);
         std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
         pw::writeFileSafely(image.itemFile, bytes + item.tail);
     } else {

@@ -499,7 +499,7 @@ int fieldsCommand(std::ostream& out) {
         << "OFFSET" << std::setw(10) << "WIDTH"
         << "MEANING\n";
     for (const auto& f : stableFields()) {
-        std::string items = f.kind == "none" ? "all" : std::string(f.kind);
+        std::string items = f.area == Area::Header ? "all" : std::string(kindTextOf(f.area));
         std::string offset = f.form == FieldForm::Text ? "-" : std::to_string(f.offset);
         out << std::setw(24) << f.name << std::setw(11) << items << std::setw(8) << offset
             << std::setw(10) << width(f) << f.meaning << "\n";

@@ -331,10 +331,10 @@ LoadedItem loadItem(const Json& object, const JsonPath& at) {
             continue;
         }
         if (!itemHasField(bytes, *field)) {
-            if (field->kind != "none" && kindTextOf(itemKindCode(bytes)) != field->kind)
+            if (field->area != Area::Header && blockAreaOf(itemKindCode(bytes)) != field->area)
                 throw JsonError(valueAt, "field \"" + key + "\" belongs to " +
-                                             std::string(field->kind) + " items, not to " +
-                                             std::string(label) + " items");
+                                             std::string(kindTextOf(field->area)) +
+                                             " items, not to " + std::string(label) + " items");
             throw JsonError(valueAt, "field \"" + key + "\" lies beyond the end of a " +
                                          std::to_string(bytes.size()) + "-byte item");
         }

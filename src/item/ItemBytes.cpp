@@ -22,7 +22,7 @@ void checkItemSize(std::string_view item, const std::string& path) {
 }
 
 bool itemHasField(std::string_view item, const StableField& field) {
-    if (field.kind != "none" && kindTextOf(itemKindCode(item)) != field.kind)
+    if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
         return false;
     return static_cast<std::size_t>(field.offset + field.width) <= item.size();
 }
@@ -86,9 +86,9 @@ void markFieldBytes(std::vector<bool>& covered, const StableField& field) {
 
 std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
     std::vector<bool> covered(item.size(), false);
-    const std::string_view kind = kindTextOf(itemKindCode(item));
+    const std::optional<Area> block = blockAreaOf(itemKindCode(item));
     for (const auto& field : stableFields())
-        if (field.form != FieldForm::Text && (field.kind == "none" || field.kind == kind) &&
+        if (field.form != FieldForm::Text && (field.area == Area::Header || field.area == block) &&
             static_cast<std::size_t>(field.offset + field.width) <= item.size())
             markFieldBytes(covered, field);
     std::vector<ByteRun> runs;

@@ -113,12 +113,13 @@ constexpr std::int64_t kInt32Min = -2147483648LL;
 constexpr std::int64_t kInt32Max = 2147483647LL;
 
 StableField fieldOf(const Entry& e) {
-    StableField f{e.name, "none", 0, 0, FieldForm::Text, e.naming, e.meaning, 0, 0};
+    StableField f{e.name, Area::Header, 0, 0, FieldForm::Text, e.naming, e.meaning, 0, 0};
     if (e.name == "kind")
-        return {e.name, "none", kKindCodeOffset, 1, FieldForm::Byte, e.naming, e.meaning, 0, 255};
+        return {e.name, Area::Header, kKindCodeOffset, 1, FieldForm::Byte, e.naming, e.meaning,
+                0,      255};
     if (e.name == "attack1.mode" || e.name == "attack2.mode")
         return {e.name,
-                "weapon",
+                Area::Weapon,
                 kAttackModeOffset,
                 1,
                 e.name == "attack1.mode" ? FieldForm::LowNibble : FieldForm::HighNibble,
@@ -131,7 +132,7 @@ StableField fieldOf(const Entry& e) {
     const ItemField* layout = findItemField(e.control);
     if (!layout)
         throw std::logic_error("no field " + std::string(e.control) + " in the field table");
-    f.kind = layout->kind;
+    f.area = layout->area;
     switch (layout->coding) {
     case FieldCoding::Int32:
         f.offset = layout->offset;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "item/ItemArea.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -43,9 +45,9 @@ enum class FieldNaming {
 // editor's field table (kItemFields), so that table alone fixes the layout.
 struct StableField {
     std::string_view name;
-    std::string_view kind; // "none" for every item, else the kind text of its block
-    int offset;            // first byte of the value; 0 for the texts
-    int width;             // bytes of the value; 0 for the texts
+    Area area;  // the header for every item, else the block of its kind
+    int offset; // first byte of the value; 0 for the texts
+    int width;  // bytes of the value; 0 for the texts
     FieldForm form;
     FieldNaming naming;
     std::string_view meaning;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "item/ItemArea.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,10 +16,10 @@ enum class FieldCoding {
 };
 
 // One field of the item file the editor shows and writes. `name` is the
-// control that shows it; `kind` the area ("none" for the header).
+// control that shows it.
 struct ItemField {
     std::string_view name;
-    std::string_view kind;
+    Area area;
     int offset;
     FieldCoding coding;
     int topByte; // category byte written by a save; -1 for none
@@ -28,76 +30,76 @@ struct ItemField {
 // projectile identifier (81-84) as one number whose category byte is the
 // position of fireFileList.
 inline constexpr ItemField kItemFields[] = {
-    {"itemIDfield", "none", 0, FieldCoding::Int32, -1},
-    {"textIDfield", "none", 4, FieldCoding::Int32, -1},
-    {"groundArtList", "none", 8, FieldCoding::Int32, -1},
-    {"materialIDfield", "none", 36, FieldCoding::Int32, -1},
-    {"weightField", "none", 44, FieldCoding::Int32, -1},
-    {"priceField", "none", 48, FieldCoding::Int32, -1},
-    {"invenArtList", "none", 52, FieldCoding::Low24, 7},
+    {"itemIDfield", Area::Header, 0, FieldCoding::Int32, -1},
+    {"textIDfield", Area::Header, 4, FieldCoding::Int32, -1},
+    {"groundArtList", Area::Header, 8, FieldCoding::Int32, -1},
+    {"materialIDfield", Area::Header, 36, FieldCoding::Int32, -1},
+    {"weightField", Area::Header, 44, FieldCoding::Int32, -1},
+    {"priceField", Area::Header, 48, FieldCoding::Int32, -1},
+    {"invenArtList", Area::Header, 52, FieldCoding::Low24, 7},
 
-    {"ACfield", "armor", 57, FieldCoding::Int32, -1},
-    {"DRnormalField", "armor", 61, FieldCoding::Int32, -1},
-    {"DRlaserField", "armor", 65, FieldCoding::Int32, -1},
-    {"DRfireField", "armor", 69, FieldCoding::Int32, -1},
-    {"DRplasmaField", "armor", 73, FieldCoding::Int32, -1},
-    {"DRelectricField", "armor", 77, FieldCoding::Int32, -1},
-    {"DRempField", "armor", 81, FieldCoding::Int32, -1},
-    {"DRexpField", "armor", 85, FieldCoding::Int32, -1},
-    {"DTnormalField", "armor", 89, FieldCoding::Int32, -1},
-    {"DTlaserField", "armor", 93, FieldCoding::Int32, -1},
-    {"DTfireField", "armor", 97, FieldCoding::Int32, -1},
-    {"DTplasmaField", "armor", 101, FieldCoding::Int32, -1},
-    {"DTelectricField", "armor", 105, FieldCoding::Int32, -1},
-    {"DTempField", "armor", 109, FieldCoding::Int32, -1},
-    {"DTexpField", "armor", 113, FieldCoding::Int32, -1},
-    {"maleLooksList", "armor", 121, FieldCoding::Low24, 1},
-    {"femaleLooksList", "armor", 125, FieldCoding::Low24, 1},
+    {"ACfield", Area::Armor, 57, FieldCoding::Int32, -1},
+    {"DRnormalField", Area::Armor, 61, FieldCoding::Int32, -1},
+    {"DRlaserField", Area::Armor, 65, FieldCoding::Int32, -1},
+    {"DRfireField", Area::Armor, 69, FieldCoding::Int32, -1},
+    {"DRplasmaField", Area::Armor, 73, FieldCoding::Int32, -1},
+    {"DRelectricField", Area::Armor, 77, FieldCoding::Int32, -1},
+    {"DRempField", Area::Armor, 81, FieldCoding::Int32, -1},
+    {"DRexpField", Area::Armor, 85, FieldCoding::Int32, -1},
+    {"DTnormalField", Area::Armor, 89, FieldCoding::Int32, -1},
+    {"DTlaserField", Area::Armor, 93, FieldCoding::Int32, -1},
+    {"DTfireField", Area::Armor, 97, FieldCoding::Int32, -1},
+    {"DTplasmaField", Area::Armor, 101, FieldCoding::Int32, -1},
+    {"DTelectricField", Area::Armor, 105, FieldCoding::Int32, -1},
+    {"DTempField", Area::Armor, 109, FieldCoding::Int32, -1},
+    {"DTexpField", Area::Armor, 113, FieldCoding::Int32, -1},
+    {"maleLooksList", Area::Armor, 121, FieldCoding::Low24, 1},
+    {"femaleLooksList", Area::Armor, 125, FieldCoding::Low24, 1},
 
-    {"containerCapacity", "container", 57, FieldCoding::Int32, -1},
+    {"containerCapacity", Area::Container, 57, FieldCoding::Int32, -1},
 
-    {"statList1", "drug", 57, FieldCoding::Int32, -1},
-    {"statList2", "drug", 61, FieldCoding::Int32, -1},
-    {"statList3", "drug", 65, FieldCoding::Int32, -1},
-    {"effectField11", "drug", 69, FieldCoding::Int32, -1},
-    {"effectField12", "drug", 73, FieldCoding::Int32, -1},
-    {"effectField13", "drug", 77, FieldCoding::Int32, -1},
-    {"midTermField", "drug", 81, FieldCoding::Int32, -1},
-    {"effectField21", "drug", 85, FieldCoding::Int32, -1},
-    {"effectField22", "drug", 89, FieldCoding::Int32, -1},
-    {"effectField23", "drug", 93, FieldCoding::Int32, -1},
-    {"longTermField", "drug", 97, FieldCoding::Int32, -1},
-    {"effectField31", "drug", 101, FieldCoding::Int32, -1},
-    {"effectField32", "drug", 105, FieldCoding::Int32, -1},
-    {"effectField33", "drug", 109, FieldCoding::Int32, -1},
-    {"addictionField", "drug", 113, FieldCoding::Int32, -1},
-    {"withdrawField", "drug", 121, FieldCoding::Int32, -1},
+    {"statList1", Area::Drug, 57, FieldCoding::Int32, -1},
+    {"statList2", Area::Drug, 61, FieldCoding::Int32, -1},
+    {"statList3", Area::Drug, 65, FieldCoding::Int32, -1},
+    {"effectField11", Area::Drug, 69, FieldCoding::Int32, -1},
+    {"effectField12", Area::Drug, 73, FieldCoding::Int32, -1},
+    {"effectField13", Area::Drug, 77, FieldCoding::Int32, -1},
+    {"midTermField", Area::Drug, 81, FieldCoding::Int32, -1},
+    {"effectField21", Area::Drug, 85, FieldCoding::Int32, -1},
+    {"effectField22", Area::Drug, 89, FieldCoding::Int32, -1},
+    {"effectField23", Area::Drug, 93, FieldCoding::Int32, -1},
+    {"longTermField", Area::Drug, 97, FieldCoding::Int32, -1},
+    {"effectField31", Area::Drug, 101, FieldCoding::Int32, -1},
+    {"effectField32", Area::Drug, 105, FieldCoding::Int32, -1},
+    {"effectField33", Area::Drug, 109, FieldCoding::Int32, -1},
+    {"addictionField", Area::Drug, 113, FieldCoding::Int32, -1},
+    {"withdrawField", Area::Drug, 121, FieldCoding::Int32, -1},
 
-    {"looksList", "weapon", 60, FieldCoding::Byte, -1},
-    {"minDmgField", "weapon", 61, FieldCoding::Int32, -1},
-    {"maxDmgField", "weapon", 65, FieldCoding::Int32, -1},
-    {"damageTypeIDfield", "weapon", 72, FieldCoding::Byte, -1},
-    {"range1Field", "weapon", 73, FieldCoding::Int32, -1},
-    {"range2Field", "weapon", 77, FieldCoding::Int32, -1},
+    {"looksList", Area::Weapon, 60, FieldCoding::Byte, -1},
+    {"minDmgField", Area::Weapon, 61, FieldCoding::Int32, -1},
+    {"maxDmgField", Area::Weapon, 65, FieldCoding::Int32, -1},
+    {"damageTypeIDfield", Area::Weapon, 72, FieldCoding::Byte, -1},
+    {"range1Field", Area::Weapon, 73, FieldCoding::Int32, -1},
+    {"range2Field", Area::Weapon, 77, FieldCoding::Int32, -1},
     // The projectile identifier: the file choice is its category byte.
-    {"fireFileList", "weapon", 81, FieldCoding::Byte, -1},
-    {"fireArtIDField", "weapon", 81, FieldCoding::Low24, -1},
-    {"minSTfield", "weapon", 85, FieldCoding::Int32, -1},
-    {"ap1field", "weapon", 89, FieldCoding::Int32, -1},
-    {"ap2field", "weapon", 93, FieldCoding::Int32, -1},
-    {"reloadAP", "weapon", 97, FieldCoding::Int32, -1},
-    {"burstAmmoField", "weapon", 105, FieldCoding::Int32, -1},
-    {"ammoTypeIDfield", "weapon", 109, FieldCoding::Int32, -1},
-    {"ammoIDfield", "weapon", 113, FieldCoding::Int32, -1},
-    {"capacityField", "weapon", 117, FieldCoding::Int32, -1},
-    {"fireSoundIDfield", "weapon", 121, FieldCoding::Byte, -1},
+    {"fireFileList", Area::Weapon, 81, FieldCoding::Byte, -1},
+    {"fireArtIDField", Area::Weapon, 81, FieldCoding::Low24, -1},
+    {"minSTfield", Area::Weapon, 85, FieldCoding::Int32, -1},
+    {"ap1field", Area::Weapon, 89, FieldCoding::Int32, -1},
+    {"ap2field", Area::Weapon, 93, FieldCoding::Int32, -1},
+    {"reloadAP", Area::Weapon, 97, FieldCoding::Int32, -1},
+    {"burstAmmoField", Area::Weapon, 105, FieldCoding::Int32, -1},
+    {"ammoTypeIDfield", Area::Weapon, 109, FieldCoding::Int32, -1},
+    {"ammoIDfield", Area::Weapon, 113, FieldCoding::Int32, -1},
+    {"capacityField", Area::Weapon, 117, FieldCoding::Int32, -1},
+    {"fireSoundIDfield", Area::Weapon, 121, FieldCoding::Byte, -1},
 
-    {"ammoTypeList", "ammo", 57, FieldCoding::Int32, -1},
-    {"ammo_capacity", "ammo", 61, FieldCoding::Int32, -1},
-    {"ACmodField", "ammo", 65, FieldCoding::Int32, -1},
-    {"DRmodField", "ammo", 69, FieldCoding::Int32, -1},
-    {"ACdmgMod", "ammo", 73, FieldCoding::Int32, -1},
-    {"DRdmgMod", "ammo", 77, FieldCoding::Int32, -1},
+    {"ammoTypeList", Area::Ammo, 57, FieldCoding::Int32, -1},
+    {"ammo_capacity", Area::Ammo, 61, FieldCoding::Int32, -1},
+    {"ACmodField", Area::Ammo, 65, FieldCoding::Int32, -1},
+    {"DRmodField", Area::Ammo, 69, FieldCoding::Int32, -1},
+    {"ACdmgMod", Area::Ammo, 73, FieldCoding::Int32, -1},
+    {"DRdmgMod", Area::Ammo, 77, FieldCoding::Int32, -1},
 };
 
 // Fixed offsets of the fields with their own handling.

@@ -15,69 +15,68 @@ std::int32_t bytesToInt(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::
     return static_cast<std::int32_t>(u);
 }
 
-std::string_view kindTextOf(int kindCode) {
-    static constexpr std::string_view kinds[] = {"armor", "container", "drug", "weapon", "ammo"};
-    return kindCode >= 0 && kindCode < 5 ? kinds[kindCode] : std::string_view{};
+namespace {
+
+int areaStart(Area area) {
+    return area == Area::Header ? 0 : kBlockStart;
 }
 
-std::span<const std::uint8_t> ItemImage::area(std::string_view kind) const {
-    if (kind == "none")
+} // namespace
+
+std::span<const std::uint8_t> ItemImage::area(Area which) const {
+    switch (which) {
+    case Area::Header:
         return m_header;
-    if (kind == "armor")
+    case Area::Armor:
         return m_armor;
-    if (kind == "container")
+    case Area::Container:
         return m_container;
-    if (kind == "drug")
+    case Area::Drug:
         return m_drug;
-    if (kind == "weapon")
+    case Area::Weapon:
         return m_weapon;
-    if (kind == "ammo")
+    case Area::Ammo:
         return m_ammo;
+    }
     return {};
 }
 
-std::span<std::uint8_t> ItemImage::area(std::string_view kind) {
-    auto bytes = std::as_const(*this).area(kind);
+std::span<std::uint8_t> ItemImage::area(Area which) {
+    auto bytes = std::as_const(*this).area(which);
     return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-namespace {
-int areaStart(std::string_view kind) {
-    return kind == "none" ? 0 : kBlockStart;
+std::span<const std::uint8_t> ItemImage::blockOfItemKind() const {
+    auto block = blockAreaOf(itemKind);
+    return block ? area(*block) : std::span<const std::uint8_t>{};
 }
-} // namespace
 
-void ItemImage::putInt(std::string_view kind, std::int32_t value, int fileOffset, int topByte) {
+void ItemImage::putInt(Area which, std::int32_t value, int fileOffset, int topByte) {
     auto u = static_cast<std::uint32_t>(value);
     std::uint8_t bytes[4] = {static_cast<std::uint8_t>(u >> 24), static_cast<std::uint8_t>(u >> 16),
                              static_cast<std::uint8_t>(u >> 8), static_cast<std::uint8_t>(u)};
     if (topByte >= 0)
         bytes[0] = static_cast<std::uint8_t>(topByte & 0xFF);
-    auto target = area(kind);
-    if (target.empty())
-        return;
-    std::size_t at = static_cast<std::size_t>(fileOffset - areaStart(kind));
-    std::copy(bytes, bytes + 4, target.subspan(at, 4).begin());
+    std::size_t at = static_cast<std::size_t>(fileOffset - areaStart(which));
+    std::copy(bytes, bytes + 4, area(which).subspan(at, 4).begin());
 }
 
-void ItemImage::putByte(std::string_view kind, int fileOffset, std::uint8_t value) {
-    auto target = area(kind);
-    if (!target.empty())
-        target[static_cast<std::size_t>(fileOffset - areaStart(kind))] = value;
+void ItemImage::putByte(Area which, int fileOffset, std::uint8_t value) {
+    area(which)[static_cast<std::size_t>(fileOffset - areaStart(which))] = value;
 }
 
-std::int32_t ItemImage::int32At(std::string_view kind, int fileOffset) const {
-    auto b = area(kind).subspan(static_cast<std::size_t>(fileOffset - areaStart(kind)), 4);
+std::int32_t ItemImage::int32At(Area which, int fileOffset) const {
+    auto b = area(which).subspan(static_cast<std::size_t>(fileOffset - areaStart(which)), 4);
     return bytesToInt(b[0], b[1], b[2], b[3]);
 }
 
-std::int32_t ItemImage::low24At(std::string_view kind, int fileOffset) const {
-    auto b = area(kind).subspan(static_cast<std::size_t>(fileOffset - areaStart(kind)), 4);
+std::int32_t ItemImage::low24At(Area which, int fileOffset) const {
+    auto b = area(which).subspan(static_cast<std::size_t>(fileOffset - areaStart(which)), 4);
     return bytesToInt(0, b[1], b[2], b[3]);
 }
 
-std::uint8_t ItemImage::byteAt(std::string_view kind, int fileOffset) const {
-    return area(kind)[static_cast<std::size_t>(fileOffset - areaStart(kind))];
+std::uint8_t ItemImage::byteAt(Area which, int fileOffset) const {
+    return area(which)[static_cast<std::size_t>(fileOffset - areaStart(which))];
 }
 
 // State after a failure: `itemKind` is empty and `itemFile` holds `path`; the
@@ -90,7 +89,7 @@ void ItemImage::loadItem(const std::string& path) {
     m_headerIsForeign = true;
     m_tail.clear();
     m_readKindCode = -1;
-    m_readKind.clear();
+    m_readBlock.reset();
 
     // Item files are small: one read serves the header, the block and the tail.
     const std::string file = readFile(path);
@@ -100,10 +99,10 @@ void ItemImage::loadItem(const std::string& path) {
     m_headerIsForeign = false;
 
     const int code = m_header[kKindCodeOffset];
-    std::string_view kind = kindTextOf(code);
+    const std::optional<Area> kindBlock = blockAreaOf(code);
     std::size_t handled = m_header.size();
-    if (!kind.empty()) {
-        auto block = area(kind);
+    if (kindBlock) {
+        auto block = area(*kindBlock);
         std::size_t available = std::min(block.size(), file.size() - handled);
         std::memcpy(block.data(), file.data() + handled, available);
         if (available < block.size()) {
@@ -116,8 +115,8 @@ void ItemImage::loadItem(const std::string& path) {
     }
     m_tail = file.substr(handled);
     m_readKindCode = code;
-    m_readKind = kind;
-    itemKind = kind;
+    m_readBlock = kindBlock;
+    itemKind = kindTextOf(code);
 }
 
 void ItemImage::storeItem() const {
@@ -130,7 +129,9 @@ void ItemImage::storeItem() const {
     // and every byte behind it. After a load cut short in its block that kind
     // is empty and the kept bytes start right behind the header.
     bool readLayout = m_header[kKindCodeOffset] == m_readKindCode;
-    auto block = area(readLayout ? std::string_view(m_readKind) : std::string_view(itemKind));
+    auto block = !readLayout   ? blockOfItemKind()
+                 : m_readBlock ? area(*m_readBlock)
+                               : std::span<const std::uint8_t>{};
     out.append(reinterpret_cast<const char*>(block.data()), block.size());
     if (readLayout)
         out += m_tail;

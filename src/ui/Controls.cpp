@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QValidator>
 
 namespace pw::ui {
@@ -80,6 +82,14 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
     list->setFocusPolicy(Qt::StrongFocus);
     list->installEventFilter(new WheelNeedsFocus(list));
     return list;
+}
+
+QString plainTextOf(const QPlainTextEdit* box) {
+    QString text = box->document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = u'\n';
+    return text;
 }
 
 QString labelOf(const QWidget* control) {

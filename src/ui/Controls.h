@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class QPlainTextEdit;
 class QWidget;
 
 namespace pw::ui {
@@ -25,6 +26,11 @@ QLineEdit* makeNameField(QWidget* parent, const char* name, const QString& label
 // A drop-down list to pick from, with no typing.
 QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
                     const QStringList& entries = {}, int visibleRows = 0);
+
+// The box's text with its line breaks as "\n". Unlike toPlainText(), which
+// turns a no-break space into a blank, it keeps every character of the game's
+// text, so a description shown and saved again finds its line.
+QString plainTextOf(const QPlainTextEdit* box);
 
 // The label the user sees beside a control, for messages that name it.
 QString labelOf(const QWidget* control);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QWidget>
+#include "item/ItemArea.h"
 
 #include <QStringList>
+#include <QWidget>
 
 #include <cstdint>
 #include <string>
@@ -130,7 +131,7 @@ class TmainWindow : public QWidget {
     QComboBox* list(const char* name) const;
     std::string keyText(QLineEdit* field) const; // a field's text as message-file bytes
     void showKindPages();
-    void showKindPage(const std::string& kind);
+    void showKindPage(Area block);
     void showField(const BoundField& entry);
     void showNoItem();
     void updateCaption();

@@ -29,7 +29,7 @@ TEST(StableFields, CoverTheEditorsFieldTableOnce) {
         ++named[stable];
         const pw::StableField* field = pw::findStableField(stable);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->kind, entry.kind);
+        EXPECT_EQ(field->area, entry.area);
         int offset = entry.coding == pw::FieldCoding::Low24 ? entry.offset + 1 : entry.offset;
         EXPECT_EQ(field->offset, offset);
     }

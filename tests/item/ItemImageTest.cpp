@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+using pw::Area;
 using pw::ItemImage;
 namespace fs = std::filesystem;
 
@@ -32,8 +33,11 @@ std::string itemBytes(int kind, std::size_t length, std::uint8_t salt = 0) {
     return bytes;
 }
 
-std::string areaBytes(const ItemImage& image, std::string_view kind) {
-    auto a = image.area(kind);
+constexpr Area kAreas[] = {Area::Header, Area::Armor,  Area::Container,
+                           Area::Drug,   Area::Weapon, Area::Ammo};
+
+std::string areaBytes(const ItemImage& image, Area area) {
+    auto a = image.area(area);
     return {reinterpret_cast<const char*>(a.data()), a.size()};
 }
 
@@ -55,63 +59,66 @@ TEST(ItemCodec, BytesToInt) {
 
 TEST(ItemCodec, PutIntAddressesEachAreaByFileOffset) {
     struct Case {
-        const char* kind;
+        Area area;
         std::int32_t value;
         int offset;
         int topByte;
         std::string expected; // 4 bytes at the offset
     };
     const Case cases[] = {
-        {"none", -1, 0, -1, "\xFF\xFF\xFF\xFF"},
-        {"none", 0, 4, -1, std::string(4, '\0')},
-        {"none", 2147483647, 44, -1, "\x7F\xFF\xFF\xFF"},
-        {"none", INT32_MIN, 48, -1, std::string("\x80\0\0\0", 4)},
-        {"none", 5, 52, 7, std::string("\x07\0\0\x05", 4)},
-        {"none", -1, 52, 7, "\x07\xFF\xFF\xFF"},
-        {"weapon", 300, 81, 5, std::string("\x05\0\x01\x2C", 4)},
-        {"weapon", 16777215, 81, 255, "\xFF\xFF\xFF\xFF"},
-        {"weapon", 300, 81, -1, std::string("\0\0\x01\x2C", 4)},
-        {"weapon", 300, 81, 0x105, std::string("\x05\0\x01\x2C", 4)},
-        {"armor", 20, 57, -1, std::string("\0\0\0\x14", 4)},
-        {"armor", 1, 125, 1, std::string("\x01\0\0\x01", 4)},
-        {"ammo", -2, 77, -1, "\xFF\xFF\xFF\xFE"},
+        {Area::Header, -1, 0, -1, "\xFF\xFF\xFF\xFF"},
+        {Area::Header, 0, 4, -1, std::string(4, '\0')},
+        {Area::Header, 2147483647, 44, -1, "\x7F\xFF\xFF\xFF"},
+        {Area::Header, INT32_MIN, 48, -1, std::string("\x80\0\0\0", 4)},
+        {Area::Header, 5, 52, 7, std::string("\x07\0\0\x05", 4)},
+        {Area::Header, -1, 52, 7, "\x07\xFF\xFF\xFF"},
+        {Area::Weapon, 300, 81, 5, std::string("\x05\0\x01\x2C", 4)},
+        {Area::Weapon, 16777215, 81, 255, "\xFF\xFF\xFF\xFF"},
+        {Area::Weapon, 300, 81, -1, std::string("\0\0\x01\x2C", 4)},
+        {Area::Weapon, 300, 81, 0x105, std::string("\x05\0\x01\x2C", 4)},
+        {Area::Armor, 20, 57, -1, std::string("\0\0\0\x14", 4)},
+        {Area::Armor, 1, 125, 1, std::string("\x01\0\0\x01", 4)},
+        {Area::Ammo, -2, 77, -1, "\xFF\xFF\xFF\xFE"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + " @" + std::to_string(c.offset));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.area)) + " @" + std::to_string(c.offset));
         ItemImage image;
-        image.putInt(c.kind, c.value, c.offset, c.topByte);
-        int start = std::string_view(c.kind) == "none" ? 0 : 57;
-        std::string bytes = areaBytes(image, c.kind);
+        image.putInt(c.area, c.value, c.offset, c.topByte);
+        int start = c.area == Area::Header ? 0 : 57;
+        std::string bytes = areaBytes(image, c.area);
         EXPECT_EQ(bytes.substr(c.offset - start, 4), c.expected);
         // Nothing outside the four bytes moved, in any area.
         std::string rest = bytes;
         rest.replace(c.offset - start, 4, 4, '\0');
         EXPECT_EQ(rest, std::string(bytes.size(), '\0'));
-        for (const char* other : {"none", "armor", "container", "drug", "weapon", "ammo"})
-            if (std::string_view(other) != c.kind)
+        for (Area other : kAreas)
+            if (other != c.area)
                 EXPECT_EQ(areaBytes(image, other), std::string(image.area(other).size(), '\0'));
     }
 }
 
-TEST(ItemCodec, UnknownKindTextsAddressNothing) {
-    for (const char* kind : {"misc", "Armor", "", "NONE", "weapon "}) {
-        ItemImage image;
-        image.putInt(kind, 7, 57, -1);
-        image.putByte(kind, 57, 7);
-        for (const char* area : {"none", "armor", "container", "drug", "weapon", "ammo"})
-            EXPECT_EQ(areaBytes(image, area), std::string(image.area(area).size(), '\0')) << kind;
+// The kind text names a block only when it is one of the five exactly.
+TEST(ItemCodec, KindTextsNameTheirBlocksExactly) {
+    for (const char* kind : {"misc", "Armor", "", "NONE", "none", "weapon "})
+        EXPECT_EQ(pw::blockAreaOf(std::string_view(kind)), std::nullopt) << kind;
+    for (int code = 0; code < 5; ++code) {
+        ASSERT_TRUE(pw::blockAreaOf(code));
+        EXPECT_EQ(pw::blockAreaOf(pw::kindTextOf(code)), pw::blockAreaOf(code));
+        EXPECT_EQ(pw::kindTextOf(*pw::blockAreaOf(code)), pw::kindTextOf(code));
     }
+    for (int code : {-1, 5, 6, 255})
+        EXPECT_EQ(pw::blockAreaOf(code), std::nullopt) << code;
+    EXPECT_EQ(pw::kindTextOf(Area::Header), "");
 }
 
 TEST(ItemCodec, FieldTableStaysInsideItsAreas) {
     for (const auto& f : pw::kItemFields) {
         SCOPED_TRACE(f.name);
         ItemImage image;
-        int start = f.kind == "none" ? 0 : 57;
+        int start = f.area == Area::Header ? 0 : 57;
         int width = f.coding == pw::FieldCoding::Byte ? 1 : 4;
-        ASSERT_FALSE(image.area(f.kind).empty());
         EXPECT_GE(f.offset, start);
-        EXPECT_LE(f.offset - start + width, static_cast<int>(image.area(f.kind).size()));
+        EXPECT_LE(f.offset - start + width, static_cast<int>(image.area(f.area).size()));
         EXPECT_EQ(pw::findItemField(f.name), &f);
     }
 }
@@ -130,7 +137,7 @@ TEST(ItemFile, LoadThenStoreReproducesEveryFile) {
             std::string error = errorOf([&] { image.loadItem(path); });
             EXPECT_EQ(error, complete ? "no error" : "Read beyond end of file");
             EXPECT_EQ(image.itemKind, complete ? std::string(pw::kindTextOf(kind)) : "");
-            EXPECT_EQ(areaBytes(image, "none"), original.substr(0, 57));
+            EXPECT_EQ(areaBytes(image, Area::Header), original.substr(0, 57));
             fs::remove(path);
             image.storeItem();
             EXPECT_EQ(TempDir::read(path), original);
@@ -144,24 +151,25 @@ TEST(ItemFile, LoadFillsHeaderAndOnlyTheBlockOfItsKind) {
     std::string weapon = itemBytes(3, 122, 1);
     image.loadItem(dir.write("w.pro", weapon));
     EXPECT_EQ(image.itemKind, "weapon");
-    EXPECT_EQ(areaBytes(image, "weapon"), weapon.substr(57, 65));
+    EXPECT_EQ(areaBytes(image, Area::Weapon), weapon.substr(57, 65));
 
     std::string armor = itemBytes(0, 129, 2);
     image.loadItem(dir.write("a.pro", armor));
     EXPECT_EQ(image.itemKind, "armor");
-    EXPECT_EQ(image.byteAt("none", 56), static_cast<std::uint8_t>(armor[56]));
-    EXPECT_EQ(image.byteAt("armor", 57), static_cast<std::uint8_t>(armor[57]));
-    EXPECT_EQ(areaBytes(image, "weapon"), weapon.substr(57, 65)); // kept from the first load
+    EXPECT_EQ(image.byteAt(pw::Area::Header, 56), static_cast<std::uint8_t>(armor[56]));
+    EXPECT_EQ(image.byteAt(pw::Area::Armor, 57), static_cast<std::uint8_t>(armor[57]));
+    EXPECT_EQ(areaBytes(image, Area::Weapon), weapon.substr(57, 65)); // kept from the first load
 
     std::string misc = itemBytes(5, 100, 3);
     image.loadItem(dir.write("m.pro", misc));
     EXPECT_EQ(image.itemKind, "");
-    EXPECT_EQ(areaBytes(image, "none"), misc.substr(0, 57));
-    EXPECT_EQ(areaBytes(image, "armor"), armor.substr(57, 72));
+    EXPECT_EQ(areaBytes(image, Area::Header), misc.substr(0, 57));
+    EXPECT_EQ(areaBytes(image, Area::Armor), armor.substr(57, 72));
 
     std::string ammo = itemBytes(4, 81, 4);
     image.loadItem(dir.write("b.pro", ammo));
-    EXPECT_EQ(image.int32At("ammo", 77), pw::bytesToInt(ammo[77], ammo[78], ammo[79], ammo[80]));
+    EXPECT_EQ(image.int32At(pw::Area::Ammo, 77),
+              pw::bytesToInt(ammo[77], ammo[78], ammo[79], ammo[80]));
     // Only byte 35 decides the kind.
     std::string odd = itemBytes(3, 122);
     odd.replace(32, 4, std::string("\0\0\x01\x03", 4));
@@ -181,15 +189,15 @@ TEST(ItemFile, FailedLoadLeavesTheDescribedState) {
     EXPECT_EQ(errorOf([&] { image.loadItem(cutPath); }), "Read beyond end of file");
     EXPECT_EQ(image.itemKind, "");
     EXPECT_EQ(image.itemFile, cutPath);
-    EXPECT_EQ(areaBytes(image, "none"), cut.substr(0, 57));
-    EXPECT_EQ(areaBytes(image, "armor"), cut.substr(57, 43) + first.substr(100, 29));
+    EXPECT_EQ(areaBytes(image, Area::Header), cut.substr(0, 57));
+    EXPECT_EQ(areaBytes(image, Area::Armor), cut.substr(57, 43) + first.substr(100, 29));
 
     // Absent file: header unchanged, path taken.
     auto absent = dir.file("absent.pro");
     EXPECT_EQ(errorOf([&] { image.loadItem(absent); }), "File not found");
     EXPECT_EQ(image.itemFile, absent);
     EXPECT_EQ(image.itemKind, "");
-    EXPECT_EQ(areaBytes(image, "none"), cut.substr(0, 57));
+    EXPECT_EQ(areaBytes(image, Area::Header), cut.substr(0, 57));
     EXPECT_EQ(errorOf([&] { image.loadItem(dir.file("no/dir.pro")); }), "Invalid filename");
 
     fs::create_directory(dir.file("folder.pro"));
@@ -217,20 +225,20 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     std::string misc = itemBytes(5, 69);
     auto path = dir.write("m.pro", misc);
     image.loadItem(path);
-    image.putByte("none", 35, 0);
+    image.putByte(pw::Area::Header, 35, 0);
     image.itemKind = "armor";
     image.storeItem();
     std::string stored = TempDir::read(path);
     ASSERT_EQ(stored.size(), 129u);
     EXPECT_EQ(stored.substr(0, 35), misc.substr(0, 35));
     EXPECT_EQ(stored[35], 0);
-    EXPECT_EQ(stored.substr(57), areaBytes(image, "armor"));
+    EXPECT_EQ(stored.substr(57), areaBytes(image, Area::Armor));
 
     // A drug with extra bytes behind its block changed to Key keeps the drug
     // block (the kind in use) but drops the drug's extra bytes.
     std::string drug = itemBytes(2, 140);
     image.loadItem(dir.write("d.pro", drug));
-    image.putByte("none", 35, 6);
+    image.putByte(pw::Area::Header, 35, 6);
     image.storeItem();
     std::string asKey = TempDir::read(image.itemFile);
     EXPECT_EQ(asKey.size(), 125u);
@@ -244,7 +252,7 @@ TEST(ItemFile, StoreFollowsTheKindInUse) {
     std::string cut = itemBytes(0, 100, 8);
     auto cutPath = dir.write("cut.pro", cut);
     EXPECT_EQ(errorOf([&] { image.loadItem(cutPath); }), "Read beyond end of file");
-    image.putByte("none", 35, 0);
+    image.putByte(pw::Area::Header, 35, 0);
     image.itemKind = "armor";
     image.storeItem();
     EXPECT_EQ(TempDir::read(cutPath), cut);
@@ -272,9 +280,9 @@ TEST(ItemFile, StoreKeepsTheLayoutReadWhileByte35HoldsTheKindRead) {
     auto path = dir.write("m.pro", misc);
     ItemImage image;
     image.loadItem(path);
-    image.putByte("none", 35, 0);
+    image.putByte(pw::Area::Header, 35, 0);
     image.itemKind = "armor";
-    image.putByte("none", 35, 5);
+    image.putByte(pw::Area::Header, 35, 5);
     image.storeItem();
     EXPECT_EQ(TempDir::read(path), misc);
 }
@@ -302,8 +310,8 @@ TEST(ItemFile, FailedStoreLeavesFileAndImage) {
         std::string drug = itemBytes(2, 125);
         auto path = dir.write("d.pro", drug);
         image.loadItem(path);
-        image.putInt("drug", 42, 57, -1);
-        std::string before = areaBytes(image, "none") + areaBytes(image, "drug");
+        image.putInt(pw::Area::Drug, 42, 57, -1);
+        std::string before = areaBytes(image, Area::Header) + areaBytes(image, Area::Drug);
 
         FaultGuard guard;
         if (c.step)
@@ -313,7 +321,7 @@ TEST(ItemFile, FailedStoreLeavesFileAndImage) {
         EXPECT_EQ(errorOf([&] { image.storeItem(); }), c.message);
         EXPECT_EQ(TempDir::read(path), drug);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 1);
-        EXPECT_EQ(areaBytes(image, "none") + areaBytes(image, "drug"), before);
+        EXPECT_EQ(areaBytes(image, Area::Header) + areaBytes(image, Area::Drug), before);
 
         // Once the cause is gone the same image is stored.
         pw::setWriteFault(std::nullopt);

@@ -17,8 +17,8 @@ class CliListingTest : public UiFixture {
         pw::ItemImage built;
         built.itemKind = pw::kindTextOf(kind);
         built.itemFile = dir.file("items/" + name);
-        built.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
-        built.putInt("none", textId, 4, -1);
+        built.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
+        built.putInt(pw::Area::Header, textId, 4, -1);
         built.storeItem();
     }
 

@@ -111,11 +111,11 @@ class ConfigWindowTest : public UiFixture {
     // A weapon with text ID 100, material 3, calibre 7, ground picture 2 and weight -7.
     void openWeapon() {
         openItem(3, [](ItemImage& i) {
-            i.putInt("none", 100, 4, -1);
-            i.putInt("none", 2, 8, -1);
-            i.putInt("none", 3, 36, -1);
-            i.putInt("none", -7, 44, -1);
-            i.putInt("weapon", 7, 109, -1);
+            i.putInt(pw::Area::Header, 100, 4, -1);
+            i.putInt(pw::Area::Header, 2, 8, -1);
+            i.putInt(pw::Area::Header, 3, 36, -1);
+            i.putInt(pw::Area::Header, -7, 44, -1);
+            i.putInt(pw::Area::Weapon, 7, 109, -1);
         });
     }
 };

@@ -37,8 +37,8 @@ TEST_F(UiFixture, ItemWithANameThatIsNotUtf8IsListedAndOpens) {
     pw::ItemImage built;
     built.itemKind = pw::kindTextOf(4);
     built.itemFile = dir.file("items/" + name);
-    built.putByte("none", pw::kKindCodeOffset, 4);
-    built.putInt("none", 200, 4, -1);
+    built.putByte(pw::Area::Header, pw::kKindCodeOffset, 4);
+    built.putInt(pw::Area::Header, 200, 4, -1);
     built.storeItem();
     start();
 

@@ -34,9 +34,9 @@ class KeepWorkTest : public UiFixture {
         return openItem(
             0,
             [](ItemImage& i) {
-                i.putInt("none", 100, 4, -1);
-                i.putInt("none", 500, 48, -1);
-                i.putInt("armor", 7, 57, -1);
+                i.putInt(pw::Area::Header, 100, 4, -1);
+                i.putInt(pw::Area::Header, 500, 48, -1);
+                i.putInt(pw::Area::Armor, 7, 57, -1);
             },
             name);
     }
@@ -159,7 +159,7 @@ TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
-    EXPECT_EQ(program().item.int32At("none", 48), 501);
+    EXPECT_EQ(program().item.int32At(pw::Area::Header, 48), 501);
     EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("{100}{}{Shiny Wrench}"),
               std::string::npos);
 
@@ -247,7 +247,7 @@ TEST_F(KeepWorkTest, ChangingTheTypeKeepsWhatWasTyped) {
     EXPECT_EQ(errors.messages, QStringList{"'heavy' is not a valid integer value\nField: Weight"});
     EXPECT_EQ(list("iTypeList")->currentIndex(), 0);
     EXPECT_EQ(program().item.itemKind, "armor");
-    EXPECT_EQ(program().item.byteAt("none", 35), 0);
+    EXPECT_EQ(program().item.byteAt(pw::Area::Header, 35), 0);
 }
 
 // A misc item of 69 bytes changed to Armor and back, then saved, is the file

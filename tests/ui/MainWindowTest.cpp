@@ -110,10 +110,10 @@ TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
         openItem(c.kind, [&](ItemImage& item) {
             // Each 4-byte field holds its own offset, so misplaced reads show.
             for (const auto& [name, shown] : c.fields)
-                item.putInt(item.itemKind, shown.toInt(), shown.toInt(), -1);
-            item.putInt("none", 12345, 0, -1);
-            item.putInt("none", -7, 44, -1);
-            item.putInt("none", 2147483647, 48, -1);
+                item.putInt(*pw::blockAreaOf(item.itemKind), shown.toInt(), shown.toInt(), -1);
+            item.putInt(pw::Area::Header, 12345, 0, -1);
+            item.putInt(pw::Area::Header, -7, 44, -1);
+            item.putInt(pw::Area::Header, 2147483647, 48, -1);
         });
         QStringList expectedTabs{"Stats common to all items"};
         if (c.tab)
@@ -141,11 +141,11 @@ TEST_F(UiFixture, AttackModeRowOneIsAlwaysTheLowNibble) {
     for (auto [byte, rows] : cases) {
         SCOPED_TRACE(byte);
         openItem(3, [&](ItemImage& item) {
-            item.putByte("none", 27, byte);
-            item.putInt("weapon", 73, 73, -1);
-            item.putInt("weapon", 77, 77, -1);
-            item.putInt("weapon", 89, 89, -1);
-            item.putInt("weapon", 93, 93, -1);
+            item.putByte(pw::Area::Header, 27, byte);
+            item.putInt(pw::Area::Weapon, 73, 73, -1);
+            item.putInt(pw::Area::Weapon, 77, 77, -1);
+            item.putInt(pw::Area::Weapon, 89, 89, -1);
+            item.putInt(pw::Area::Weapon, 93, 93, -1);
         });
         EXPECT_EQ(list("atkMode1List")->currentIndex(), rows.first);
         EXPECT_EQ(list("atkMode2List")->currentIndex(), rows.second);
@@ -165,24 +165,24 @@ TEST_F(UiFixture, ListsSelectTheirEntryOrNothing) {
         int index;
     };
     const Case cases[] = {
-        {2, "statList1", [](ItemImage& i) { i.putInt("drug", -2, 57, -1); }, 38},
-        {2, "statList1", [](ItemImage& i) { i.putInt("drug", 38, 57, -1); }, -1},
-        {2, "statList1", [](ItemImage& i) { i.putInt("drug", 37, 57, -1); }, 37},
-        {2, "statList2", [](ItemImage& i) { i.putInt("drug", -2, 61, -1); }, -1},
-        {2, "statList3", [](ItemImage& i) { i.putInt("drug", 5, 65, -1); }, 5},
-        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", -1, 8, -1); }, -1},
-        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", 3, 8, -1); }, -1},
-        {5, "groundArtList", [](ItemImage& i) { i.putInt("none", 2, 8, -1); }, 2},
-        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", 5, 52, 7); }, 5},
-        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", 5, 52, 0); }, 5},
-        {5, "invenArtList", [](ItemImage& i) { i.putInt("none", -1, 52, -1); }, -1},
-        {0, "maleLooksList", [](ItemImage& i) { i.putInt("armor", 2, 121, 1); }, 2},
-        {0, "femaleLooksList", [](ItemImage& i) { i.putInt("armor", 7, 125, 1); }, -1},
-        {3, "looksList", [](ItemImage& i) { i.putByte("weapon", 60, 10); }, 10},
-        {3, "looksList", [](ItemImage& i) { i.putByte("weapon", 60, 11); }, -1},
-        {3, "fireFileList", [](ItemImage& i) { i.putInt("weapon", -1, 81, -1); }, 255},
-        {4, "ammoTypeList", [](ItemImage& i) { i.putInt("ammo", 18, 57, -1); }, 18},
-        {4, "ammoTypeList", [](ItemImage& i) { i.putInt("ammo", 19, 57, -1); }, -1},
+        {2, "statList1", [](ItemImage& i) { i.putInt(pw::Area::Drug, -2, 57, -1); }, 38},
+        {2, "statList1", [](ItemImage& i) { i.putInt(pw::Area::Drug, 38, 57, -1); }, -1},
+        {2, "statList1", [](ItemImage& i) { i.putInt(pw::Area::Drug, 37, 57, -1); }, 37},
+        {2, "statList2", [](ItemImage& i) { i.putInt(pw::Area::Drug, -2, 61, -1); }, -1},
+        {2, "statList3", [](ItemImage& i) { i.putInt(pw::Area::Drug, 5, 65, -1); }, 5},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, -1, 8, -1); }, -1},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, 3, 8, -1); }, -1},
+        {5, "groundArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, 2, 8, -1); }, 2},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, 5, 52, 7); }, 5},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, 5, 52, 0); }, 5},
+        {5, "invenArtList", [](ItemImage& i) { i.putInt(pw::Area::Header, -1, 52, -1); }, -1},
+        {0, "maleLooksList", [](ItemImage& i) { i.putInt(pw::Area::Armor, 2, 121, 1); }, 2},
+        {0, "femaleLooksList", [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 125, 1); }, -1},
+        {3, "looksList", [](ItemImage& i) { i.putByte(pw::Area::Weapon, 60, 10); }, 10},
+        {3, "looksList", [](ItemImage& i) { i.putByte(pw::Area::Weapon, 60, 11); }, -1},
+        {3, "fireFileList", [](ItemImage& i) { i.putInt(pw::Area::Weapon, -1, 81, -1); }, 255},
+        {4, "ammoTypeList", [](ItemImage& i) { i.putInt(pw::Area::Ammo, 18, 57, -1); }, 18},
+        {4, "ammoTypeList", [](ItemImage& i) { i.putInt(pw::Area::Ammo, 19, 57, -1); }, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.list) + " expecting " + std::to_string(c.index));
@@ -193,12 +193,12 @@ TEST_F(UiFixture, ListsSelectTheirEntryOrNothing) {
 
 TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
     start();
-    openItem(0, [](ItemImage& i) { i.putInt("armor", 1000, 57, -1); });
+    openItem(0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 1000, 57, -1); });
     EXPECT_EQ(text("ACfield"), "1000");
     openItem(3, [](ItemImage& i) {
-        i.putByte("weapon", 72, 0xFF);
-        i.putByte("weapon", 121, 0xFF);
-        i.putInt("weapon", 0x0500012C, 81, -1);
+        i.putByte(pw::Area::Weapon, 72, 0xFF);
+        i.putByte(pw::Area::Weapon, 121, 0xFF);
+        i.putInt(pw::Area::Weapon, 0x0500012C, 81, -1);
     });
     EXPECT_EQ(text("damageTypeIDfield"), "255");
     EXPECT_EQ(text("fireSoundIDfield"), "255");
@@ -219,13 +219,13 @@ TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
 TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
     start();
     openItem(
-        3, [](ItemImage& i) { i.putInt("weapon", 42, 61, -1); }, "00000001.pro");
+        3, [](ItemImage& i) { i.putInt(pw::Area::Weapon, 42, 61, -1); }, "00000001.pro");
     openItem(
-        0, [](ItemImage& i) { i.putInt("armor", 7, 57, -1); }, "00000002.pro");
+        0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
     EXPECT_EQ(program().item.itemKind, "weapon");
-    EXPECT_EQ(program().item.byteAt("none", 35), 3);
+    EXPECT_EQ(program().item.byteAt(pw::Area::Header, 35), 3);
     EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
 
@@ -243,12 +243,12 @@ TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
 TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
     start();
     openItem(3, [](ItemImage& i) {
-        i.putInt("none", 100, 4, -1);
-        i.putInt("none", 3, 36, -1);
-        i.putByte("weapon", 72, 12);
-        i.putInt("weapon", 7, 109, -1);
-        i.putInt("weapon", 40, 113, -1);
-        i.putInt("weapon", 5, 81, 1);
+        i.putInt(pw::Area::Header, 100, 4, -1);
+        i.putInt(pw::Area::Header, 3, 36, -1);
+        i.putByte(pw::Area::Weapon, 72, 12);
+        i.putInt(pw::Area::Weapon, 7, 109, -1);
+        i.putInt(pw::Area::Weapon, 40, 113, -1);
+        i.putInt(pw::Area::Weapon, 5, 81, 1);
     });
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Heavy and dented.");
@@ -307,7 +307,7 @@ TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
 
 TEST_F(UiFixture, UpAndDownStepTheIdentifierFields) {
     start();
-    openItem(3, [](ItemImage& i) { i.putInt("none", 100, 4, -1); });
+    openItem(3, [](ItemImage& i) { i.putInt(pw::Area::Header, 100, 4, -1); });
     struct Case {
         const char* field;
         QString from;
@@ -353,7 +353,7 @@ TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
     gameFile("pro_item.msg", "{2147483647}{}{Top}\r\n{-2147483648}{}{Wrapped}\r\n");
     start();
     openItem(
-        5, [](ItemImage& i) { i.putInt("none", 2147483647, 4, -1); }, "12345678.pro");
+        5, [](ItemImage& i) { i.putInt(pw::Area::Header, 2147483647, 4, -1); }, "12345678.pro");
     EXPECT_EQ(text("nameField"), "Top");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Wrapped");
     EXPECT_EQ(caption(), "Protowright | 12345678.pro - Top");
@@ -367,15 +367,15 @@ TEST_F(UiFixture, FailingLookupIsReportedAndEveryValueIsStillShown) {
     openItem(
         3,
         [](ItemImage& i) {
-            i.putInt("none", 5, 44, -1);
-            i.putInt("weapon", 11, 61, -1);
+            i.putInt(pw::Area::Header, 5, 44, -1);
+            i.putInt(pw::Area::Weapon, 11, 61, -1);
         },
         "00000001.pro");
     std::filesystem::remove(dir.file("files/proto.msg"));
     openItem(3, [](ItemImage& i) {
-        i.putInt("none", 100, 4, -1);
-        i.putInt("none", 99, 44, -1);
-        i.putInt("weapon", 22, 61, -1);
+        i.putInt(pw::Area::Header, 100, 4, -1);
+        i.putInt(pw::Area::Header, 99, 44, -1);
+        i.putInt(pw::Area::Weapon, 22, 61, -1);
     });
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages[0].startsWith("File not found\n"))

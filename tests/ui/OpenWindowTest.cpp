@@ -48,8 +48,8 @@ class OpenWindowTest : public UiFixture {
         ItemImage built;
         built.itemKind = pw::kindTextOf(kind);
         built.itemFile = path;
-        built.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
-        built.putInt("none", textId, 4, -1);
+        built.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
+        built.putInt(pw::Area::Header, textId, 4, -1);
         built.storeItem();
         return path;
     }

@@ -271,7 +271,8 @@ TEST_F(SaveTest, FailedSaveWritesNeitherFile) {
         EXPECT_EQ(TempDir::read(path), original);
         EXPECT_EQ(itemMessages(), messages);
         for (int offset : {0, 27, 44})
-            EXPECT_EQ(program().item.int32At("none", offset), before.int32At("none", offset));
+            EXPECT_EQ(program().item.int32At(pw::Area::Header, offset),
+                      before.int32At(pw::Area::Header, offset));
         EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench");
         EXPECT_EQ(text("nameField"), "Shiny Wrench");
         EXPECT_EQ(text(c.edits.back().first), c.edits.back().second);
@@ -323,7 +324,7 @@ TEST_F(SaveTest, TextTheCodePageCannotHoldWritesNothing) {
         SCOPED_TRACE(c.control);
         std::string original = patternItem(5);
         std::string path = openBytes(original);
-        std::int32_t itemId = program().item.int32At("none", 0);
+        std::int32_t itemId = program().item.int32At(pw::Area::Header, 0);
         edit("itemIDfield", "77");
         if (auto* box = mainWindow().findChild<QPlainTextEdit*>(QString::fromLatin1(c.control)))
             box->setPlainText(c.text);
@@ -334,7 +335,7 @@ TEST_F(SaveTest, TextTheCodePageCannotHoldWritesNothing) {
         EXPECT_EQ(errors.messages, QStringList{c.error});
         EXPECT_EQ(itemMessages(), messages);
         EXPECT_EQ(TempDir::read(path), original);
-        EXPECT_EQ(program().item.int32At("none", 0), itemId);
+        EXPECT_EQ(program().item.int32At(pw::Area::Header, 0), itemId);
         EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench");
         EXPECT_EQ(program().texts.oldDesc, "Heavy and dented.");
     }

@@ -101,7 +101,7 @@ class UiFixture : public ::testing::Test {
         pw::ItemImage built;
         built.itemKind = pw::kindTextOf(kind);
         built.itemFile = dir.file("items/" + name);
-        built.putByte("none", pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
+        built.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
         fill(built);
         built.storeItem();
         program().item.loadItem(built.itemFile);

@@ -1,0 +1,329 @@
+// The values between the item image and the main window's controls: each
+// field of the table bound to its control, shown from the image, converted back
+// into a copy of it for a save or a type change, and compared with what was
+// last loaded or saved to tell unsaved changes.
+#include "ui/Main.h"
+
+#include "common/Error.h"
+#include "common/NumberText.h"
+#include "item/ItemFields.h"
+#include "text/MessageFile.h"
+#include "text/NameKeys.h"
+#include "ui/Codepage.h"
+#include "ui/Controls.h"
+#include "ui/ErrorGuard.h"
+#include "ui/MainWindowParts.h"
+#include "ui/Program.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace pw::ui {
+namespace {
+
+// Runs steps to the end, keeping the first failure to raise after the last,
+// so that one failing lookup cannot leave values of another item on screen.
+class FirstFailure {
+  public:
+    void run(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const std::exception&) {
+            if (!m_first)
+                m_first = std::current_exception();
+        }
+    }
+    void rethrow() const {
+        if (m_first)
+            std::rethrow_exception(m_first);
+    }
+
+  private:
+    std::exception_ptr m_first;
+};
+
+} // namespace
+
+void TmainWindow::bindFields() {
+    for (const auto& f : kItemFields) {
+        const QString name =
+            QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size()));
+        BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name)};
+        if (!entry.field && !entry.list)
+            throw std::logic_error("no control for the item field " + std::string(f.name));
+        m_fields.push_back(entry);
+    }
+}
+
+const TmainWindow::BoundField& TmainWindow::bound(std::string_view name) const {
+    for (const auto& entry : m_fields)
+        if (entry.layout->name == name)
+            return entry;
+    throw std::logic_error("no item field " + std::string(name));
+}
+
+QStringList TmainWindow::shownValues() const {
+    const std::optional<Area> block = blockAreaOf(m_program.item.itemKind);
+    QStringList values{nameField->text(), plainTextOf(descField),
+                       QString::number(iTypeList->currentIndex())};
+    for (const auto& entry : m_fields) {
+        if (entry.layout->area != Area::Header && entry.layout->area != block)
+            continue;
+        values.append(entry.field ? entry.field->text()
+                                  : QString::number(entry.list->currentIndex()));
+    }
+    if (block == Area::Weapon)
+        values << QString::number(atkMode1List->currentIndex())
+               << QString::number(atkMode2List->currentIndex());
+    return values;
+}
+
+void TmainWindow::markUnchanged() {
+    m_savedValues = shownValues();
+    setWindowModified(false);
+}
+
+void TmainWindow::updateModified() {
+    if (m_showing > 0)
+        return;
+    setWindowModified(!m_program.item.itemFile.empty() && shownValues() != m_savedValues);
+}
+
+void TmainWindow::showField(const BoundField& entry) {
+    const ItemField* layout = entry.layout;
+    const ItemImage& item = m_program.item;
+    std::int32_t value = 0;
+    switch (layout->coding) {
+    case FieldCoding::Int32:
+        value = item.int32At(layout->area, layout->offset);
+        break;
+    case FieldCoding::Low24:
+        value = item.low24At(layout->area, layout->offset);
+        break;
+    case FieldCoding::Byte:
+        value = item.byteAt(layout->area, layout->offset);
+        break;
+    }
+    if (entry.field) {
+        setFieldText(entry.field, decimal(value));
+        return;
+    }
+    QComboBox* l = entry.list;
+    if (l == statList1)
+        value = value == kMinStat2Value ? kMinStat2Index : (value == kMinStat2Index ? -1 : value);
+    else if (l == statList2 || l == statList3)
+        value = value < kStatEntries ? value : -1;
+    setListIndex(l, value);
+}
+
+void TmainWindow::displayItem() {
+    const ShowingValues showing(*this);
+    const ItemImage& item = m_program.item;
+    const std::string& msgFile = m_program.paths.proItemMsgFile;
+    FirstFailure failure;
+    auto show = [&](const char* name) { failure.run([&] { showField(bound(name)); }); };
+
+    show("itemIDfield");
+    show("textIDfield");
+    failure.run([&] {
+        setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
+        m_program.texts.oldName = keyText(nameField);
+    });
+    failure.run([&] {
+        std::int32_t textId = strToInt(keyText(textIDfield));
+        descField->setPlainText(toUi(getMsgText(msgFile, itemDescriptionKey(textId))));
+        m_program.texts.oldDesc = fromUi(plainTextOf(descField), labelOf(descField));
+    });
+    show("groundArtList");
+    show("materialIDfield");
+    failure.run([&] { _changeMaterialName(); });
+    show("weightField");
+    show("priceField");
+    show("invenArtList");
+    setListIndex(iTypeList, item.byteAt(pw::Area::Header, kKindCodeOffset));
+    failure.run([&] { showKindPages(); });
+
+    bool open = !item.itemFile.empty();
+    saveButton->setEnabled(open);
+    mainPages->setEnabled(open);
+    updateCaption();
+    failure.rethrow();
+}
+
+void TmainWindow::showOpenedItem() {
+    try {
+        if (m_program.item.itemFile.empty())
+            showNoItem();
+        else
+            displayItem();
+    } catch (...) {
+        markUnchanged();
+        throw;
+    }
+    markUnchanged();
+}
+
+void TmainWindow::showNoItem() {
+    const ShowingValues showing(*this);
+    // Signals stay blocked: there is nothing to look up.
+    for (const auto& entry : m_fields) {
+        const QSignalBlocker blocker(entry.field ? static_cast<QObject*>(entry.field) : entry.list);
+        if (entry.field)
+            entry.field->clear();
+        else
+            entry.list->setCurrentIndex(-1);
+    }
+    for (QLineEdit* f : {nameField, materialNameField, damageTypeNameField, ammoTypeNameFIeld,
+                         ammoNameField, fireArtNameField}) {
+        const QSignalBlocker blocker(f);
+        f->clear();
+    }
+    for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
+        l->setCurrentIndex(-1);
+    descField->clear();
+    mainPages->setCurrentIndex(CommonPage);
+    for (int page : kKindPages) {
+        mainPages->setTabVisible(page, false);
+        mainPages->setTabEnabled(page, false);
+    }
+    saveButton->setEnabled(false);
+    mainPages->setEnabled(false);
+    updateCaption();
+}
+
+void TmainWindow::updateCaption() {
+    if (m_program.item.itemFile.empty()) {
+        setWindowTitle(kDesignCaption);
+        return;
+    }
+    QString file = pathToUi(m_program.item.itemFile);
+    setWindowTitle(QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
+                   nameField->text());
+}
+
+void TmainWindow::showKindPages() {
+    // Only the pages of the kind shown can be reached, by any key, click or
+    // wheel: a hidden tab is also disabled, which the tab bar's keys, its
+    // wheel and Ctrl+Tab all pass over.
+    mainPages->setCurrentIndex(CommonPage);
+    for (int page : kKindPages) {
+        mainPages->setTabVisible(page, false);
+        mainPages->setTabEnabled(page, false);
+    }
+    if (auto block = blockAreaOf(m_program.item.itemKind))
+        showKindPage(*block);
+}
+
+void TmainWindow::showKindPage(Area block) {
+    const ItemImage& item = m_program.item;
+    const Page page = pageOf(block);
+    mainPages->setTabEnabled(page, true);
+    mainPages->setTabVisible(page, true);
+    FirstFailure failure;
+    if (block == Area::Weapon) {
+        // Row 1 is always the primary attack (low nibble), row 2 the secondary.
+        std::uint8_t modes = item.byteAt(Area::Header, kAttackModeOffset);
+        setListIndex(atkMode1List, modes & 0x0F);
+        setListIndex(atkMode2List, modes >> 4);
+    }
+    // Each name is looked up right after its number, even when the number did not change.
+    const std::pair<const char*, void (TmainWindow::*)()> lookups[] = {
+        {"damageTypeIDfield", &TmainWindow::_changeDmgType},
+        {"fireFileList", &TmainWindow::_changeFireArtName},
+        {"ammoTypeIDfield", &TmainWindow::_changeAmmoType},
+        {"ammoIDfield", &TmainWindow::_changeDefaultAmmoName},
+    };
+    for (const auto& entry : m_fields) {
+        if (entry.layout->area != block)
+            continue;
+        failure.run([&] { showField(entry); });
+        for (auto [name, lookup] : lookups)
+            if (entry.layout->name == name)
+                failure.run([&] { (this->*lookup)(); });
+    }
+    failure.rethrow();
+}
+
+ItemImage TmainWindow::imageFromControls() {
+    ItemImage image = m_program.item;
+    for (const auto& entry : m_fields)
+        if (entry.layout->area == Area::Header)
+            storeField(image, entry);
+
+    const std::optional<Area> block = blockAreaOf(image.itemKind);
+    // The mode byte and its ranges and AP costs come first, in offset order.
+    auto isModeNumber = [](std::string_view name) {
+        return name == "range1Field" || name == "range2Field" || name == "ap1field" ||
+               name == "ap2field";
+    };
+    if (block == Area::Weapon) {
+        storeAttackModes(image);
+        for (const auto& entry : m_fields)
+            if (entry.layout->area == block && isModeNumber(entry.layout->name))
+                storeField(image, entry);
+    }
+    for (const auto& entry : m_fields)
+        if (entry.layout->area == block && !isModeNumber(entry.layout->name) &&
+            entry.layout->name != "fireFileList")
+            storeField(image, entry);
+    return image;
+}
+
+std::int32_t TmainWindow::numberIn(QLineEdit* f) {
+    try {
+        // UTF-8, so that the conversion error shows the text as typed.
+        return strToInt(f->text().toStdString());
+    } catch (const Error& e) {
+        // Show the user where the text is: its page, the field, the text selected.
+        for (int page = 0; page < mainPages->count(); ++page)
+            if (mainPages->widget(page)->isAncestorOf(f))
+                mainPages->setCurrentIndex(page);
+        f->setFocus();
+        f->selectAll();
+        QString label = labelOf(f);
+        if (label.endsWith(u':'))
+            label.chop(1);
+        throw Error(std::string(e.what()) + "\nField: " + label.toStdString());
+    }
+}
+
+void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
+    const ItemField& layout = *entry.layout;
+    std::int32_t value = 0;
+    int topByte = layout.topByte;
+    if (QComboBox* l = entry.list) {
+        int index = l->currentIndex();
+        // A list showing no entry keeps the number the file stored.
+        if (index < 0)
+            return;
+        value = l == statList1 && index == kMinStat2Index ? kMinStat2Value : index;
+    } else {
+        value = numberIn(entry.field);
+        if (entry.field == fireArtIDField)
+            topByte = fireFileList->currentIndex(); // -1 keeps the number's own high byte
+    }
+    if (layout.coding == FieldCoding::Byte)
+        image.putByte(layout.area, layout.offset, static_cast<std::uint8_t>(value & 0xFF));
+    else
+        image.putInt(layout.area, value, layout.offset, topByte);
+}
+
+void TmainWindow::storeAttackModes(ItemImage& image) {
+    // Row 1 is the low nibble, row 2 the high one, never exchanged; a row
+    // showing no entry keeps its nibble.
+    std::uint8_t modes = image.byteAt(pw::Area::Header, kAttackModeOffset);
+    int low = atkMode1List->currentIndex() >= 0 ? atkMode1List->currentIndex() : modes & 0x0F;
+    int high = atkMode2List->currentIndex() >= 0 ? atkMode2List->currentIndex() : modes >> 4;
+    image.putByte(pw::Area::Header, kAttackModeOffset,
+                  static_cast<std::uint8_t>((high * 16 + low) & 0xFF));
+}
+
+} // namespace pw::ui

@@ -1,0 +1,282 @@
+// The main window's layout: one function per tab page and the button row.
+#include "ui/Main.h"
+
+#include "text/NameKeys.h"
+#include "ui/Controls.h"
+#include "ui/MainWindowParts.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <optional>
+#include <string_view>
+
+namespace pw::ui {
+namespace {
+
+const QString kIdHint = QStringLiteral("Use UP and DOWN keys to change values.");
+
+// The entries of a fixed choice list, from the one table the command line uses too.
+QStringList fixedList(std::optional<std::string_view> (*entry)(int)) {
+    QStringList entries;
+    for (int i = 0; auto text = entry(i); ++i)
+        entries.append(QString::fromLatin1(text->data(), static_cast<qsizetype>(text->size())));
+    return entries;
+}
+
+} // namespace
+
+QWidget* TmainWindow::buildCommonPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("commonTab"));
+
+    auto* names = makeGroup(page, QStringLiteral("[ Name && description ]"), 0, -2, 241, 158);
+    itemIDfield = makeField(page, "itemIDfield", QStringLiteral("ID:"), 11);
+    textIDfield = makeField(page, "textIDfield", QStringLiteral("Text ID:"), 11,
+                            QStringLiteral("Use UP and DOWN keys to change value."));
+    nameField = makeField(page, "nameField", QStringLiteral("Name:"), 0);
+    descField = new QPlainTextEdit(page);
+    descField->setObjectName(QStringLiteral("descField"));
+    descField->setProperty("label", QStringLiteral("Description:"));
+    descField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    descField->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    descField->setTabChangesFocus(true);
+    // The box takes what its group leaves, however long the text.
+    descField->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    descField->setMinimumHeight(48);
+    itemIDfield->setText(QStringLiteral("0"));
+    textIDfield->setText(QStringLiteral("0"));
+    addRow(names, 0, 0, itemIDfield);
+    addRow(names, 0, 1, textIDfield);
+    addRow(names, 1, 0, nameField);
+    names->addWidget(nameField, 1, 1, 1, 3);
+    names->addWidget(new QLabel(QStringLiteral("Description:"), page), 2, 0, 1, 4);
+    names->addWidget(descField, 3, 0, 1, 4);
+    names->setRowStretch(3, 1);
+
+    auto* graphics = makeGroup(page, QStringLiteral("[ Graphics ]"), 244, -2, 185, 63);
+    addRow(graphics, 0, 0,
+           makeList(page, "groundArtList", QStringLiteral("Pic on ground:"), {}, 10));
+    addRow(graphics, 1, 0,
+           makeList(page, "invenArtList", QStringLiteral("Pic in inventory:"), {}, 10));
+    graphics->setColumnStretch(1, 1);
+
+    auto* type = makeGroup(page, QStringLiteral("[ Item type ]"), 244, 65, 282, 91);
+    materialIDfield = makeField(page, "materialIDfield", QStringLiteral("Material ID:"), 11,
+                                QStringLiteral("Use UP and DOWN keys to change value"));
+    materialNameField = makeNameField(page, "materialNameField", QStringLiteral("Material:"));
+    addRow(type, 0, 0, materialIDfield);
+    addRow(type, 0, 1, materialNameField);
+    addRow(type, 1, 0, makeField(page, "weightField", QStringLiteral("Weight:"), 11));
+    addRow(type, 1, 1, makeField(page, "priceField", QStringLiteral("Price:"), 11));
+    iTypeList =
+        makeList(page, "iTypeList", QStringLiteral("Item type:"), fixedList(itemTypeName), 10);
+    addRow(type, 2, 0, iTypeList);
+    type->setColumnStretch(1, 2);
+    type->setColumnStretch(3, 3);
+    return page;
+}
+
+QWidget* TmainWindow::buildWeaponPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("weaponPage"));
+
+    auto* modes = makeGroup(page, QStringLiteral("[ Attack modes ]"), 0, 2, 363, 73);
+    atkMode1List = makeList(page, "atkMode1List", QStringLiteral("Attack mode 1:"),
+                            fixedList(attackModeName), 10);
+    addRow(modes, 0, 0, atkMode1List);
+    addRow(modes, 0, 1, makeField(page, "range1Field", QStringLiteral("Range:"), 3));
+    addRow(modes, 0, 2, makeField(page, "ap1field", QStringLiteral("AP:"), 11));
+    atkMode2List = makeList(page, "atkMode2List", QStringLiteral("Attack mode 2:"),
+                            fixedList(attackModeName), 10);
+    addRow(modes, 1, 0, atkMode2List);
+    addRow(modes, 1, 1, makeField(page, "range2Field", QStringLiteral("Range:"), 3));
+    addRow(modes, 1, 2, makeField(page, "ap2field", QStringLiteral("AP:"), 11));
+    modes->setColumnStretch(1, 3);
+    modes->setColumnStretch(3, 1);
+    modes->setColumnStretch(5, 2);
+
+    auto* damage = makeGroup(page, QStringLiteral("[ Damage ]"), 0, 75, 339, 73);
+    addRow(damage, 0, 0, makeField(page, "minDmgField", QStringLiteral("Min. damage:"), 11));
+    addRow(damage, 0, 1, makeField(page, "maxDmgField", QStringLiteral("Max. damage:"), 11));
+    damageTypeIDfield =
+        makeField(page, "damageTypeIDfield", QStringLiteral("Damage type ID:"), 11, kIdHint);
+    damageTypeNameField =
+        makeNameField(page, "damageTypeNameField", QStringLiteral("Damage type:"));
+    addRow(damage, 1, 0, damageTypeIDfield);
+    addRow(damage, 1, 1, damageTypeNameField);
+
+    auto* ammo = makeGroup(page, QStringLiteral("[ Ammo &]"), 0, 148, 441, 91);
+    ammoTypeIDfield =
+        makeField(page, "ammoTypeIDfield", QStringLiteral("Ammo type ID:"), 11, kIdHint);
+    ammoIDfield = makeField(page, "ammoIDfield", QStringLiteral("Default ammo ID:"), 11, kIdHint);
+    addRow(ammo, 0, 0, ammoTypeIDfield);
+    addRow(ammo, 1, 0, ammoIDfield);
+    addRow(ammo, 2, 0, makeField(page, "burstAmmoField", QStringLiteral("Burst amount:"), 11));
+    addRow(ammo, 2, 1, makeField(page, "capacityField", QStringLiteral("Capacity:"), 11));
+    ammoNameField = makeNameField(page, "ammoNameField", QStringLiteral("Default ammo:"));
+    ammoTypeNameFIeld = makeNameField(page, "ammoTypeNameFIeld", QStringLiteral("Ammo type:"));
+    addRow(ammo, 1, 1, ammoNameField);
+    addRow(ammo, 0, 1, ammoTypeNameFIeld);
+    ammo->setColumnStretch(1, 1);
+    ammo->setColumnStretch(3, 2);
+
+    auto* visuals = makeGroup(page, QStringLiteral("[ Visuals ]"), 0, 240, 367, 73);
+    addRow(visuals, 0, 0,
+           makeList(page, "looksList", QStringLiteral("Looks:"), fixedList(weaponLooksName), 10));
+    fireFileList = makeList(page, "fireFileList", QStringLiteral("Projectile file:"),
+                            fixedList(projectileFileName), 10);
+    addRow(visuals, 1, 0, fireFileList);
+    fireArtIDField =
+        makeField(page, "fireArtIDField", QStringLiteral("Projectile ID:"), 11, kIdHint);
+    fireArtNameField = makeNameField(page, "fireArtNameField", QStringLiteral("Projectile:"));
+    addRow(visuals, 0, 1, fireArtIDField);
+    addRow(visuals, 1, 1, fireArtNameField);
+    visuals->setColumnStretch(1, 1);
+    visuals->setColumnStretch(3, 1);
+
+    auto* sound = makeGroup(page, QStringLiteral("[ Sound ]"), 370, 240, 159, 39);
+    addRow(sound, 0, 0, makeField(page, "fireSoundIDfield", QStringLiteral("Fire sound ID:"), 3));
+
+    auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 340, 75, 143, 73);
+    addRow(misc, 0, 0, makeField(page, "minSTfield", QStringLiteral("Min. ST:"), 11));
+    addRow(misc, 1, 0, makeField(page, "reloadAP", QStringLiteral("Reload AP:"), 11));
+    return page;
+}
+
+QWidget* TmainWindow::buildArmorPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("armorPage"));
+    const QString emp = QStringLiteral("Electro-Magnetic Pulse.");
+    struct Cell {
+        const char* suffix;
+        const char* label;
+        int row, column;
+    };
+    // Rows by position on the form, not by file order.
+    const Cell cells[] = {
+        {"normalField", "Normal:", 0, 0},     {"fireField", "Fire:", 0, 1},
+        {"electricField", "Electric:", 0, 2}, {"plasmaField", "Plasma:", 1, 0},
+        {"laserField", "Laser:", 1, 1},       {"empField", "EMP:", 1, 2},
+        {"expField", "Explosions:", 2, 1},
+    };
+    const char* prefixes[] = {"DR", "DT"};
+    const QString captions[] = {QStringLiteral("[ Damage Resistance %]"),
+                                QStringLiteral("[ Damage Threshold ]")};
+    for (int g = 0; g < 2; ++g) {
+        auto* grid = makeGroup(page, captions[g], g * 228, -2, 225, 95);
+        for (const auto& c : cells) {
+            std::string name = std::string(prefixes[g]) + c.suffix;
+            auto* f = makeField(page, name.c_str(), QString::fromLatin1(c.label), 3,
+                                std::string_view(c.suffix) == "empField" ? emp : QString());
+            // "Explosions:" sits alone in its row; its label may use the empty cells.
+            addRow(grid, c.row, c.column, f, c.row == 2 ? 2 : 1);
+        }
+        for (int column = 1; column < 6; column += 2)
+            grid->setColumnStretch(column, 1);
+    }
+
+    // Created in keyboard order: AC comes before the looks.
+    auto* misc = makeGroup(page, QStringLiteral("[ Misc. ]"), 184, 94, 65, 45);
+    addRow(misc, 0, 0,
+           makeField(page, "ACfield", QStringLiteral("AC:"), 3,
+                     QStringLiteral("Armor Class. It IS possible to set this over 999, but that "
+                                    "will only slow the game, because in combat, you can't have "
+                                    "more than 999 AC.")));
+    auto* visuals = makeGroup(page, QStringLiteral("[ Visuals ]"), 0, 94, 181, 76);
+    addRow(visuals, 0, 0, makeList(page, "maleLooksList", QStringLiteral("Male looks:")));
+    addRow(visuals, 1, 0, makeList(page, "femaleLooksList", QStringLiteral("Female looks:")));
+    visuals->setColumnStretch(1, 1);
+
+    return page;
+}
+
+QWidget* TmainWindow::buildContainerPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("containerPage"));
+    auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, -2, 167, 41);
+    addRow(misc, 0, 0, makeField(page, "containerCapacity", QStringLiteral("Capacity (lbs):"), 11));
+    return page;
+}
+
+QWidget* TmainWindow::buildDrugPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("drugPage"));
+    auto* effects = makeGroup(page, QStringLiteral("[ Effects ]"), 0, 0, 637, 123);
+    QComboBox** stats[] = {&statList1, &statList2, &statList3};
+    for (int s = 0; s < 3; ++s) {
+        std::string listName = "statList" + std::to_string(s + 1);
+        *stats[s] = makeList(page, listName.c_str(), QStringLiteral("Stat %1:").arg(s + 1));
+        addRow(effects, s, 0, *stats[s]);
+        const char* labels[] = {"Immediately:", "Mid-term:", "Long-term:"};
+        for (int t = 0; t < 3; ++t) {
+            std::string name = "effectField" + std::to_string(t + 1) + std::to_string(s + 1);
+            addRow(effects, s, t + 1,
+                   makeField(page, name.c_str(), QString::fromLatin1(labels[t]), 11));
+        }
+    }
+    addRow(effects, 3, 2,
+           makeField(page, "midTermField", QStringLiteral("Mid-time:"), 11,
+                     QStringLiteral("After how many minutes will the Mid-term effect take place")));
+    addRow(
+        effects, 3, 3,
+        makeField(page, "longTermField", QStringLiteral("Long-time:"), 11,
+                  QStringLiteral("After how many minutes will the Long-term effect take place")));
+    effects->setColumnStretch(1, 3);
+    for (int column = 3; column < 8; column += 2)
+        effects->setColumnStretch(column, 2);
+
+    auto* addiction = makeGroup(page, QStringLiteral("[ Addiction ]"), 0, 124, 361, 43);
+    addRow(addiction, 0, 0,
+           makeField(page, "addictionField", QStringLiteral("Addiction chance (%):"), 11));
+    addRow(addiction, 0, 1, makeField(page, "withdrawField", QStringLiteral("Withdraw time:"), 11));
+    return page;
+}
+
+QWidget* TmainWindow::buildAmmoPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("ammoPage"));
+    auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, 2, 365, 47);
+    addRow(misc, 0, 0, makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")));
+    addRow(misc, 0, 1, makeField(page, "ammo_capacity", QStringLiteral("Ammo per magazine:"), 11));
+    misc->setColumnStretch(1, 2);
+    misc->setColumnStretch(3, 1);
+
+    auto* mods = makeGroup(page, QStringLiteral("[ Modifiers ]"), 0, 50, 335, 69);
+    // Created in keyboard order; placed AC pair on top, DR pair below.
+    addRow(mods, 0, 0, makeField(page, "ACmodField", QStringLiteral("AC modifier:"), 11));
+    addRow(mods, 1, 0, makeField(page, "DRmodField", QStringLiteral("DR modifier:"), 11));
+    addRow(mods, 1, 1, makeField(page, "DRdmgMod", QStringLiteral("DR damage modifier:"), 11));
+    addRow(mods, 0, 1, makeField(page, "ACdmgMod", QStringLiteral("AC damage modifier:"), 11));
+    return page;
+}
+
+void TmainWindow::buildButtonRow() {
+    struct Button {
+        const char* name;
+        const char* caption;
+        int left, width;
+    };
+    // Created in keyboard order.
+    const Button buttons[] = {
+        {"openButton", "Open...", 492, 75},
+        {"saveButton", "Save", 572, 75},
+        {"configButton", "Configuration...", 382, 105},
+        {"closeButton", "Close", 4, 75},
+        {"aboutButton", "About...", 302, 75},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setGeometry(b.left, 355, b.width, 25);
+        button->setAutoDefault(false);
+    }
+    saveButton = findChild<QPushButton*>(QStringLiteral("saveButton"));
+    saveButton->setEnabled(false);
+}
+
+} // namespace pw::ui

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "item/ItemArea.h"
+#include "text/NameKeys.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// What the main window's files share: its pages and a few constants.
+namespace pw::ui {
+
+enum Page { CommonPage, WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage };
+inline constexpr int kKindPages[] = {WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage};
+
+// The page that shows a kind's block.
+inline Page pageOf(Area block) {
+    switch (block) {
+    case Area::Armor:
+        return ArmorPage;
+    case Area::Container:
+        return ContainerPage;
+    case Area::Drug:
+        return DrugPage;
+    case Area::Weapon:
+        return WeaponPage;
+    case Area::Ammo:
+        return AmmoPage;
+    case Area::Header:
+        break;
+    }
+    return CommonPage;
+}
+
+inline const QString kDesignCaption = QStringLiteral("Protowright | v2.2");
+
+// The entry of the first statistic list that stands for kMinStat2Value.
+inline constexpr int kMinStat2Index = kStatEntries;
+
+inline QString decimal(std::int32_t value) {
+    return QString::number(value);
+}
+
+} // namespace pw::ui
