@@ -38,8 +38,8 @@ struct Windows {
         program.configWindow = config.get();
         program.aboutWindow = about.get();
         program.paths.proItemMsgFile = benchData().msgFile;
-        config->fileNamesOnly->setChecked(false);
-        open->dirField->setText(ui::pathToUi(benchData().items));
+        config->setFileNamesOnly(false);
+        open->setDirectory(ui::pathToUi(benchData().items));
     }
 };
 
@@ -53,7 +53,7 @@ Windows& windows() {
 // From the request to the end of the listing, as the window runs it.
 void listInWindow() {
     auto& open = *windows().open;
-    open.listAgain = 1;
+    open.requestListing();
     open._readList();
     open.TimerTimer();
 }
@@ -61,7 +61,8 @@ void listInWindow() {
 void WindowListingByName(benchmark::State& state) {
     for (auto _ : state) {
         listInWindow();
-        if (windows().open->itemList->count() != static_cast<int>(benchData().itemCount))
+        if (windows().open->findChild<QListWidget*>("itemList")->count() !=
+            static_cast<int>(benchData().itemCount))
             state.SkipWithError("the window did not list every item");
     }
 }

@@ -77,11 +77,12 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     settingsPage->setObjectName(QStringLiteral("settingsPage"));
     auto* group = new QGroupBox(QStringLiteral("[ File opening / listing ]"), settingsPage);
     auto* groupLayout = new QVBoxLayout(group);
-    fileNamesOnly = new QCheckBox(QStringLiteral("List only filenames"), group);
-    fileNamesOnly->setObjectName(QStringLiteral("fileNamesOnly"));
-    fileNamesOnly->setToolTip(QStringLiteral("If checked, PWR will only list filenames in open "
-                                             "dialog. Use this to speed up file listing (a lot)"));
-    groupLayout->addWidget(fileNamesOnly);
+    m_fileNamesOnly = new QCheckBox(QStringLiteral("List only filenames"), group);
+    m_fileNamesOnly->setObjectName(QStringLiteral("fileNamesOnly"));
+    m_fileNamesOnly->setToolTip(
+        QStringLiteral("If checked, PWR will only list filenames in open "
+                       "dialog. Use this to speed up file listing (a lot)"));
+    groupLayout->addWidget(m_fileNamesOnly);
     // Tall enough for the caption and the box in whatever font is installed.
     group->setGeometry(4, 4, 300, std::max(44, group->sizeHint().height()));
     configPages->addTab(settingsPage, QStringLiteral("Preferences"));
@@ -125,6 +126,22 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         _writeDirectories();
         accept();
     });
+}
+
+bool TconfigWindow::fileNamesOnly() const {
+    return m_fileNamesOnly->isChecked();
+}
+
+void TconfigWindow::setFileNamesOnly(bool checked) {
+    m_fileNamesOnly->setChecked(checked);
+}
+
+QString TconfigWindow::directory(SettingRow row) const {
+    return dirField(row)->text();
+}
+
+void TconfigWindow::setDirectory(SettingRow row, const QString& folder) {
+    dirField(row)->setText(folder);
 }
 
 void TconfigWindow::_browseProItem() {

@@ -20,11 +20,11 @@ class TconfigWindow : public QDialog {
   public:
     explicit TconfigWindow(Program& program, QWidget* parent = nullptr);
 
-    QTabWidget* configPages;
-    QCheckBox* fileNamesOnly;
-    std::map<SettingRow, QLineEdit*> dirFields; // the eight directory rows
-
-    QLineEdit* dirField(SettingRow row) const { return dirFields.at(row); }
+    // The live values of the settings this window edits.
+    bool fileNamesOnly() const;
+    void setFileNamesOnly(bool checked);
+    QString directory(SettingRow row) const;
+    void setDirectory(SettingRow row, const QString& folder);
 
     // Browse buttons: a chosen folder replaces the row's text; nothing is
     // stored until Done.
@@ -44,6 +44,11 @@ class TconfigWindow : public QDialog {
 
   private:
     Program& m_program;
+    QTabWidget* configPages;
+    QCheckBox* m_fileNamesOnly;
+    std::map<SettingRow, QLineEdit*> dirFields; // the eight directory rows
+
+    QLineEdit* dirField(SettingRow row) const { return dirFields.at(row); }
     void browseInto(QLineEdit* field);
 };
 

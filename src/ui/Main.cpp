@@ -258,7 +258,7 @@ void TmainWindow::_mainWindowShow() {
             // A first run usually fails here: say where the folders are set.
             throw Error(errorText(e) + "\n" + kSetFoldersHint);
         }
-        m_program.openWindow->listAgain = 1;
+        m_program.openWindow->requestListing();
     });
 }
 

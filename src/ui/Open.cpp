@@ -179,13 +179,13 @@ void TopenWindow::TimerTimer() {
         progBar->setMaximum(
             static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
         ItemListing listing(directory, m_program.paths.proItemMsgFile);
-        const QCheckBox* fileNamesOnly = m_program.configWindow->fileNamesOnly;
+        const TconfigWindow& config = *m_program.configWindow;
         QElapsedTimer sincePaint;
         sincePaint.start();
         int done = 0;
         for (const auto& name : itemFileNames(directory)) {
             // The mode is read at each file: its live state counts.
-            shown.append(entryToUi(listing.entry(name, fileNamesOnly->isChecked())));
+            shown.append(entryToUi(listing.entry(name, config.fileNamesOnly())));
             ++done;
             if (sincePaint.elapsed() >= kProgressRepaintMs) {
                 progBar->setValue(done);
@@ -243,6 +243,14 @@ void TopenWindow::openButtonClick() {
         item = ItemImage{}; // no item: nothing half read can be shown or saved
         throw;
     }
+}
+
+QString TopenWindow::directory() const {
+    return dirField->text();
+}
+
+void TopenWindow::setDirectory(const QString& folder) {
+    dirField->setText(folder);
 }
 
 void TopenWindow::_writeRegistry() {

@@ -38,16 +38,11 @@ class TopenWindow : public QDialog {
     // Stores the directory as "Default Open Directory".
     void _writeRegistry();
 
-    QLineEdit* dirField;
-    QToolButton* browseButton;
-    QListWidget* itemList;
-    QLabel* loadingLabel;
-    QPushButton* cancelButton;
-    QPushButton* refreshButton;
-    QPushButton* openButton;
-    QProgressBar* progBar;
-    QTimer* Timer;
-    int listAgain = 0; // 1: the next show, directory change or request lists again
+    // The directory field's text, which is the folder listed and opened from.
+    QString directory() const;
+    void setDirectory(const QString& folder);
+    // Whether the next showing, directory change or refresh lists again.
+    bool listingRequested() const { return listAgain == 1; }
 
     // Every close (Open, Cancel, Escape, the close box) stores the directory;
     // the window closes even when that fails.
@@ -59,6 +54,17 @@ class TopenWindow : public QDialog {
 
   private:
     Program& m_program;
+    QLineEdit* dirField;
+    QToolButton* browseButton;
+    QListWidget* itemList;
+    QLabel* loadingLabel;
+    QPushButton* cancelButton;
+    QPushButton* refreshButton;
+    QPushButton* openButton;
+    QProgressBar* progBar;
+    QTimer* Timer;
+    int listAgain = 0; // 1: the next show, directory change or request lists again
+
     bool m_readTried = false; // the last Open got as far as reading a file
     void setListing(bool listing);
 };

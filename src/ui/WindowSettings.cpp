@@ -9,30 +9,26 @@
 #include <QLineEdit>
 
 namespace pw::ui {
-namespace {
-
-QLineEdit* fieldOf(const Program& program, SettingRow row) {
-    if (row == SettingRow::OpenDirectory)
-        return program.openWindow->dirField;
-    return program.configWindow->dirField(row);
-}
-
-} // namespace
 
 bool WindowSettings::fileNamesOnly() const {
-    return m_program.configWindow->fileNamesOnly->isChecked();
+    return m_program.configWindow->fileNamesOnly();
 }
 
 void WindowSettings::setFileNamesOnly(bool checked) {
-    m_program.configWindow->fileNamesOnly->setChecked(checked);
+    m_program.configWindow->setFileNamesOnly(checked);
 }
 
 std::string WindowSettings::directory(SettingRow row) const {
-    return pathFromUi(fieldOf(m_program, row)->text());
+    if (row == SettingRow::OpenDirectory)
+        return pathFromUi(m_program.openWindow->directory());
+    return pathFromUi(m_program.configWindow->directory(row));
 }
 
 void WindowSettings::setDirectory(SettingRow row, const std::string& text) {
-    fieldOf(m_program, row)->setText(pathToUi(text));
+    if (row == SettingRow::OpenDirectory)
+        m_program.openWindow->setDirectory(pathToUi(text));
+    else
+        m_program.configWindow->setDirectory(row, pathToUi(text));
 }
 
 } // namespace pw::ui

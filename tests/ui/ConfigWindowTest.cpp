@@ -125,7 +125,7 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButT
     const QStringList calibres = entries(list("ammoTypeList"));
     const std::string other = writeOtherGame();
     pointAllAt(other);
-    config().fileNamesOnly->setChecked(true);
+    config().setFileNamesOnly(true);
 
     EXPECT_EQ(pressDone(), QDialog::Accepted);
 
@@ -164,7 +164,7 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButT
 
     // A Done that changes only the check box still stores every row and reloads the lists.
     dir.write("other/items.lst", "edited0\r\n");
-    config().fileNamesOnly->setChecked(false);
+    config().setFileNamesOnly(false);
     EXPECT_EQ(pressDone(), QDialog::Accepted);
     EXPECT_EQ(storedOption(), 0u);
     for (const char* name : kDirValueNames)
@@ -274,7 +274,7 @@ TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) 
         EXPECT_EQ(showAnd([&] {
                       dirField("statMsgDirField")->setText(edited);
                       dirField("itemsLstDirField")->setText(QString::fromStdString(other));
-                      config().fileNamesOnly->setChecked(checked);
+                      config().setFileNamesOnly(checked);
                       way.close(config());
                   }),
                   QDialog::Rejected);
@@ -283,7 +283,7 @@ TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) 
         bool shownChecked = !checked;
         showAnd([&] {
             shown = dirField("statMsgDirField")->text();
-            shownChecked = config().fileNamesOnly->isChecked();
+            shownChecked = config().fileNamesOnly();
             config().reject();
         });
         EXPECT_EQ(shown, edited);
@@ -347,7 +347,7 @@ TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNo
         const QStringList ground = entries(list("groundArtList"));
         const std::string other = writeOtherGame();
         pointAllAt(other);
-        config().fileNamesOnly->setChecked(true);
+        config().setFileNamesOnly(true);
         gameFile("items.lst", "changed.frm\r\n"); // a reload would show
 
         EXPECT_EQ(pressDone(), QDialog::Accepted);

@@ -22,7 +22,10 @@ QStringList visibleTabs(QTabWidget* pages) {
 
 } // namespace
 
-TEST_F(UiFixture, StartUpFillsTheListsAndKeepsEditingOff) {
+// The main window on its own: display, type changes, names, stepping, keys, layout.
+class MainWindowTest : public UiFixture {};
+
+TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     start();
     EXPECT_EQ(list("groundArtList")->count(), 3);
     EXPECT_EQ(list("invenArtList")->count(), 6);
@@ -37,7 +40,7 @@ TEST_F(UiFixture, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_EQ(list("statList3")->itemText(37), "Stat 137");
     EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
     EXPECT_EQ(program().texts.textLines.size(), 7u);
-    EXPECT_EQ(program().openWindow->listAgain, 1);
+    EXPECT_TRUE(program().openWindow->listingRequested());
     EXPECT_FALSE(control<QTabWidget>("mainPages")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_EQ(mainWindow().windowTitle(), "Protowright | v2.2");
@@ -48,7 +51,7 @@ TEST_F(UiFixture, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(UiFixture, MissingItemMessagesAtStartUpIsReportedOnceAndStopsTheFills) {
+TEST_F(MainWindowTest, MissingItemMessagesAtStartUpIsReportedOnceAndStopsTheFills) {
     std::filesystem::remove(dir.file("files/pro_item.msg"));
     start();
     ASSERT_EQ(errors.messages.size(), 1);
@@ -56,10 +59,10 @@ TEST_F(UiFixture, MissingItemMessagesAtStartUpIsReportedOnceAndStopsTheFills) {
     for (const char* name : {"ammoTypeList", "groundArtList", "invenArtList", "maleLooksList",
                              "femaleLooksList", "statList1", "statList2", "statList3"})
         EXPECT_EQ(list(name)->count(), 0) << name;
-    EXPECT_EQ(program().openWindow->listAgain, 0);
+    EXPECT_FALSE(program().openWindow->listingRequested());
 }
 
-TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
+TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
     start();
     struct Case {
         int kind;
@@ -132,7 +135,7 @@ TEST_F(UiFixture, ShowsEveryKindOnItsOwnPage) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(UiFixture, AttackModeRowOneIsAlwaysTheLowNibble) {
+TEST_F(MainWindowTest, AttackModeRowOneIsAlwaysTheLowNibble) {
     start();
     const std::pair<std::uint8_t, std::pair<int, int>> cases[] = {
         {0x15, {5, 1}}, {0x76, {6, 7}},   {0x67, {7, 6}}, {0x06, {6, 0}},
@@ -156,7 +159,7 @@ TEST_F(UiFixture, AttackModeRowOneIsAlwaysTheLowNibble) {
     }
 }
 
-TEST_F(UiFixture, ListsSelectTheirEntryOrNothing) {
+TEST_F(MainWindowTest, ListsSelectTheirEntryOrNothing) {
     start();
     struct Case {
         int kind;
@@ -191,7 +194,7 @@ TEST_F(UiFixture, ListsSelectTheirEntryOrNothing) {
     }
 }
 
-TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
+TEST_F(MainWindowTest, NumbersShowInFullAndTypingLimitStopsTyping) {
     start();
     openItem(0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 1000, 57, -1); });
     EXPECT_EQ(text("ACfield"), "1000");
@@ -216,7 +219,7 @@ TEST_F(UiFixture, NumbersShowInFullAndTypingLimitStopsTyping) {
     EXPECT_EQ(range->text(), "12345"); // a long text can still be shortened
 }
 
-TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
+TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     start();
     openItem(
         3, [](ItemImage& i) { i.putInt(pw::Area::Weapon, 42, 61, -1); }, "00000001.pro");
@@ -240,7 +243,7 @@ TEST_F(UiFixture, TypeChangeShowsEachKindsOwnBlock) {
     EXPECT_EQ(text("effectField11"), "0");
 }
 
-TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
+TEST_F(MainWindowTest, RelatedNamesFollowTheirKeys) {
     start();
     openItem(3, [](ItemImage& i) {
         i.putInt(pw::Area::Header, 100, 4, -1);
@@ -305,7 +308,7 @@ TEST_F(UiFixture, RelatedNamesFollowTheirKeys) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(UiFixture, UpAndDownStepTheIdentifierFields) {
+TEST_F(MainWindowTest, UpAndDownStepTheIdentifierFields) {
     start();
     openItem(3, [](ItemImage& i) { i.putInt(pw::Area::Header, 100, 4, -1); });
     struct Case {
@@ -349,7 +352,7 @@ TEST_F(UiFixture, UpAndDownStepTheIdentifierFields) {
     EXPECT_EQ(errors.messages, QStringList{"'abc' is not a valid integer value"});
 }
 
-TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
+TEST_F(MainWindowTest, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
     gameFile("pro_item.msg", "{2147483647}{}{Top}\r\n{-2147483648}{}{Wrapped}\r\n");
     start();
     openItem(
@@ -362,7 +365,7 @@ TEST_F(UiFixture, DescriptionKeyWrapsAndCaptionUsesTheLastTwelveCharacters) {
 // A name lookup that fails is reported once, but the display goes on: no
 // value of the item shown before may stay on screen, where a save would write
 // it into the new item's file.
-TEST_F(UiFixture, FailingLookupIsReportedAndEveryValueIsStillShown) {
+TEST_F(MainWindowTest, FailingLookupIsReportedAndEveryValueIsStillShown) {
     start();
     openItem(
         3,
@@ -387,7 +390,7 @@ TEST_F(UiFixture, FailingLookupIsReportedAndEveryValueIsStillShown) {
     EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
 }
 
-TEST_F(UiFixture, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
+TEST_F(MainWindowTest, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
     start();
     ASSERT_TRUE(mainWindow().isVisible());
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
@@ -402,7 +405,7 @@ TEST_F(UiFixture, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
     EXPECT_FALSE(about->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST_F(UiFixture, TabKeyVisitsEachPageInItsOrder) {
+TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
     start();
     auto tabOrder = [&](const char* pageName) {
         QWidget* page = control<QWidget>(pageName);
@@ -433,7 +436,7 @@ TEST_F(UiFixture, TabKeyVisitsEachPageInItsOrder) {
               "ammoTypeList ammo_capacity ACmodField DRmodField DRdmgMod ACdmgMod");
 }
 
-TEST_F(UiFixture, GroupsHoldTheirRowsWithoutOverlapping) {
+TEST_F(MainWindowTest, GroupsHoldTheirRowsWithoutOverlapping) {
     start();
     auto* pages = control<QTabWidget>("mainPages");
     for (int index = 0; index < pages->count(); ++index) {

@@ -39,9 +39,7 @@ class OpenWindowTest : public UiFixture {
         return texts;
     }
 
-    void setFileNamesOnly(bool checked) {
-        program().configWindow->fileNamesOnly->setChecked(checked);
-    }
+    void setFileNamesOnly(bool checked) { program().configWindow->setFileNamesOnly(checked); }
 
     // Writes an item file of `kind` with the text ID `textId`.
     std::string writeItem(const std::string& path, int kind, std::int32_t textId) {
@@ -72,7 +70,7 @@ class OpenWindowTest : public UiFixture {
 
     // The normal state: list and buttons, no progress bar or label, nothing pending.
     void expectCurrent() {
-        EXPECT_EQ(openWindow().listAgain, 0);
+        EXPECT_FALSE(openWindow().listingRequested());
         for (const char* button : {"cancelButton", "refreshButton", "openButton"})
             EXPECT_TRUE(openControl<QPushButton>(button)->isVisible()) << button;
         EXPECT_FALSE(openControl<QProgressBar>("progBar")->isVisible());
@@ -145,7 +143,7 @@ TEST_F(OpenWindowTest, FirstShowingListsFileNamesOfEveryMatchingEntrySorted) {
     std::filesystem::create_directory(dir.file("items/x.pro"));
     start();
     setFileNamesOnly(true);
-    EXPECT_EQ(openWindow().listAgain, 1);
+    EXPECT_TRUE(openWindow().listingRequested());
 
     openWindow().show();
     // Pending: emptied list, progress bar and label instead of the buttons.
@@ -278,7 +276,7 @@ TEST_F(OpenWindowTest, EnterOpensTheSelectedNameInATypedDirectoryWithoutListing)
     EXPECT_EQ(program().item.itemFile, dir.file("other/00000001.pro"));
     EXPECT_EQ(program().item.itemKind, "weapon");
     // Not listed: the list and listAgain are as they were.
-    EXPECT_EQ(openWindow().listAgain, 0);
+    EXPECT_FALSE(openWindow().listingRequested());
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
     EXPECT_EQ(entries(), QStringList{"Rusty Pipe Wrench - 00000001.pro"});
     EXPECT_EQ(storedDirectory(), dir.file("other"));
@@ -415,13 +413,13 @@ TEST_F(OpenWindowTest, BrowseListsAChosenFolderOnlyWhenTheTextChanges) {
 
     pw::ui::setNextFolderAnswer(std::nullopt); // cancelled
     browse->click();
-    EXPECT_EQ(openWindow().listAgain, 1);
+    EXPECT_TRUE(openWindow().listingRequested());
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
     EXPECT_EQ(itemList()->count(), 1);
 
     pw::ui::setNextFolderAnswer(dirField()->text()); // the same folder: no change event
     browse->click();
-    EXPECT_EQ(openWindow().listAgain, 1);
+    EXPECT_TRUE(openWindow().listingRequested());
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
 
     pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("other")));
@@ -447,7 +445,7 @@ TEST_F(OpenWindowTest, StartUpFillsTheDirectoryWithoutListing) {
     EXPECT_EQ(dirField()->text().toStdString(), dir.file("items"));
     EXPECT_EQ(itemList()->count(), 0);
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
-    EXPECT_EQ(openWindow().listAgain, 1); // requested: the first showing lists
+    EXPECT_TRUE(openWindow().listingRequested()); // requested: the first showing lists
     EXPECT_TRUE(openControl<QPushButton>("openButton")->isVisibleTo(&openWindow()));
     EXPECT_FALSE(openControl<QProgressBar>("progBar")->isVisibleTo(&openWindow()));
     EXPECT_FALSE(openControl<QLabel>("loadingLabel")->isVisibleTo(&openWindow()));
