@@ -273,8 +273,11 @@ void TmainWindow::saveButtonClick() {
     std::string name = fromUi(nameField->text(), labelOf(nameField));
     std::string desc = fromUi(plainTextOf(descField), labelOf(descField));
     ItemImage staged = imageFromControls();
+    const bool renamed = name != m_program.texts.oldName;
     saveNameDesc(m_program.texts, m_program.paths.proItemMsgFile, keyText(textIDfield), name, desc,
                  [&] { staged.storeItem(); });
+    if (renamed)
+        m_program.openWindow->requestListing(); // the list shows the new name
     m_program.item = std::move(staged);
     markUnchanged();
 }

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@ namespace pw::ui {
 namespace {
 
 constexpr int kLineHeight = 13;
+constexpr int kFilterRow = 26; // the filter field's row above the list
 // The progress bar is repainted at most this often during a listing: painting
 // it for every entry would cost more than reading the entries.
 constexpr qint64 kProgressRepaintMs = 40;
@@ -68,7 +70,7 @@ QString entryToUi(const ItemListEntry& entry) {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, 376, 75, 25);
+    button->setGeometry(left, 376 + kFilterRow, 75, 25);
     return button;
 }
 
@@ -77,7 +79,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("openWindow"));
     setWindowTitle(QStringLiteral("Open a Duskland item file"));
-    setFixedSize(368, 407);
+    // Taller than the listing alone by the filter row.
+    setFixedSize(368, 407 + kFilterRow);
     applyLook(this);
 
     // Created in tab order, which is also the order of the focus chain.
@@ -85,7 +88,7 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
 
     itemList = new QListWidget(this);
     itemList->setObjectName(QStringLiteral("itemList"));
-    itemList->setGeometry(6, 48, 356, 322);
+    itemList->setGeometry(6, 48 + kFilterRow, 356, 322);
     itemList->setSelectionMode(QAbstractItemView::SingleSelection);
     itemList->setUniformItemSizes(true);
     itemList->setItemDelegate(new LineHeightDelegate(itemList));
@@ -94,6 +97,20 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     label->setGeometry(6, 6, 200, 14);
     dirField = makeField(this, "dirField", QStringLiteral("Directory:"), 0);
     dirField->setGeometry(6, 22, 327, 21);
+
+    auto* filterLabel = new QLabel(QStringLiteral("Filter:"), this);
+    filterLabel->setGeometry(6, 48, 40, 21);
+    filterField = makeField(this, "filterField", QStringLiteral("Filter:"), 0);
+    filterField->setGeometry(48, 48, 314, 21);
+    filterField->setPlaceholderText(QStringLiteral("Part of a name or file name"));
+    filterField->setClearButtonEnabled(true);
+
+    missingLabel = new QLabel(itemList);
+    missingLabel->setObjectName(QStringLiteral("missingLabel"));
+    missingLabel->setGeometry(8, 8, 336, 100);
+    missingLabel->setWordWrap(true);
+    missingLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    missingLabel->hide();
 
     refreshButton = makeButton(this, "refreshButton", QStringLiteral("Refresh"), 144);
     openButton = makeButton(this, "openButton", QStringLiteral("Open"), 288);
@@ -109,13 +126,13 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
 
     loadingLabel = new QLabel(QStringLiteral("Reading item files in directory..."), this);
     loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
-    loadingLabel->setGeometry(8, 374, 300, 14);
+    loadingLabel->setGeometry(8, 374 + kFilterRow, 300, 14);
     loadingLabel->hide();
     loadingLabel->lower(); // behind the row of buttons
 
     progBar = new QProgressBar(this);
     progBar->setObjectName(QStringLiteral("progBar"));
-    progBar->setGeometry(6, 389, 357, 16);
+    progBar->setGeometry(6, 389 + kFilterRow, 357, 16);
     progBar->setRange(0, 0);
     progBar->setValue(0);
     progBar->setTextVisible(false);
@@ -126,7 +143,8 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     Timer->setInterval(1);
     Timer->setSingleShot(true);
 
-    setTabOrder(cancelButton, itemList);
+    setTabOrder(cancelButton, filterField);
+    setTabOrder(filterField, itemList);
     setTabOrder(itemList, dirField);
     setTabOrder(dirField, refreshButton);
     setTabOrder(refreshButton, openButton);
@@ -145,6 +163,8 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     connect(browseButton, &QToolButton::clicked, this,
             [this] { guard([&] { browseButtonClick(); }); });
     connect(dirField, &QLineEdit::textChanged, this, [this] { guard([&] { _readList(); }); });
+    connect(filterField, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(itemList, &QListWidget::itemDoubleClicked, openButton, &QPushButton::click);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     dirField->installEventFilter(this);
 }
@@ -201,6 +221,13 @@ void TopenWindow::TimerTimer() {
     // the same list, without the quadratic cost of insertions.
     std::stable_sort(shown.begin(), shown.end(), sortsBefore);
     itemList->addItems(shown);
+    applyFilter();
+    // An empty list would not say why: a folder that is not there says so.
+    const bool missing = !QFileInfo(dirField->text()).isDir();
+    missingLabel->setText(QStringLiteral("The folder \"%1\" does not exist. Choose the game's "
+                                         "item folder with the button beside the field.")
+                              .arg(dirField->text()));
+    missingLabel->setVisible(missing);
     setListing(false);
     listAgain = 0;
     if (failure)
@@ -225,13 +252,45 @@ void TopenWindow::browseButtonClick() {
         setFieldText(dirField, *chosen); // lists through the change event when the text changes
 }
 
+void TopenWindow::applyFilter() {
+    // Hiding rows one by one repaints nothing until the end.
+    const QString part = filterField->text();
+    itemList->setUpdatesEnabled(false);
+    for (int row = 0; row < itemList->count(); ++row) {
+        QListWidgetItem* entry = itemList->item(row);
+        bool hide = !part.isEmpty() && !entry->text().contains(part, Qt::CaseInsensitive);
+        entry->setHidden(hide);
+        if (hide)
+            entry->setSelected(false);
+    }
+    itemList->setUpdatesEnabled(true);
+}
+
+QListWidgetItem* TopenWindow::chosenEntry() const {
+    const auto selected = itemList->selectedItems();
+    if (!selected.isEmpty())
+        return selected.first();
+    // With nothing selected, the one entry a filter leaves is the choice.
+    if (filterField->text().isEmpty())
+        return nullptr;
+    QListWidgetItem* only = nullptr;
+    for (int row = 0; row < itemList->count(); ++row) {
+        if (itemList->item(row)->isHidden())
+            continue;
+        if (only)
+            return nullptr;
+        only = itemList->item(row);
+    }
+    return only;
+}
+
 void TopenWindow::openButtonClick() {
-    const auto selected = itemList->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    QListWidgetItem* chosen = chosenEntry();
+    if (!chosen)
         throw Error("No item is selected. Pick an item in the list, then press Open");
     if (!m_program.mainWindow->maybeSaveChanges())
         return;
-    QString text = itemList->item(selected.first().row())->text();
+    QString text = chosen->text();
     QString fileName = text.size() <= kFileNameLength ? text : text.right(kFileNameLength);
     // The field's text now, which need not be the directory listed.
     std::string path = joinPath(pathFromUi(dirField->text()), pathFromUi(fileName));

@@ -5,6 +5,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -66,7 +67,13 @@ class TopenWindow : public QDialog {
     int listAgain = 0; // 1: the next show, directory change or request lists again
 
     bool m_readTried = false; // the last Open got as far as reading a file
+    QLineEdit* filterField;
+    QLabel* missingLabel; // says so when the folder does not exist
     void setListing(bool listing);
+    // Keeps the entries that contain the filter's text, ignoring case.
+    void applyFilter();
+    // The selected entry, or the only one the filter leaves; nullptr for none.
+    QListWidgetItem* chosenEntry() const;
 };
 
 } // namespace pw::ui

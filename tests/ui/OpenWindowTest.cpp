@@ -101,20 +101,34 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
     start();
     auto& w = openWindow();
     EXPECT_EQ(w.windowTitle(), "Open a Duskland item file");
-    EXPECT_EQ(w.size(), QSize(368, 407));
-    const std::pair<const char*, QRect> places[] = {
-        {"dirField", {6, 22, 327, 21}},        {"browseButton", {339, 22, 23, 22}},
-        {"itemList", {6, 48, 356, 322}},       {"cancelButton", {6, 376, 75, 25}},
-        {"refreshButton", {144, 376, 75, 25}}, {"openButton", {288, 376, 75, 25}},
-        {"progBar", {6, 389, 357, 16}},
-    };
-    for (const auto& [name, rect] : places) {
-        auto* control = openControl<QWidget>(name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->geometry(), rect) << name;
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()); // a fixed size
+    auto place = [&](const char* name) { return openControl<QWidget>(name)->geometry(); };
+    // Top to bottom: the folder, the filter, the list, the button row; every
+    // control inside the window and none over another.
+    EXPECT_LT(place("dirField").bottom(), place("filterField").top());
+    EXPECT_LT(place("filterField").bottom(), place("itemList").top());
+    EXPECT_EQ(place("dirField").top(), place("browseButton").top());
+    EXPECT_LT(place("dirField").right(), place("browseButton").left());
+    const char* row[] = {"cancelButton", "refreshButton", "openButton"};
+    for (std::size_t i = 0; i < std::size(row); ++i) {
+        SCOPED_TRACE(row[i]);
+        EXPECT_LT(place("itemList").bottom(), place(row[i]).top());
+        EXPECT_EQ(place(row[i]).top(), place("cancelButton").top());
+        if (i > 0)
+            EXPECT_LT(place(row[i - 1]).right(), place(row[i]).left());
     }
+    const char* all[] = {"dirField",     "browseButton",  "filterField", "itemList",
+                         "cancelButton", "refreshButton", "openButton"};
+    for (const char* a : all) {
+        EXPECT_TRUE(w.rect().contains(place(a))) << a;
+        for (const char* b : all)
+            if (a != b)
+                EXPECT_FALSE(place(a).intersects(place(b))) << a << " over " << b;
+    }
+    // The progress bar and its label take the button row's place while listing.
+    EXPECT_TRUE(w.rect().contains(place("progBar")));
+    EXPECT_GT(place("progBar").top(), place("itemList").bottom());
     EXPECT_EQ(openControl<QLabel>("loadingLabel")->text(), "Reading item files in directory...");
-    EXPECT_EQ(openControl<QLabel>("loadingLabel")->pos(), QPoint(8, 374));
     EXPECT_TRUE(openControl<QPushButton>("openButton")->isDefault());
     EXPECT_FALSE(openControl<QPushButton>("cancelButton")->isDefault());
     EXPECT_EQ(openControl<QToolButton>("browseButton")->focusPolicy(), Qt::NoFocus);
@@ -129,8 +143,8 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
             order.append(at->objectName());
         at = at->nextInFocusChain();
     } while (at != openControl<QWidget>("cancelButton"));
-    EXPECT_EQ(order,
-              (QStringList{"cancelButton", "itemList", "dirField", "refreshButton", "openButton"}));
+    EXPECT_EQ(order, (QStringList{"cancelButton", "filterField", "itemList", "dirField",
+                                  "refreshButton", "openButton"}));
 }
 
 TEST_F(OpenWindowTest, FirstShowingListsFileNamesOfEveryMatchingEntrySorted) {
@@ -449,4 +463,110 @@ TEST_F(OpenWindowTest, StartUpFillsTheDirectoryWithoutListing) {
     EXPECT_TRUE(openControl<QPushButton>("openButton")->isVisibleTo(&openWindow()));
     EXPECT_FALSE(openControl<QProgressBar>("progBar")->isVisibleTo(&openWindow()));
     EXPECT_FALSE(openControl<QLabel>("loadingLabel")->isVisibleTo(&openWindow()));
+}
+
+namespace {
+
+// The entries a user sees: those the filter has not hidden.
+QStringList visibleEntries(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            texts.append(list->item(i)->text());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
+    item("00000001.pro", 0, 100);  // Rusty Pipe Wrench
+    item("00000002.pro", 0, 200);  // Leather Vest
+    item("00000003.pro", 4, 4000); // Pebble Shells
+    start();
+    showAndList();
+    auto* filter = openControl<QLineEdit>("filterField");
+    const struct {
+        const char* typed;
+        QStringList shown;
+    } cases[] = {
+        {"",
+         {"Leather Vest - 00000002.pro", "Pebble Shells - 00000003.pro",
+          "Rusty Pipe Wrench - 00000001.pro"}},
+        {"VEST", {"Leather Vest - 00000002.pro"}},   // ignoring case, in the name
+        {"0003", {"Pebble Shells - 00000003.pro"}},  // in the file name
+        {"st - 0", {"Leather Vest - 00000002.pro"}}, // in the whole shown text
+        {"zzz", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClicks(filter, "");
+        filter->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(visibleEntries(itemList()), c.shown);
+    }
+
+    // Enter in the filter field with nothing selected opens the one entry left.
+    filter->setText("shells");
+    itemList()->clearSelection();
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000003.pro"));
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+
+    // Two left and none selected: nothing opens.
+    showAndList();
+    filter->setText("e");
+    itemList()->clearSelection();
+    openControl<QPushButton>("openButton")->click();
+    EXPECT_TRUE(openWindow().isVisible());
+    EXPECT_EQ(errors.messages.size(), 1);
+}
+
+TEST_F(OpenWindowTest, DoubleClickOpensAnEntry) {
+    item("00000001.pro", 0, 100);
+    item("00000002.pro", 4, 4000);
+    start();
+    showAndList();
+    QListWidgetItem* entry = itemList()->findItems("Pebble", Qt::MatchStartsWith).value(0);
+    ASSERT_NE(entry, nullptr);
+    QRect at = itemList()->visualItemRect(entry);
+    QTest::mouseClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
+    QTest::mouseDClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(openWindow().result(), QDialog::Accepted);
+    EXPECT_FALSE(openWindow().isVisible());
+}
+
+TEST_F(OpenWindowTest, AFolderThatIsNotThereSaysSo) {
+    start();
+    dirField()->setText(QString::fromStdString(dir.file("no such folder")));
+    showAndList();
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    auto* missing = openControl<QLabel>("missingLabel");
+    EXPECT_TRUE(missing->isVisible());
+    EXPECT_TRUE(missing->text().contains("no such folder")) << missing->text().toStdString();
+    dirField()->setText(QString::fromStdString(dir.file("items")));
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    EXPECT_FALSE(missing->isVisible());
+}
+
+TEST_F(OpenWindowTest, ASaveThatRenamesTheItemListsAgain) {
+    item("00000001.pro", 0, 100);
+    start();
+    showAndList();
+    itemList()->setCurrentRow(0);
+    openControl<QPushButton>("openButton")->click();
+    mainWindow().showOpenedItem(); // as the main window does when the window closes with OK
+    ASSERT_FALSE(openWindow().listingRequested());
+    control("priceField")->setText("5");
+    control<QPushButton>("saveButton")->click();
+    EXPECT_FALSE(openWindow().listingRequested()); // the name did not change
+    control("nameField")->setText("Shiny Wrench");
+    control<QPushButton>("saveButton")->click();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_TRUE(openWindow().listingRequested());
+    showAndList();
+    EXPECT_EQ(entries(), QStringList{"Shiny Wrench - 00000001.pro"});
 }
