@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_CONTACT "The Protowright developers <protowright@users.invalid
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the item files of Duskland and Duskland 2")
 set(CPACK_PACKAGE_DESCRIPTION
     "Protowright opens the binary item files (.pro) of the game, shows their values with\n"
-    "readable names from the game's message and list files, and writes them back; bytes\n"
+    "readable names from the game's message and list files, and writes them back. Bytes\n"
     "that were not changed stay as they were. protowright-cli shows, dumps, loads and\n"
     "batch-edits item files without the windows.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")

@@ -3,8 +3,12 @@
 #include "common/FileIo.h"
 #include "common/Version.h"
 #include "settings/HiveFileRegistry.h"
+#include "ui/App.h"
 #include "ui/CommandLine.h"
 
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -275,3 +279,20 @@ TEST(CommandLineProgram, HelpAndVersionNeedNoDisplay) {
 }
 
 } // namespace
+
+TEST(AboutWindow, ShowsTheProgramsVersionUnderItsOwnCaption) {
+    pw::ui::TaboutWindow about;
+    auto* version = about.findChild<QLabel*>(QStringLiteral("version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QString::fromLatin1(pw::kVersion));
+    EXPECT_EQ(about.windowTitle(), "About");
+    auto* group = about.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "[ About PWR ]");
+}
+
+TEST(ProgramIcon, ComesFromTheResourcesInSmallAndLargeSizes) {
+    const QList<QSize> sizes = pw::ui::programIcon().availableSizes();
+    for (int size : {16, 32, 48, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+}
