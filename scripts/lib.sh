@@ -15,6 +15,9 @@ UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
 # package's dependencies.
 PACKAGE_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
 
+# The SVG renderer that scripts/make-icons draws the icon's PNGs with.
+ICON_PACKAGES=(librsvg2-bin)
+
 # Packages the fuzz build needs: clang, the libFuzzer and sanitizer runtimes,
 # and llvm-symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
