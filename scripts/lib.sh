@@ -10,6 +10,14 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbe
 # Packages the Qt application needs, to build and to run.
 UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
 
+# Packages the install and package checks need: the validators of the
+# desktop entry and the AppStream metainfo, and dpkg-shlibdeps for the
+# package's dependencies.
+PACKAGE_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
+
+# The SVG renderer that scripts/make-icons draws the icon's PNGs with.
+ICON_PACKAGES=(librsvg2-bin)
+
 # Packages the fuzz build needs: clang, the libFuzzer and sanitizer runtimes,
 # and llvm-symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)

@@ -1,6 +1,7 @@
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
 #include "common/Error.h"
+#include "common/Version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,7 +16,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     CLI::App app{"Protowright command line: Duskland item files as text, for version control, "
                  "scripts and batch edits.",
                  "protowright-cli"};
-    app.set_version_flag("--version", PROTOWRIGHT_VERSION);
+    app.set_version_flag("--version", kVersion);
     app.require_subcommand(1);
     app.fallthrough();
 

@@ -1,5 +1,6 @@
 #include "ui/About.h"
 
+#include "common/Version.h"
 #include "ui/Look.h"
 
 #include <QFontDatabase>
@@ -60,17 +61,22 @@ TaboutWindow::TaboutWindow(QWidget* parent) : QDialog(parent) {
     captionFont.setPixelSize(13);
     QFont valueFont = captionFont;
     valueFont.setBold(true);
-    const QString rows[][2] = {
-        {QStringLiteral("Author:"), QStringLiteral("The Protowright developers")},
-        {QStringLiteral("E-mail:"), QStringLiteral("protowright@users.invalid")},
-        {QStringLiteral("Home Page URL:"), QStringLiteral("protowright.invalid")},
+    const QString rows[][3] = {
+        {QStringLiteral("version"), QStringLiteral("Version:"), QString::fromLatin1(kVersion)},
+        {QStringLiteral("author"), QStringLiteral("Author:"),
+         QStringLiteral("The Protowright developers")},
+        {QStringLiteral("email"), QStringLiteral("E-mail:"),
+         QStringLiteral("protowright@users.invalid")},
+        {QStringLiteral("homePage"), QStringLiteral("Home Page URL:"),
+         QStringLiteral("protowright.invalid")},
     };
     int row = 1;
-    for (const auto& [caption, value] : rows) {
+    for (const auto& [name, caption, value] : rows) {
         auto* label = new QLabel(caption, group);
         label->setFont(captionFont);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* text = new QLabel(value, group);
+        text->setObjectName(name);
         text->setFont(valueFont);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(label, row, 0);

@@ -1,6 +1,7 @@
 #include "ui/App.h"
 
 #include "ui/About.h"
+#include "ui/CommandLine.h"
 #include "ui/Config.h"
 #include "ui/Look.h"
 #include "ui/Main.h"
@@ -8,18 +9,39 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QIcon>
 
 #include <csignal>
 
 namespace pw::ui {
+
+QIcon programIcon() {
+    QIcon icon;
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString& name : icons.entryList(QDir::Files))
+        icon.addFile(icons.filePath(name)); // each file's size is read from the file
+    return icon;
+}
 
 int runProtowright(int argc, char** argv) {
 #ifdef SIGXFSZ
     // A file-size limit then fails the write ("Disk full") instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QApplication app(argc, argv);
+    // --help and --version are answered before the application exists, so
+    // they need no display. Qt's own options (-platform ...) are unknown
+    // until then: the parse after it decides on those command lines.
+    const CommandLine early = parseCommandLine(commandLineArguments(argc, argv));
+    if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version)
+        return answerCommandLine(early);
+
+    QApplication app(argc, argv); // takes Qt's options out of argv
+    const CommandLine commandLine = parseCommandLine(commandLineArguments(argc, argv));
+    if (commandLine.action != CommandLine::Action::Run)
+        return answerCommandLine(commandLine);
     setUpApplication(app);
+    QApplication::setWindowIcon(programIcon());
 
     Program program;
     // Created in this order: the main window makes the registry accessor first.
@@ -32,7 +54,9 @@ int runProtowright(int argc, char** argv) {
     program.configWindow = &configWindow;
     program.aboutWindow = &aboutWindow;
 
-    mainWindow.show();
+    mainWindow.show(); // reads the settings, which the item's folder then overrides
+    if (!commandLine.itemFile.empty())
+        openItemAtStart(program, commandLine.itemFile);
     return app.exec();
 }
 

@@ -1,0 +1,148 @@
+#include "ui/CommandLine.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/Version.h"
+#include "item/ItemImage.h"
+#include "ui/Codepage.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Main.h"
+#include "ui/Open.h"
+#include "ui/Program.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace pw::ui {
+namespace {
+
+const char* const kProgramName = "protowright";
+
+// The absolute path of an existing item file; throws Error otherwise.
+std::string itemFileOf(const QString& argument) {
+    const std::string given = pathFromUi(argument);
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(toFsPath(given), error);
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status))
+        throw Error("No such file: " + given);
+    if (std::filesystem::is_directory(status))
+        throw Error(given + " is a folder; give an item file (.pro) in it");
+    return fromFsPath(path.lexically_normal());
+}
+
+// A message from the program to its terminal, byte for byte as the paths in it were given.
+void print(std::FILE* stream, const QString& text) {
+    const std::string bytes = pathFromUi(text);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+QStringList commandLineArguments(int argc, char** argv) {
+#ifdef _WIN32
+    // Windows hands Qt the wide command line; argv holds it in the ANSI code page.
+    if (QCoreApplication::instance())
+        return QCoreApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+#else
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(pathToUi(argv[i]));
+    return arguments;
+#endif
+}
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Edits the item files (.pro) of Duskland and Duskland 2."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the program's version and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE.pro"),
+                                 QStringLiteral("The item file to open at start-up; its folder is "
+                                                "the open window's folder for this run."),
+                                 QStringLiteral("[FILE.pro]"));
+
+    CommandLine result;
+    try {
+        if (!parser.parse(arguments))
+            throw Error(parser.errorText().toStdString());
+        if (parser.isSet(help)) {
+            // The usage line names the program as installed: the parser's own
+            // names the path it was started by, or nothing before the
+            // application object exists.
+            QString text = parser.helpText();
+            text.remove(0, text.indexOf(u'\n'));
+            result.action = CommandLine::Action::Help;
+            result.text = QStringLiteral("Usage: %1 [options] [FILE.pro]")
+                              .arg(QString::fromLatin1(kProgramName)) +
+                          text;
+            return result;
+        }
+        if (parser.isSet(version)) {
+            result.action = CommandLine::Action::Version;
+            result.text = QStringLiteral("Protowright %1\n").arg(QString::fromLatin1(kVersion));
+            return result;
+        }
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1)
+            throw Error("One item file at a time: " + std::to_string(files.size()) + " were given");
+        if (!files.isEmpty())
+            result.itemFile = itemFileOf(files.first());
+    } catch (const Error& e) {
+        result.action = CommandLine::Action::Error;
+        result.itemFile.clear();
+        result.text = QStringLiteral("%1: %2\nRun '%1 --help' for the options.\n")
+                          .arg(QString::fromLatin1(kProgramName), pathToUi(errorText(e)));
+    }
+    return result;
+}
+
+int answerCommandLine(const CommandLine& commandLine) {
+    if (commandLine.action == CommandLine::Action::Error) {
+        print(stderr, commandLine.text);
+        return kUsageExitCode;
+    }
+    print(stdout, commandLine.text);
+    return 0;
+}
+
+void openItemAtStart(Program& program, const std::string& itemFile) {
+    // The field alone: neither a listing now nor a stored setting; the window
+    // lists the folder when it is next shown.
+    QLineEdit* dirField = program.openWindow->dirField;
+    {
+        const QSignalBlocker quiet(dirField);
+        dirField->setText(pathToUi(fromFsPath(toFsPath(itemFile).parent_path())));
+    }
+    program.openWindow->requestListing();
+
+    guard([&] {
+        ItemImage& item = program.item;
+        try {
+            item.loadItem(itemFile);
+        } catch (...) {
+            item = ItemImage{}; // no item: nothing half read can be shown or saved
+            throw;
+        }
+        program.mainWindow->showOpenedItem();
+    });
+}
+
+} // namespace pw::ui

@@ -1,0 +1,298 @@
+#include "UiFixture.h"
+
+#include "common/FileIo.h"
+#include "common/Version.h"
+#include "settings/HiveFileRegistry.h"
+#include "ui/App.h"
+#include "ui/CommandLine.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+
+using pw::ui::CommandLine;
+using Action = pw::ui::CommandLine::Action;
+
+namespace {
+
+QString ui(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
+std::string version() {
+    return std::string("Protowright ") + pw::kVersion + "\n";
+}
+
+// An item file of the first kind, named by its text ID in the fixture's pro_item.msg.
+std::string writeItem(const std::string& path, std::int32_t textId) {
+    std::filesystem::create_directories(pw::toFsPath(path).parent_path());
+    pw::ItemImage built;
+    built.itemKind = pw::kindTextOf(0);
+    built.itemFile = path;
+    built.putByte("none", pw::kKindCodeOffset, 0);
+    built.putInt("none", textId, 4, -1);
+    built.storeItem();
+    return path;
+}
+
+TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
+    TempDir dir;
+    std::filesystem::create_directories(pw::toFsPath(dir.file("mod")));
+    std::filesystem::create_directories(pw::toFsPath(dir.file("folder.pro")));
+    const std::string item = dir.write("mod/00000003.pro", std::string(120, '\0'));
+    const std::string missing = dir.file("mod/00000004.pro");
+
+    struct Case {
+        const char* what;
+        QStringList arguments; // after the program's name
+        Action action;
+        std::string itemFile;
+        QStringList textHas; // parts the answer's text must hold
+    };
+    const Case cases[] = {
+        {"nothing", {}, Action::Run, "", {}},
+        {"an item file", {ui(item)}, Action::Run, item, {}},
+        {"a path with dots", {ui(dir.file("mod/../mod/./00000003.pro"))}, Action::Run, item, {}},
+        {"--help",
+         {"--help"},
+         Action::Help,
+         "",
+         {"Usage: protowright [options] [FILE.pro]\n", "--version", "FILE.pro"}},
+        {"-h, with a file", {"-h", ui(item)}, Action::Help, "", {"Usage: protowright"}},
+        {"--version", {"--version"}, Action::Version, "", {ui(version())}},
+        {"-v", {"-v"}, Action::Version, "", {ui(version())}},
+        {"an unknown option",
+         {"--frobnicate"},
+         Action::Error,
+         "",
+         {"protowright: ", "frobnicate", "protowright --help"}},
+        {"an unknown option beside a file", {ui(item), "-x"}, Action::Error, "", {"'x'"}},
+        {"two files", {ui(item), ui(item)}, Action::Error, "", {"One item file at a time: 2"}},
+        {"a missing file", {ui(missing)}, Action::Error, "", {"No such file: " + ui(missing)}},
+        {"an empty name", {""}, Action::Error, "", {"No such file"}},
+        {"a folder", {ui(dir.file("folder.pro"))}, Action::Error, "", {"is a folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CommandLine got =
+            pw::ui::parseCommandLine(QStringList{"/usr/bin/protowright"} + c.arguments);
+        EXPECT_EQ(got.action, c.action);
+        EXPECT_EQ(got.itemFile, c.itemFile);
+        for (const QString& part : c.textHas) {
+            EXPECT_TRUE(got.text.contains(part))
+                << got.text.toStdString() << "\nlacks: " << part.toStdString();
+        }
+        if (c.action == Action::Run) {
+            EXPECT_TRUE(got.text.isEmpty()) << got.text.toStdString();
+        }
+        if (c.action == Action::Error) {
+            EXPECT_TRUE(got.text.endsWith(u'\n'));
+        }
+    }
+}
+
+TEST(CommandLineParse, RelativeFileIsTakenFromTheWorkingDirectory) {
+    TempDir dir;
+    const std::string item = dir.write("00000003.pro", std::string(120, '\0'));
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(pw::toFsPath(dir.path()));
+    const CommandLine got = pw::ui::parseCommandLine({"protowright", "00000003.pro"});
+    std::filesystem::current_path(old);
+    EXPECT_EQ(got.action, Action::Run);
+    EXPECT_EQ(std::filesystem::weakly_canonical(pw::toFsPath(got.itemFile)),
+              std::filesystem::weakly_canonical(pw::toFsPath(item)));
+    EXPECT_TRUE(pw::toFsPath(got.itemFile).is_absolute());
+}
+
+#ifndef _WIN32
+TEST(CommandLineParse, FileNameThatIsNotUtf8ComesBackByteForByte) {
+    TempDir dir;
+    const std::string item = dir.write("M\xfcll.pro", std::string(120, '\0'));
+    char program[] = "protowright";
+    std::string file = item;
+    char* argv[] = {program, file.data()};
+    const CommandLine got = pw::ui::parseCommandLine(pw::ui::commandLineArguments(2, argv));
+    EXPECT_EQ(got.action, Action::Run) << got.text.toStdString();
+    EXPECT_EQ(got.itemFile, item);
+}
+#endif
+
+// The item given on the command line, opened in a started program.
+class CommandLineFileTest : public UiFixture {
+  protected:
+    std::string storedDirectory() {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        if (!registry.valueExists("Default Open Directory"))
+            return "(absent)";
+        return registry.readString("Default Open Directory");
+    }
+};
+
+TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
+    const std::string item = writeItem(dir.file("mod/proto/items/00000007.pro"), 100);
+    start();
+    const std::string before = storedDirectory();
+    const QString openFolderBefore = program().openWindow->dirField->text();
+
+    pw::ui::openItemAtStart(program(), item);
+
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(program().item.itemFile, item);
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
+    EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    EXPECT_EQ(program().openWindow->dirField->text().toStdString(), dir.file("mod/proto/items"));
+    EXPECT_NE(program().openWindow->dirField->text(), openFolderBefore);
+    EXPECT_EQ(storedDirectory(), before);
+
+    // The open window, when next shown, lists the item's folder.
+    auto& open = *program().openWindow;
+    open.show();
+    auto* timer = open.findChild<QTimer*>(QStringLiteral("Timer"));
+    ASSERT_NE(timer, nullptr);
+    for (int i = 0; i < 400 && timer->isActive(); ++i)
+        QTest::qWait(5);
+    auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("00000007.pro")))
+        << list->item(0)->text().toStdString();
+    open.hide();
+}
+
+TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
+    const std::string item = dir.write("items/00000009.pro", "short"); // fewer bytes than any item
+    start();
+    pw::ui::openItemAtStart(program(), item);
+
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages.first().contains(ui(item)))
+        << errors.messages.first().toStdString();
+    EXPECT_TRUE(program().item.itemFile.empty());
+    EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
+    EXPECT_EQ(program().openWindow->dirField->text().toStdString(), dir.file("items"));
+}
+
+// The built program: what it prints and its exit code.
+struct Finished {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Finished runProgram(const QStringList& arguments, const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PROTOWRIGHT_APP), arguments);
+    Finished run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "still running: " << arguments.join(' ').toStdString();
+        return run;
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// `text` holds `part`; an empty `part` means nothing at all.
+void expectHolds(const QString& text, const QString& part) {
+    if (part.isEmpty()) {
+        EXPECT_EQ(text, "");
+    } else {
+        EXPECT_TRUE(text.contains(part)) << text.toStdString() << "\nlacks: " << part.toStdString();
+    }
+}
+
+TEST(CommandLineProgram, PrintsAnswersAndExitsWithTheirCodes) {
+    TempDir dir;
+    const std::string item = dir.write("00000003.pro", std::string(120, '\0'));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ui(dir.file("config")));
+    // Else Qt warns on standard error, where only the program's own messages may be.
+    std::filesystem::create_directories(pw::toFsPath(dir.file("runtime")));
+    std::filesystem::permissions(pw::toFsPath(dir.file("runtime")),
+                                 std::filesystem::perms::owner_all);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), ui(dir.file("runtime")));
+
+    struct Case {
+        const char* what;
+        QStringList arguments;
+        int exitCode;
+        QString outHas; // empty: nothing on standard output
+        QString errHas; // empty: nothing on standard error
+    };
+    const Case cases[] = {
+        {"--version", {"--version"}, 0, ui(version()), ""},
+        {"--help", {"--help"}, 0, "Usage: protowright [options] [FILE.pro]", ""},
+        {"an unknown option", {"--frobnicate"}, 2, "", "protowright: Unknown option 'frobnicate'."},
+        {"Qt's own option then an unknown one",
+         {"-platform", "offscreen", "--frobnicate"},
+         2,
+         "",
+         "frobnicate"},
+        {"Qt's own option and --version",
+         {"-platform", "offscreen", "--version"},
+         0,
+         ui(version()),
+         ""},
+        {"two files", {ui(item), ui(item)}, 2, "", "One item file at a time"},
+        {"a missing file",
+         {ui(dir.file("none.pro"))},
+         2,
+         "",
+         "No such file: " + ui(dir.file("none.pro"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Finished run = runProgram(c.arguments, environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        expectHolds(run.out, c.outHas);
+        expectHolds(run.err, c.errHas);
+    }
+}
+
+TEST(CommandLineProgram, HelpAndVersionNeedNoDisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    const Finished shown = runProgram({"--version"}, environment);
+    EXPECT_EQ(shown.exitCode, 0) << shown.err.toStdString();
+    EXPECT_EQ(shown.out.toStdString(), version());
+    const Finished help = runProgram({"--help"}, environment);
+    EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: protowright")))
+        << help.out.toStdString();
+}
+
+} // namespace
+
+TEST(AboutWindow, ShowsTheProgramsVersionUnderItsOwnCaption) {
+    pw::ui::TaboutWindow about;
+    auto* version = about.findChild<QLabel*>(QStringLiteral("version"));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->text(), QString::fromLatin1(pw::kVersion));
+    EXPECT_EQ(about.windowTitle(), "About");
+    auto* group = about.findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->title(), "[ About PWR ]");
+}
+
+TEST(ProgramIcon, ComesFromTheResourcesInSmallAndLargeSizes) {
+    const QList<QSize> sizes = pw::ui::programIcon().availableSizes();
+    for (int size : {16, 32, 48, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+}
