@@ -126,11 +126,7 @@ int answerCommandLine(const CommandLine& commandLine) {
 void openItemAtStart(Program& program, const std::string& itemFile) {
     // The field alone: neither a listing now nor a stored setting; the window
     // lists the folder when it is next shown.
-    QLineEdit* dirField = program.openWindow->dirField;
-    {
-        const QSignalBlocker quiet(dirField);
-        dirField->setText(pathToUi(fromFsPath(toFsPath(itemFile).parent_path())));
-    }
+    program.openWindow->setDirectory(pathToUi(fromFsPath(toFsPath(itemFile).parent_path())));
     program.openWindow->requestListing();
 
     guard([&] {

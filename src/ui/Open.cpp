@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -309,6 +310,8 @@ QString TopenWindow::directory() const {
 }
 
 void TopenWindow::setDirectory(const QString& folder) {
+    // Set, not typed: whether it lists is up to the caller (requestListing).
+    const QSignalBlocker quiet(dirField);
     dirField->setText(folder);
 }
 

@@ -40,6 +40,7 @@ class TopenWindow : public QDialog {
     void _writeRegistry();
 
     // The directory field's text, which is the folder listed and opened from.
+    // Setting it lists nothing by itself.
     QString directory() const;
     void setDirectory(const QString& folder);
     // Whether the next showing, directory change or refresh lists again.

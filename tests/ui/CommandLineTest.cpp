@@ -37,8 +37,8 @@ std::string writeItem(const std::string& path, std::int32_t textId) {
     pw::ItemImage built;
     built.itemKind = pw::kindTextOf(0);
     built.itemFile = path;
-    built.putByte("none", pw::kKindCodeOffset, 0);
-    built.putInt("none", textId, 4, -1);
+    built.putByte(pw::Area::Header, pw::kKindCodeOffset, 0);
+    built.putInt(pw::Area::Header, textId, 4, -1);
     built.storeItem();
     return path;
 }
@@ -141,7 +141,7 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     const std::string item = writeItem(dir.file("mod/proto/items/00000007.pro"), 100);
     start();
     const std::string before = storedDirectory();
-    const QString openFolderBefore = program().openWindow->dirField->text();
+    const QString openFolderBefore = program().openWindow->directory();
 
     pw::ui::openItemAtStart(program(), item);
 
@@ -150,8 +150,8 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_FALSE(mainWindow().isWindowModified());
-    EXPECT_EQ(program().openWindow->dirField->text().toStdString(), dir.file("mod/proto/items"));
-    EXPECT_NE(program().openWindow->dirField->text(), openFolderBefore);
+    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("mod/proto/items"));
+    EXPECT_NE(program().openWindow->directory(), openFolderBefore);
     EXPECT_EQ(storedDirectory(), before);
 
     // The open window, when next shown, lists the item's folder.
@@ -179,7 +179,7 @@ TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
         << errors.messages.first().toStdString();
     EXPECT_TRUE(program().item.itemFile.empty());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
-    EXPECT_EQ(program().openWindow->dirField->text().toStdString(), dir.file("items"));
+    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("items"));
 }
 
 // The built program: what it prints and its exit code.
