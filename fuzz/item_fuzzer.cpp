@@ -77,19 +77,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool stored = succeeds([&] { image.storeItem(); });
     const std::string after = fuzz::getFile(path);
-    if (typeChange == 7 || !stored) {
+    // While byte 35 holds the kind read, the file keeps the layout it was read
+    // with: unchanged, as nothing else was edited.
+    const bool readLayout =
+        typeChange == 7 ||
+        (file.size() >= 57 && typeChange == static_cast<std::uint8_t>(file[pw::kKindCodeOffset]));
+    if (readLayout || !stored) {
         fuzz::check(!loaded || stored, "the store after a good load failed");
         fuzz::check(after == file, "load and store changed the file");
         return 0;
     }
 
+    // Another kind code: the header and the block of the kind in use, nothing behind.
     const std::string written =
         bytesOf(image.area(pw::Area::Header)) + bytesOf(image.blockOfItemKind());
-    fuzz::check(after.compare(0, written.size(), written) == 0, "the file is not the image");
-    const std::string behind = after.substr(std::min(after.size(), written.size()));
-    fuzz::check(behind.empty() || (file.size() > written.size() &&
-                                   behind == std::string_view(file).substr(written.size())),
-                "bytes of the file moved to another offset");
+    fuzz::check(after == written, "the file is not the image");
     pw::ItemImage reread;
     fuzz::check(succeeds([&] { reread.loadItem(path); }), "a stored item does not load");
     return 0;
