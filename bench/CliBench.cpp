@@ -1,6 +1,7 @@
 // The command-line tool on the generated folder of 10,000 items: a dump of
 // every item with its names, and the listing, each against the floor pass.
 #include "BenchData.h"
+#include "SharedBenchmarks.h"
 #include "Targets.h"
 
 #include "cli/Commands.h"
@@ -15,13 +16,7 @@
 namespace pw::bench {
 namespace {
 
-// The I/O that any pass over the folder cannot avoid: enumerate and read 56 bytes each.
-void FloorPass(benchmark::State& state) {
-    const auto& data = benchData();
-    for (auto _ : state)
-        for (const auto& name : itemFileNames(data.items))
-            benchmark::DoNotOptimize(readFileHead(joinPath(data.items, name), kListingHeadSize));
-}
+// The I/O that any pass over the folder cannot avoid (SharedBenchmarks.h).
 BENCHMARK(FloorPass)->Unit(benchmark::kMillisecond);
 
 // The text files besides pro_item.msg, small as the game's are.
@@ -88,12 +83,9 @@ void CliList(benchmark::State& state) {
 BENCHMARK(CliList)->Unit(benchmark::kMillisecond);
 
 std::vector<Target> targets(const RecordingReporter& t) {
-    auto ratio = [&](const char* a, const char* b) {
-        return t.seconds(b) > 0 ? t.seconds(a) / t.seconds(b) : 0.0;
-    };
     return {
-        {"cli dump with names / floor pass", ratio("CliDumpWithNames", "FloorPass"), 2.0, ""},
-        {"cli list / floor pass", ratio("CliList", "FloorPass"), 1.5, ""},
+        {"cli dump with names / floor pass", t.ratio("CliDumpWithNames", "FloorPass"), 2.0, ""},
+        {"cli list / floor pass", t.ratio("CliList", "FloorPass"), 1.5, ""},
     };
 }
 

@@ -1,5 +1,6 @@
 // Listing and lookup costs of the core on a generated folder of 10,000 items.
 #include "BenchData.h"
+#include "SharedBenchmarks.h"
 #include "Targets.h"
 
 #include "common/FileIo.h"
@@ -11,20 +12,8 @@
 namespace pw::bench {
 namespace {
 
-// The I/O that listing by name cannot avoid: enumerate and read 56 bytes each.
-void FloorPass(benchmark::State& state) {
-    const auto& data = benchData();
-    for (auto _ : state)
-        for (const auto& name : itemFileNames(data.items))
-            benchmark::DoNotOptimize(readFileHead(joinPath(data.items, name), kListingHeadSize));
-}
+// The floor pass and the core's listing by name, in SharedBenchmarks.h.
 BENCHMARK(FloorPass)->Unit(benchmark::kMillisecond);
-
-void CoreListingByName(benchmark::State& state) {
-    const auto& data = benchData();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(listItemFiles(data.items, data.msgFile, false));
-}
 BENCHMARK(CoreListingByName)->Unit(benchmark::kMillisecond);
 
 // One full scan of the message file per item, for comparison; run once.
@@ -58,12 +47,9 @@ void LookUpAbsentKey(benchmark::State& state) {
 BENCHMARK(LookUpAbsentKey)->Unit(benchmark::kMicrosecond);
 
 std::vector<Target> targets(const RecordingReporter& t) {
-    auto ratio = [&](const char* a, const char* b) {
-        return t.seconds(b) > 0 ? t.seconds(a) / t.seconds(b) : 0.0;
-    };
     return {
-        {"core listing by name / floor pass", ratio("CoreListingByName", "FloorPass"), 1.5, ""},
-        {"absent-key lookup / reading the file", ratio("LookUpAbsentKey", "ReadMessageFile"), 2.0,
+        {"core listing by name / floor pass", t.ratio("CoreListingByName", "FloorPass"), 1.5, ""},
+        {"absent-key lookup / reading the file", t.ratio("LookUpAbsentKey", "ReadMessageFile"), 2.0,
          ""},
     };
 }

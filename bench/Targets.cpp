@@ -17,6 +17,10 @@ double RecordingReporter::seconds(const std::string& function) const {
     return found == m_seconds.end() ? 0.0 : found->second;
 }
 
+double RecordingReporter::ratio(const std::string& function, const std::string& over) const {
+    return seconds(over) > 0 ? seconds(function) / seconds(over) : 0.0;
+}
+
 int reportTargets(const std::vector<Target>& targets) {
     int exitCode = 0;
     for (const auto& t : targets) {

@@ -15,6 +15,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     RecordingReporter() : ConsoleReporter(OO_Tabular) {} // plain text: the output goes to files
     void ReportRuns(const std::vector<Run>& runs) override;
     double seconds(const std::string& function) const; // 0 when it did not run
+    // The time of one over that of the other; 0 when either did not run.
+    double ratio(const std::string& function, const std::string& over) const;
 
   private:
     std::map<std::string, double> m_seconds;

@@ -1,6 +1,7 @@
 // The open window's listing by name of 10,000 items, offscreen, against the
 // core listing of the same folder in the same run.
 #include "BenchData.h"
+#include "SharedBenchmarks.h"
 #include "Targets.h"
 
 #include "item/ItemListing.h"
@@ -68,11 +69,7 @@ void WindowListingByName(benchmark::State& state) {
 }
 BENCHMARK(WindowListingByName)->Unit(benchmark::kMillisecond);
 
-void CoreListingByName(benchmark::State& state) {
-    const auto& data = benchData();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(listItemFiles(data.items, data.msgFile, false));
-}
+// The core's listing by name (SharedBenchmarks.h), for the ratio.
 BENCHMARK(CoreListingByName)->Unit(benchmark::kMillisecond);
 
 long statusKiB(const char* field) {

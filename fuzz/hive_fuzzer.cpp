@@ -4,6 +4,7 @@
 // value back, and keep every other value as it was.
 #include "FuzzSupport.h"
 
+#include "common/AsciiText.h"
 #include "settings/HiveFile.h"
 #include "settings/HiveFileRegistry.h"
 #include "settings/Utf16.h"
@@ -13,20 +14,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace {
-
-bool sameNameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider in(data, size);
@@ -70,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const auto& other : values) {
-        if (sameNameIgnoringAsciiCase(other.key, key) &&
-            sameNameIgnoringAsciiCase(other.name, name))
+        if (pw::equalIgnoringAsciiCase(other.key, key) &&
+            pw::equalIgnoringAsciiCase(other.name, name))
             continue;
         fuzz::check(stored->find(other.key, other.name) == before.find(other.key, other.name),
                     "a store changed another value");

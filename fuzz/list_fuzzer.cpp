@@ -4,6 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "text/ListFile.h"
+#include "text/TextLines.h"
 
 #include <cstdint>
 #include <string>

@@ -49,14 +49,20 @@ ensure_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build PRESET BUILD_DIR: configures the build folder of a preset
+# of CMakePresets.json (default, sanitize, fuzz, windows) when it has not been
+# yet, then builds it. BUILD_DIR is the preset's binaryDir.
 configure_and_build() {
-    local dir="$1"
-    shift
+    local preset="$1" dir="$2"
     if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+        (cd "$ROOT" && cmake --preset "$preset")
     fi
-    cmake --build "$dir"
+    (cd "$ROOT" && cmake --build --preset "$preset")
+}
+
+# run_tests PRESET: runs the tests of a preset's build, all cores busy.
+run_tests() {
+    (cd "$ROOT" && ctest --preset "$1" -j "$(nproc)")
 }
 
 # Packages the Windows cross build needs: MinGW-w64 with POSIX threads, Wine
@@ -77,10 +83,9 @@ run_windows_tests() {
         cmake --build "$dir/googletest-build"
         cmake --install "$dir/googletest-build" >/dev/null
     fi
-    # Unoptimised: it compiles in half the time, and the tests' time goes to starting Wine.
-    configure_and_build "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DPROTOWRIGHT_TARGET_PREFIX="$gtest" -DPROTOWRIGHT_UI=OFF -DPROTOWRIGHT_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=Debug
+    # Unoptimised (the preset's Debug): it compiles in half the time, and the
+    # tests' time goes to starting Wine. The preset finds GoogleTest in $gtest.
+    configure_and_build windows "$dir/build"
 
     local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
@@ -93,5 +98,5 @@ run_windows_tests() {
     # One server for the whole run, instead of one per test program.
     "$wineserver" -p
     "$wine" wineboot --init >/dev/null 2>&1
-    ctest --test-dir "$dir/build" --output-on-failure -j "$(nproc)"
+    run_tests windows
 }

@@ -44,11 +44,8 @@ class Walker {
                 found = keyAt;
                 return true;
             }
-            skipValue();
-            skipBlanks();
-            if (peek() != ',')
+            if (!skipToNext())
                 return false;
-            ++m_at;
         }
     }
 
@@ -64,12 +61,20 @@ class Walker {
                 found = m_at;
                 return true;
             }
-            skipValue();
-            skipBlanks();
-            if (peek() != ',')
+            if (!skipToNext())
                 return false;
-            ++m_at;
         }
+    }
+
+    // Skips the value at the current position and the comma after it; false
+    // when no comma follows, at the end of the object or array.
+    bool skipToNext() {
+        skipValue();
+        skipBlanks();
+        if (peek() != ',')
+            return false;
+        ++m_at;
+        return true;
     }
 
     char peek() const { return m_at < m_text.size() ? m_text[m_at] : '\0'; }

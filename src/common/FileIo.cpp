@@ -32,6 +32,14 @@ bool writeFaultAt(WriteStep step, int& err) {
     return true;
 }
 
+std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
+    return fileio::readUpTo(path, static_cast<std::size_t>(-1), onBlock);
+}
+
+std::string readFileHead(const std::string& path, std::size_t maxBytes) {
+    return fileio::readUpTo(path, maxBytes, nullptr);
+}
+
 std::string ioErrorText(const std::error_code& err, const std::string& path) {
     if (err.category() == std::generic_category())
         return fileio::errnoText(err.value(), path);

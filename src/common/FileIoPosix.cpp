@@ -1,5 +1,6 @@
 #include "common/FileIo.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIoPlatform.h"
 #include "common/WriteFaults.h"
@@ -30,7 +31,10 @@ struct Fd {
     }
 };
 
-std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
+} // namespace
+
+std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
+                             const BlockVisitor& onBlock) {
     Fd f;
     // Non-blocking, so that a pipe named like a game file cannot hang the open; only
     // regular files are read, as a device such as /dev/zero would never end.
@@ -75,16 +79,7 @@ std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockV
     return data;
 }
 
-bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+namespace {
 
 // The file a symbolic link leads to; the path itself when it is no link or leads nowhere.
 std::string linkTarget(const std::string& path) {
@@ -191,14 +186,6 @@ std::string fromFsPath(const std::filesystem::path& path) {
 
 std::string ioErrorText(int err, const std::string& path) {
     return fileio::errnoText(err, path);
-}
-
-std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
-    return readUpTo(path, static_cast<std::size_t>(-1), onBlock);
-}
-
-std::string readFileHead(const std::string& path, std::size_t maxBytes) {
-    return readUpTo(path, maxBytes, nullptr);
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {

@@ -56,7 +56,10 @@ struct Handle {
     }
 };
 
-std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock) {
+} // namespace
+
+std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
+                             const BlockVisitor& onBlock) {
     Handle f;
     // Others may keep the file open meanwhile, as the game or an editor does.
     f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
@@ -94,6 +97,8 @@ std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockV
     data.resize(filled);
     return data;
 }
+
+namespace {
 
 // The file a symbolic link leads to; the path itself when it is no link or
 // leads nowhere.
@@ -264,14 +269,6 @@ std::string ioErrorText(int err, const std::string& path) {
     default:
         return formatMessage("I/O error %d", std::to_string(err));
     }
-}
-
-std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
-    return readUpTo(path, static_cast<std::size_t>(-1), onBlock);
-}
-
-std::string readFileHead(const std::string& path, std::size_t maxBytes) {
-    return readUpTo(path, maxBytes, nullptr);
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {

@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 
 #include <optional>
@@ -7,27 +8,10 @@
 namespace pw {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::int32_t> parseHex(std::string_view digits) {
-    if (digits.empty() || digits.size() > 8)
-        return std::nullopt;
-    std::uint32_t value = 0;
-    for (char c : digits) {
-        int d = hexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        value = value * 16 + static_cast<std::uint32_t>(d);
-    }
-    return static_cast<std::int32_t>(value);
+    if (auto pattern = parseHexDigits(digits, 8))
+        return static_cast<std::int32_t>(*pattern);
+    return std::nullopt;
 }
 
 std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative) {

@@ -1,5 +1,6 @@
 #include "item/ItemBytes.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "item/ItemImage.h"
 
@@ -117,15 +118,6 @@ std::string toHex(std::string_view bytes) {
 }
 
 std::string fromHex(std::string_view text) {
-    auto digit = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string bytes;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -133,8 +125,8 @@ std::string fromHex(std::string_view text) {
             ++i;
             continue;
         }
-        int high = digit(text[i]);
-        int low = i + 1 < text.size() ? digit(text[i + 1]) : -1;
+        int high = hexDigitValue(text[i]);
+        int low = i + 1 < text.size() ? hexDigitValue(text[i + 1]) : -1;
         if (high < 0 || low < 0)
             throw Error("'" + std::string(text) + "' is not hexadecimal bytes");
         bytes += static_cast<char>(high * 16 + low);

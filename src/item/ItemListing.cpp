@@ -1,5 +1,6 @@
 #include "item/ItemListing.h"
 
+#include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "item/ItemImage.h"
@@ -30,18 +31,7 @@ void forEachItemFile(const std::string& directory,
 } // namespace
 
 bool matchesItemPattern(const std::string& name) {
-    static constexpr char kSuffix[] = ".pro";
-    constexpr std::size_t n = sizeof kSuffix - 1;
-    if (name.size() < n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = name[name.size() - n + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kSuffix[i])
-            return false;
-    }
-    return true;
+    return endsWithIgnoringAsciiCase(name, ".pro");
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "item/ListingOrder.h"
 
+#include "common/Unicode.h"
 #include "text/Cp1252.h"
 
 #include <algorithm>
@@ -7,44 +8,18 @@
 namespace pw {
 namespace {
 
-void appendUtf16(std::u16string& out, char32_t c) {
-    if (c < 0x10000) {
-        out += static_cast<char16_t>(c);
-    } else {
-        c -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (c >> 10));
-        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-    }
-}
-
 // File names are UTF-8; a byte that does not begin a valid sequence stands for
 // the replacement character, as the window's decoding shows it.
 void appendFileName(std::u16string& out, std::string_view name) {
     std::size_t i = 0;
     while (i < name.size()) {
-        auto b = static_cast<unsigned char>(name[i]);
-        int extra = b < 0x80                ? 0
-                    : b >= 0xF0 && b < 0xF5 ? 3
-                    : b >= 0xE0 && b < 0xF0 ? 2
-                    : b >= 0xC2 && b < 0xE0 ? 1
-                                            : -1;
-        char32_t c = extra > 0 ? (b & (0x3F >> extra)) : b;
-        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < name.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && extra >= 0 && (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
+        long c = nextUtf8(name, i);
+        if (c < 0) {
             out += u'\uFFFD';
             ++i;
             continue;
         }
-        appendUtf16(out, c);
-        i += static_cast<std::size_t>(extra) + 1;
+        appendUtf16(out, static_cast<char32_t>(c));
     }
 }
 

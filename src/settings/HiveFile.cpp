@@ -1,5 +1,6 @@
 #include "settings/HiveFile.h"
 
+#include "common/AsciiText.h"
 #include "settings/Utf16.h"
 
 #include <cstdio>
@@ -9,23 +10,6 @@ namespace {
 
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && sameName(text.substr(0, prefix.size()), prefix);
-}
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -37,27 +21,6 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = lowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// Reads 1 to `maxDigits` hex digits making up all of `s`.
-std::optional<std::uint32_t> parseHex(std::string_view s, std::size_t maxDigits) {
-    if (s.empty() || s.size() > maxDigits)
-        return std::nullopt;
-    std::uint32_t v = 0;
-    for (char c : s) {
-        int d = hexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        v = v << 4 | static_cast<std::uint32_t>(d);
-    }
-    return v;
 }
 
 // Reads a quoted string at the start of `s` (which begins with '"'), undoing
@@ -113,21 +76,22 @@ std::optional<HiveValue> parseData(std::string_view data) {
         v.text = std::move(*text);
         return v;
     }
-    if (startsWithNoCase(data, "dword:")) {
-        auto number = parseHex(trim(data.substr(6)), 8);
+    if (startsWithIgnoringAsciiCase(data, "dword:")) {
+        auto number = parseHexDigits(trim(data.substr(6)), 8);
         if (!number)
             return std::nullopt;
         v.type = HiveValue::Type::Dword;
         v.dword = *number;
         return v;
     }
-    if (startsWithNoCase(data, "hex")) {
+    if (startsWithIgnoringAsciiCase(data, "hex")) {
         data.remove_prefix(3);
         std::uint32_t kind = 3; // REG_BINARY
         if (!data.empty() && data.front() == '(') {
             auto close = data.find(')');
-            auto number = close == std::string_view::npos ? std::nullopt
-                                                          : parseHex(data.substr(1, close - 1), 8);
+            auto number = close == std::string_view::npos
+                              ? std::nullopt
+                              : parseHexDigits(data.substr(1, close - 1), 8);
             if (!number)
                 return std::nullopt;
             kind = *number;
@@ -139,7 +103,7 @@ std::optional<HiveValue> parseData(std::string_view data) {
         std::string bytes;
         while (!data.empty()) {
             auto comma = data.find(',');
-            auto byte = parseHex(trim(data.substr(0, comma)), 2);
+            auto byte = parseHexDigits(trim(data.substr(0, comma)), 2);
             if (!byte)
                 return std::nullopt;
             bytes += static_cast<char>(*byte);
@@ -229,7 +193,7 @@ std::optional<HiveFile> HiveFile::parse(std::string_view text) {
             return std::nullopt;
         std::string data(trim(rest.substr(1)));
         // Hex data may go on over further lines, each ending in a backslash.
-        if (startsWithNoCase(data, "hex")) {
+        if (startsWithIgnoringAsciiCase(data, "hex")) {
             while (!data.empty() && data.back() == '\\') {
                 if (++i == physical.size())
                     return std::nullopt;
@@ -263,7 +227,8 @@ std::string HiveFile::render() const {
 std::optional<HiveValue> HiveFile::find(std::string_view key, std::string_view name) const {
     std::optional<HiveValue> found;
     for (const Line& line : m_lines)
-        if (line.isValue && sameName(m_sections[line.section], key) && sameName(line.name, name))
+        if (line.isValue && equalIgnoringAsciiCase(m_sections[line.section], key) &&
+            equalIgnoringAsciiCase(line.name, name))
             found = line.value;
     if (found && found->type == HiveValue::Type::Deleted)
         return std::nullopt;
@@ -314,9 +279,9 @@ void HiveFile::set(std::string_view key, const std::string& name, HiveValue valu
     std::size_t lastOfKey = none;
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         const Line& l = m_lines[i];
-        if (l.section == kNoSection || !sameName(m_sections[l.section], key))
+        if (l.section == kNoSection || !equalIgnoringAsciiCase(m_sections[l.section], key))
             continue;
-        if (l.isValue && sameName(l.name, name))
+        if (l.isValue && equalIgnoringAsciiCase(l.name, name))
             existing = i;
         if (!trim(l.raw).empty())
             lastOfKey = i;

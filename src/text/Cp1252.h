@@ -23,7 +23,4 @@ std::string cp1252ToUtf8(std::string_view bytes);
 // text is not valid UTF-8 or holds a character the code page cannot store.
 std::string utf8ToCp1252(std::string_view text, std::string_view what);
 
-// Appends the UTF-8 form of `c` to `out`.
-void appendUtf8(std::string& out, char32_t c);
-
 } // namespace pw

@@ -4,8 +4,8 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "text/CaseFold.h"
-#include "text/ListFile.h"
 #include "text/TextFile.h"
+#include "text/TextLines.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,10 +46,6 @@ std::string descriptionKey(std::string_view textId) {
 }
 
 } // namespace
-
-std::vector<std::string> loadTextLines(const std::string& path) {
-    return splitLines(readTextFile(resolveFileName(path)));
-}
 
 void saveNameDesc(NameDescState& state, const std::string& proItemMsgFile, std::string_view textId,
                   std::string_view name, std::string_view desc,

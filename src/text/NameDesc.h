@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/TextLines.h" // loadTextLines: the item message file as saveNameDesc sees it
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,11 +15,6 @@ struct NameDescState {
     std::string oldDesc;                // description as last shown or saved
     std::vector<std::string> textLines; // the message file as lines, as last read or written
 };
-
-// The lines of the item message file at `path` (its name resolved ignoring
-// case), as saveNameDesc sees them. Throws
-// Error("Cannot open file \"<path>\". <reason>") when it cannot be read.
-std::vector<std::string> loadTextLines(const std::string& path);
 
 // Writes the name and description entries of text ID `textId` into the item
 // message file `proItemMsgFile`:

@@ -1,6 +1,7 @@
 #include "settings/HiveFileRegistry.h"
 #include "common/WriteFaults.h"
 #include "settings/SettingsTestSupport.h"
+#include "support/EnvGuard.h"
 #include "support/FaultGuard.h"
 #include "support/SystemErrors.h"
 #include "support/TempDir.h"
@@ -12,7 +13,6 @@
 #include <optional>
 
 namespace fs = std::filesystem;
-using settings_test::EnvGuard;
 using namespace std::string_literals;
 
 namespace {

@@ -2,6 +2,7 @@
 #include "common/FileIo.h"
 #include "settings/HiveFileRegistry.h"
 #include "settings/SettingsTestSupport.h"
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 
 namespace fs = std::filesystem;
 using pw::SettingRow;
-using settings_test::EnvGuard;
 using settings_test::LoggingRegistry;
 using settings_test::ScratchRegistry;
 

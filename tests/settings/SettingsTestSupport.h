@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "settings/Registry.h"
+#include "support/EnvGuard.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
@@ -11,57 +12,13 @@
 #include <windows.h>
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace settings_test {
-
-#ifdef _WIN32
-// The C runtime's environment, which getenv reads; an empty value removes the name.
-inline void setEnv(const char* name, const char* value) {
-    ::_putenv_s(name, value);
-}
-inline void unsetEnv(const char* name) {
-    ::_putenv_s(name, "");
-}
-#else
-inline void setEnv(const char* name, const char* value) {
-    ::setenv(name, value, 1);
-}
-inline void unsetEnv(const char* name) {
-    ::unsetenv(name);
-}
-#endif
-
-// Sets an environment variable for one scope and puts the old value back.
-class EnvGuard {
-  public:
-    EnvGuard(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setEnv(name, value);
-        else
-            unsetEnv(name);
-    }
-    ~EnvGuard() {
-        if (m_old)
-            setEnv(m_name.c_str(), m_old->c_str());
-        else
-            unsetEnv(m_name.c_str());
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-  private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
 
 // The platform's user registry on a scratch key of its own: on Windows a key
 // under HKEY_CURRENT_USER\Software\Quillmoor that is deleted at the end,

@@ -2,8 +2,8 @@
 #include "common/Error.h"
 #include "common/WriteFaults.h"
 #include "support/ErrorOf.h"
-#include "text/ListFile.h"
 #include "text/MessageFile.h"
+#include "text/TextLines.h"
 
 #include "support/FaultGuard.h"
 #include "support/SystemErrors.h"
