@@ -32,6 +32,36 @@ bool writeFaultAt(WriteStep step, int& err) {
     return true;
 }
 
+std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
+    if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1))) {
+        if (onBlock && !archived->empty())
+            onBlock(*archived, 0); // one block: the entry is in memory already
+        return std::move(*archived);
+    }
+    return fileio::readRealUpTo(path, static_cast<std::size_t>(-1), onBlock);
+}
+
+std::string readFileHead(const std::string& path, std::size_t maxBytes) {
+    if (auto archived = fileio::readArchived(path, maxBytes))
+        return std::move(*archived);
+    return fileio::readRealUpTo(path, maxBytes, nullptr);
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes) {
+    if (auto archive = fileio::archiveHolding(path))
+        throw FileError("The archive \"" + *archive +
+                            "\" is read-only: save the file to a folder outside it",
+                        path);
+    fileio::writeRealSafely(path, bytes);
+}
+
+std::string resolveFileName(const std::string& path) {
+    // Names inside an archive are looked up ignoring case already.
+    if (fileio::archiveHolding(path))
+        return path;
+    return fileio::resolveRealName(path);
+}
+
 std::string ioErrorText(const std::error_code& err, const std::string& path) {
     if (err.category() == std::generic_category())
         return fileio::errnoText(err.value(), path);
