@@ -18,6 +18,7 @@ TEST(ArchivePattern, GlobsOverNamesIgnoringCaseWithEitherSeparator) {
         const char* name;
         bool matches;
     };
+    const std::string manyAs(60, 'a');
     const Case cases[] = {
         {"proto\\items\\*.pro", "proto\\items\\00000001.pro", true},
         {"proto/items/*.pro", "PROTO\\ITEMS\\00000001.PRO", true},
@@ -39,7 +40,7 @@ TEST(ArchivePattern, GlobsOverNamesIgnoringCaseWithEitherSeparator) {
         {"", "", true},
         {"", "a", false},
         {"***", "a\\b", true},
-        {"*a*a*a*a*a*a*a*b", std::string(60, 'a').c_str(), false},
+        {"*a*a*a*a*a*a*a*b", manyAs.c_str(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
