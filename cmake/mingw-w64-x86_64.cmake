@@ -16,8 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PROTOWRIGHT_TARGET_PREFIX)
 
-# Self-contained programs: Wine finds no MinGW runtime DLLs to load.
+# Self-contained programs: Wine finds no MinGW runtime DLLs to load, nor zlib's.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(ZLIB_USE_STATIC_LIBS ON)
 
 find_program(PROTOWRIGHT_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROTOWRIGHT_WINE})

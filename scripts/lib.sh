@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages every build needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                libcli11-dev nlohmann-json3-dev)
+                libcli11-dev nlohmann-json3-dev zlib1g-dev)
 
 # Packages the Qt application needs, to build and to run.
 UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
@@ -66,8 +66,10 @@ run_tests() {
 }
 
 # Packages the Windows cross build needs: MinGW-w64 with POSIX threads, Wine
-# to run its programs, and the GoogleTest sources to build for that target.
-WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest)
+# to run its programs, the GoogleTest sources to build for that target, and
+# zlib built for it.
+WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest
+                  libz-mingw-w64-dev)
 
 # Cross-builds the core and its tests for 64-bit Windows in build-windows/ and
 # runs them under Wine, in a Wine prefix of their own that is removed after.

@@ -58,6 +58,20 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     list->add_option("--kind", kind, "Only items of this kind (armor ... key, unknown, or a code)");
     list->add_flag("--json", json, "JSON instead of lines");
 
+    std::string archive;
+    std::string pattern;
+    std::string outDirectory;
+    auto* extract = app.add_subcommand(
+        "extract", "Unpacks the files of a data archive whose names match a pattern, with their "
+                   "folders");
+    extract->add_option("ARCHIVE", archive, "Data archive (.dat)")->required();
+    extract
+        ->add_option("PATTERN", pattern,
+                     "Names to unpack, ignoring case: * and ? within a folder name, ** across "
+                     "folders; \\ or / between folders (proto\\items\\*.pro)")
+        ->required();
+    extract->add_option("DIR", outDirectory, "Folder to unpack into")->required();
+
     auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
                                                 "widths and meanings");
 
@@ -70,6 +84,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     if (fields->parsed())
         return fieldsCommand(out);
+    if (extract->parsed())
+        return extractCommand(out, err, archive, pattern, outDirectory);
 
     Context context{{}, !noNames, &out, &err};
     try {

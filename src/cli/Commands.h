@@ -35,6 +35,11 @@ int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 int fieldsCommand(std::ostream& out);
+// Unpacks the files of `archive` whose names match `pattern` into `directory`
+// with their folders, one written path a line on `out`; a pattern that
+// matches nothing is a failure.
+int extractCommand(std::ostream& out, std::ostream& err, const std::string& archive,
+                   const std::string& pattern, const std::string& directory);
 
 // The whole program: parses the arguments and runs the command.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

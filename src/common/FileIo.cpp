@@ -33,11 +33,33 @@ bool writeFaultAt(WriteStep step, int& err) {
 }
 
 std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
-    return fileio::readUpTo(path, static_cast<std::size_t>(-1), onBlock);
+    if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1))) {
+        if (onBlock && !archived->empty())
+            onBlock(*archived, 0); // one block: the entry is in memory already
+        return std::move(*archived);
+    }
+    return fileio::readRealUpTo(path, static_cast<std::size_t>(-1), onBlock);
 }
 
 std::string readFileHead(const std::string& path, std::size_t maxBytes) {
-    return fileio::readUpTo(path, maxBytes, nullptr);
+    if (auto archived = fileio::readArchived(path, maxBytes))
+        return std::move(*archived);
+    return fileio::readRealUpTo(path, maxBytes, nullptr);
+}
+
+void writeFileSafely(const std::string& path, std::string_view bytes) {
+    if (auto archive = fileio::archiveHolding(path))
+        throw FileError("The archive \"" + *archive +
+                            "\" is read-only: save the file to a folder outside it",
+                        path);
+    fileio::writeRealSafely(path, bytes);
+}
+
+std::string resolveFileName(const std::string& path) {
+    // Names inside an archive are looked up ignoring case already.
+    if (fileio::archiveHolding(path))
+        return path;
+    return fileio::resolveRealName(path);
 }
 
 std::string ioErrorText(const std::error_code& err, const std::string& path) {

@@ -36,7 +36,8 @@ std::string ioErrorText(const std::error_code& err, const std::string& path);
 using BlockVisitor = std::function<void(std::string_view soFar, std::size_t blockStart)>;
 
 // Reads a whole file. Throws Error with the texts of ioErrorText; a directory
-// counts as access denied.
+// counts as access denied. A path may pass through a data archive (see
+// VirtualFs.h); a damaged archive throws its ArchiveError.
 std::string readFile(const std::string& path, const BlockVisitor& onBlock = nullptr);
 
 // Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
@@ -47,7 +48,8 @@ std::string readFileHead(const std::string& path, std::size_t maxBytes);
 // over the target only when complete, keeping the target's permission bits,
 // owner and group (its attributes on Windows). A target without write
 // permission, or marked read-only, fails with "File access denied" and is left
-// alone (also for a superuser, who could otherwise write it).
+// alone (also for a superuser, who could otherwise write it). A path inside
+// a data archive is refused with a FileError naming the archive.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // The name to open for `path`: `path` itself when it exists, otherwise the

@@ -6,9 +6,45 @@
 #include "common/FileIo.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pw::fileio {
+
+// The real-file halves of FileIo.h, one per platform: FileIo.cpp sends a path
+// here unless it passes through an archive (see VirtualFs.h).
+std::string readRealUpTo(const std::string& path, std::size_t maxBytes,
+                         const BlockVisitor& onBlock);
+void writeRealSafely(const std::string& path, std::string_view bytes);
+std::string resolveRealName(const std::string& path);
+
+// What tells one state of a regular file from another: a rewrite changes at
+// least one of these (the size, the modification time, or on POSIX the
+// inode and change time that a rename or a rewrite in place sets).
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+    std::uint64_t identity = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of `path` when it names a regular file (a link is followed);
+// nothing for a folder, a device, a pipe or a path that does not exist.
+std::optional<FileStamp> regularFileStamp(const std::string& path);
+
+// Reads at most `length` bytes of a regular file from `offset` on; fewer when
+// the file ends before. Throws FileError with the texts of ioErrorText.
+std::string readRealAt(const std::string& path, std::uint64_t offset, std::size_t length);
+
+// What FileIo.cpp asks the virtual file system (VirtualFs.cpp): the archive
+// `path` passes through, and the bytes it names there (all of them, or the
+// first `maxBytes`). Nothing for an ordinary path; the reader throws
+// FileError with the I/O texts for a missing file or a folder inside the
+// archive, and ArchiveError for a damaged archive.
+std::optional<std::string> archiveHolding(const std::string& path);
+std::optional<std::string> readArchived(const std::string& path, std::size_t maxBytes);
 
 // The folder part of `path` ("." when it has none) and the name after it.
 // Windows takes "\" and "/" alike as separators.

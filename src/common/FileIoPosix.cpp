@@ -188,7 +188,53 @@ std::string ioErrorText(int err, const std::string& path) {
     return fileio::errnoText(err, path);
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes) {
+std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
+                                 const BlockVisitor& onBlock) {
+    return readUpTo(path, maxBytes, onBlock);
+}
+
+std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    auto nanoseconds = [](const struct timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+#ifdef __APPLE__
+    const struct timespec& modified = st.st_mtimespec;
+    const struct timespec& changed = st.st_ctimespec;
+#else
+    const struct timespec& modified = st.st_mtim;
+    const struct timespec& changed = st.st_ctim;
+#endif
+    return FileStamp{static_cast<std::uint64_t>(st.st_size), nanoseconds(modified),
+                     nanoseconds(changed), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, std::size_t length) {
+    Fd f;
+    f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (f.fd < 0)
+        fail(errno, path);
+    std::string data(length, '\0');
+    std::size_t filled = 0;
+    while (filled < length) {
+        ssize_t n = ::pread(f.fd, data.data() + filled, length - filled,
+                            static_cast<off_t>(offset + filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, path);
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    data.resize(filled);
+    return data;
+}
+
+void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     // A link is followed, so that the file it names is the one replaced, not the link.
     const std::string target = linkTarget(path);
     struct stat st {};
@@ -213,7 +259,7 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
     temp.commitOver(target);
 }
 
-std::string resolveFileName(const std::string& path) {
+std::string fileio::resolveRealName(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return path;

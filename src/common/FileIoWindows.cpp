@@ -271,7 +271,59 @@ std::string ioErrorText(int err, const std::string& path) {
     }
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes) {
+std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
+                                 const BlockVisitor& onBlock) {
+    return readUpTo(path, maxBytes, onBlock);
+}
+
+std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
+        return std::nullopt;
+    auto number = [](DWORD high, DWORD low) {
+        return (static_cast<std::uint64_t>(high) << 32) | low;
+    };
+    const auto& written = data.ftLastWriteTime;
+    const auto& created = data.ftCreationTime;
+    return FileStamp{
+        number(data.nFileSizeHigh, data.nFileSizeLow),
+        static_cast<std::int64_t>(number(written.dwHighDateTime, written.dwLowDateTime)),
+        static_cast<std::int64_t>(number(created.dwHighDateTime, created.dwLowDateTime)), 0};
+}
+
+std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, std::size_t length) {
+    Handle f;
+    f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f.h == INVALID_HANDLE_VALUE)
+        failLast(path);
+    if (GetFileType(f.h) != FILE_TYPE_DISK)
+        fail(ERROR_ACCESS_DENIED, path);
+    std::string data(length, '\0');
+    std::size_t filled = 0;
+    while (filled < length) {
+        std::uint64_t at = offset + filled;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        auto want = static_cast<DWORD>(std::min<std::size_t>(length - filled, 1u << 30));
+        DWORD n = 0;
+        if (!ReadFile(f.h, data.data() + filled, want, &n, &where)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            failLast(path);
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    data.resize(filled);
+    return data;
+}
+
+void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     // A link is followed, so that the file it names is the one replaced, not the link.
     const std::string target = linkTarget(path);
     DWORD attributes = GetFileAttributesW(wide(target).c_str());
@@ -297,7 +349,7 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
     temp.commitOver(target, attributes);
 }
 
-std::string resolveFileName(const std::string& path) {
+std::string fileio::resolveRealName(const std::string& path) {
     return path;
 }
 

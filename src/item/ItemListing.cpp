@@ -3,6 +3,7 @@
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
+#include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "text/MessageIndex.h"
 
@@ -19,6 +20,13 @@ namespace {
 // names, so an empty directory text lists the root, as the pattern would.
 void forEachItemFile(const std::string& directory,
                      const std::function<void(std::string&&)>& visit) {
+    // A folder inside a data archive lists the archive's names (VirtualFs.h).
+    if (auto archived = archivedFolderEntries(directory)) {
+        for (auto& entry : *archived)
+            if (matchesItemPattern(entry.name))
+                visit(std::move(entry.name));
+        return;
+    }
     std::error_code ec;
     std::filesystem::directory_iterator it(toFsPath(directory + kPathSeparator), ec), end;
     for (; !ec && it != end; it.increment(ec)) {

@@ -26,6 +26,9 @@ std::string joinPath(const std::string& directory, const std::string& name);
 // The names of the entries of `directory` that match "*.pro" (files, folders,
 // hidden files: every kind of entry), in the order the file system returns
 // them. A directory that does not exist or cannot be read gives no entries.
+// A folder inside a data archive (VirtualFs.h) gives the archive's files and
+// folders there, in the archive's order; a damaged archive throws its
+// ArchiveError.
 std::vector<std::string> itemFileNames(const std::string& directory);
 
 // The counting pass over the same entries as itemFileNames.

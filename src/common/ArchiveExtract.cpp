@@ -1,0 +1,140 @@
+#include "common/ArchiveExtract.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/VirtualFs.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace pw {
+namespace {
+
+// Characters that would make a name part a path of its own; on Windows a
+// ":" names a drive or another stream of a file.
+#ifdef _WIN32
+constexpr const char* kUnsafeInName = ":\\/";
+#else
+constexpr const char* kUnsafeInName = "\\/";
+#endif
+
+enum class Token { Literal, One, Star, AnyFolders, AnyFoldersThenSeparator };
+
+char normalized(char c) {
+    if (c == '\\')
+        return '/';
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool matchesArchivePattern(std::string_view pattern, std::string_view name) {
+    std::vector<std::pair<Token, char>> tokens;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        char c = normalized(pattern[i]);
+        if (c == '*' && i + 1 < pattern.size() && pattern[i + 1] == '*') {
+            ++i;
+            bool separator = i + 1 < pattern.size() && normalized(pattern[i + 1]) == '/';
+            if (separator)
+                ++i;
+            tokens.push_back({separator ? Token::AnyFoldersThenSeparator : Token::AnyFolders, 0});
+        } else if (c == '*') {
+            tokens.push_back({Token::Star, 0});
+        } else if (c == '?') {
+            tokens.push_back({Token::One, 0});
+        } else {
+            tokens.push_back({Token::Literal, c});
+        }
+    }
+    // matched[j]: whether the tokens so far match the first j characters.
+    // One row per token: linear in both lengths, whatever the pattern.
+    const std::size_t n = name.size();
+    std::vector<char> matched(n + 1, 0), next(n + 1, 0);
+    matched[0] = 1;
+    for (const auto& [token, literal] : tokens) {
+        bool anyBefore = false; // some matched[k] for k < j
+        for (std::size_t j = 0; j <= n; ++j) {
+            char before = j > 0 ? normalized(name[j - 1]) : 0;
+            switch (token) {
+            case Token::Literal:
+                next[j] = j > 0 && matched[j - 1] && before == literal;
+                break;
+            case Token::One:
+                next[j] = j > 0 && matched[j - 1] && before != '/';
+                break;
+            case Token::Star:
+                next[j] = matched[j] || (j > 0 && next[j - 1] && before != '/');
+                break;
+            case Token::AnyFolders:
+                next[j] = matched[j] || (j > 0 && next[j - 1]);
+                break;
+            case Token::AnyFoldersThenSeparator:
+                next[j] = matched[j] || (before == '/' && anyBefore);
+                break;
+            }
+            anyBefore = anyBefore || matched[j];
+        }
+        matched.swap(next);
+    }
+    return matched[n] != 0;
+}
+
+ExtractCounts extractArchive(const std::string& archivePath, const std::string& pattern,
+                             const std::string& outDirectory,
+                             const std::function<void(const std::string&)>& onWritten,
+                             const std::function<void(const std::string&)>& onError) {
+    auto archive = openArchive(archivePath);
+    ExtractCounts counts;
+    for (const auto& entry : archive->entries()) {
+        if (!matchesArchivePattern(pattern, entry.name))
+            continue;
+        ++counts.matched;
+        // The folders as the archive spells them: entries that differ in case
+        // share one folder, as they do for the game.
+        const std::string& folder = archive->folders()[entry.folder].path;
+        std::string relative = folder.empty() ? entry.fileName : folder + "/" + entry.fileName;
+        std::string target = outDirectory;
+        std::string folderPath = outDirectory;
+        bool safe = true;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= relative.size(); ++i) {
+            if (i < relative.size() && relative[i] != '/')
+                continue;
+            std::string part = relative.substr(start, i - start);
+            // The archive's checks refuse these already; a file is never
+            // written outside the folder asked for.
+            safe = safe && !part.empty() && part != "." && part != ".." &&
+                   part.find_first_of(kUnsafeInName) == std::string::npos;
+            if (i < relative.size())
+                folderPath = target + kPathSeparator + part;
+            target += kPathSeparator + part;
+            start = i + 1;
+        }
+        if (!safe) {
+            onError("Cannot write file \"" + entry.name + "\". Its name leads outside \"" +
+                    outDirectory + "\"");
+            continue;
+        }
+        try {
+            std::string bytes = readArchiveEntry(*archive, entry);
+            try {
+                std::error_code ec;
+                if (!folderPath.empty() && !findArchive(target))
+                    std::filesystem::create_directories(toFsPath(folderPath), ec);
+                if (ec)
+                    throw FileError(ioErrorText(ec, folderPath), folderPath);
+                writeFileSafely(target, bytes);
+            } catch (const Error& e) {
+                throw Error("Cannot write file \"" + target + "\". " + e.what());
+            }
+            ++counts.written;
+            onWritten(target);
+        } catch (const Error& e) {
+            onError(e.what());
+        }
+    }
+    return counts;
+}
+
+} // namespace pw

@@ -1,0 +1,203 @@
+#include "common/VirtualFs.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/FileIoPlatform.h"
+
+#include <atomic>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
+namespace pw {
+namespace {
+
+#ifdef _WIN32
+bool isPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+#else
+bool isPathSeparator(char c) {
+    return c == '/';
+}
+#endif
+
+bool endsWithDat(std::string_view name) {
+    static constexpr std::string_view kSuffix = ".dat";
+    if (name.size() < kSuffix.size())
+        return false;
+    for (std::size_t i = 0; i < kSuffix.size(); ++i) {
+        char c = name[name.size() - kSuffix.size() + i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != kSuffix[i])
+            return false;
+    }
+    return true;
+}
+
+struct Located {
+    ArchivePath where;
+    fileio::FileStamp stamp;
+};
+
+std::optional<Located> locate(const std::string& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (!isPathSeparator(path[i]))
+            continue;
+        if (endsWithDat(std::string_view(path).substr(start, i - start))) {
+            std::string archive = path.substr(0, i);
+            if (auto stamp = fileio::regularFileStamp(archive))
+                return Located{{std::move(archive), path.substr(i + 1)}, *stamp};
+        }
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
+struct Cached {
+    fileio::FileStamp stamp;
+    std::shared_ptr<const Archive> archive;
+    std::exception_ptr error; // a damaged directory
+};
+
+std::mutex g_mutex;
+std::unordered_map<std::string, Cached> g_cache;
+std::atomic<std::size_t> g_directoryReads{0};
+
+ArchiveReader readerOf(const std::string& archivePath) {
+    return [archivePath](std::uint64_t offset, std::size_t length) {
+        return fileio::readRealAt(archivePath, offset, length);
+    };
+}
+
+std::shared_ptr<const Archive> cachedArchive(const std::string& path,
+                                             const fileio::FileStamp& stamp) {
+    std::lock_guard lock(g_mutex);
+    auto found = g_cache.find(path);
+    if (found == g_cache.end() || !(found->second.stamp == stamp)) {
+        Cached fresh{stamp, nullptr, nullptr};
+        ++g_directoryReads;
+        try {
+            fresh.archive = std::make_shared<const Archive>(path, stamp.size, readerOf(path));
+        } catch (const ArchiveError&) {
+            fresh.error = std::current_exception();
+        }
+        // An I/O error (the archive locked, say) is not kept: it may pass.
+        found = g_cache.insert_or_assign(path, std::move(fresh)).first;
+    }
+    if (found->second.error)
+        std::rethrow_exception(found->second.error);
+    return found->second.archive;
+}
+
+// The key of the folder holding `key`'s last part.
+std::string parentKey(const std::string& key) {
+    auto slash = key.rfind('/');
+    return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+} // namespace
+
+namespace fileio {
+
+std::optional<std::string> archiveHolding(const std::string& path) {
+    auto located = locate(path);
+    if (!located)
+        return std::nullopt;
+    return std::move(located->where.archive);
+}
+
+std::optional<std::string> readArchived(const std::string& path, std::size_t maxBytes) {
+    auto located = locate(path);
+    if (!located)
+        return std::nullopt;
+    auto archive = cachedArchive(located->where.archive, located->stamp);
+    auto key = Archive::keyOf(located->where.inner);
+    if (key) {
+        if (const ArchiveEntry* entry = archive->findFile(*key))
+            return archive->read(*entry, readerOf(archive->name()), maxBytes);
+        if (archive->findFolder(*key))
+            throw FileError("File access denied", path);
+    }
+    // As the file system says it: a missing file in an existing folder, or a
+    // folder that is not there.
+    bool folderExists = key && archive->findFolder(parentKey(*key));
+    throw FileError(folderExists ? "File not found" : "Invalid filename", path);
+}
+
+} // namespace fileio
+
+std::optional<ArchivePath> findArchive(const std::string& path) {
+    auto located = locate(path);
+    if (!located)
+        return std::nullopt;
+    return std::move(located->where);
+}
+
+PathKind pathKind(const std::string& path) {
+    if (auto located = locate(path)) {
+        auto archive = cachedArchive(located->where.archive, located->stamp);
+        auto key = Archive::keyOf(located->where.inner);
+        if (!key)
+            return PathKind::None;
+        if (archive->findFile(*key))
+            return PathKind::File;
+        return archive->findFolder(*key) ? PathKind::Folder : PathKind::None;
+    }
+    std::error_code ec;
+    auto status = std::filesystem::status(toFsPath(path), ec);
+    if (ec)
+        return PathKind::None;
+    if (std::filesystem::is_directory(status))
+        return PathKind::Folder;
+    return std::filesystem::exists(status) ? PathKind::File : PathKind::None;
+}
+
+std::optional<std::vector<ArchivedName>> archivedFolderEntries(const std::string& directory) {
+    auto located = locate(directory + kPathSeparator);
+    if (!located)
+        return std::nullopt;
+    auto archive = cachedArchive(located->where.archive, located->stamp);
+    std::vector<ArchivedName> names;
+    auto key = Archive::keyOf(located->where.inner);
+    const ArchiveFolder* folder = key ? archive->findFolder(*key) : nullptr;
+    if (!folder)
+        return names;
+    names.reserve(folder->children.size());
+    for (const auto& child : folder->children) {
+        if (child.folder)
+            names.push_back({archive->folders()[child.index].name, true});
+        else
+            names.push_back({archive->entries()[child.index].fileName, false});
+    }
+    return names;
+}
+
+std::shared_ptr<const Archive> openArchive(const std::string& path) {
+    auto stamp = fileio::regularFileStamp(path);
+    if (!stamp) {
+        // The file system's own error: not found, a folder, a device.
+        fileio::readRealUpTo(path, 0, nullptr);
+        throw FileError("File access denied", path);
+    }
+    return cachedArchive(path, *stamp);
+}
+
+std::string readArchiveEntry(const Archive& archive, const ArchiveEntry& entry,
+                             std::size_t maxBytes) {
+    return archive.read(entry, readerOf(archive.name()), maxBytes);
+}
+
+void clearArchiveCache() {
+    std::lock_guard lock(g_mutex);
+    g_cache.clear();
+}
+
+std::size_t archiveDirectoryReads() {
+    return g_directoryReads.load();
+}
+
+} // namespace pw

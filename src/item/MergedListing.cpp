@@ -1,0 +1,70 @@
+#include "item/MergedListing.h"
+
+#include "common/FileIo.h"
+#include "item/ItemImage.h"
+
+#include <unordered_set>
+#include <utility>
+
+namespace pw {
+namespace {
+
+std::string foldedAscii(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+} // namespace
+
+std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
+                                            const std::string& archivedDirectory) {
+    std::vector<MergedItemFile> files;
+    std::unordered_set<std::string> loose;
+    for (auto& name : itemFileNames(looseDirectory)) {
+        loose.insert(foldedAscii(name));
+        std::string path = joinPath(looseDirectory, name);
+        files.push_back({std::move(name), std::move(path), false});
+    }
+    for (auto& name : itemFileNames(archivedDirectory)) {
+        if (loose.count(foldedAscii(name)))
+            continue; // the loose copy wins, as in the game
+        std::string path = joinPath(archivedDirectory, name);
+        files.push_back({std::move(name), std::move(path), true});
+    }
+    return files;
+}
+
+MergedItemListing::MergedItemListing(std::string proItemMsgFile)
+    : m_names(std::string(), std::move(proItemMsgFile)) {}
+
+MergedListEntry MergedItemListing::entry(const MergedItemFile& file, bool fileNamesOnly) {
+    MergedListEntry result{{file.fileName, file.fileName}, file.path, file.archived};
+    if (fileNamesOnly)
+        return result;
+    // As ItemListing::entry, from the file's own path.
+    std::string head = readFileHead(file.path, kListingHeadSize);
+    std::string name;
+    if (head.size() >= kTextIdOffset + 4) {
+        auto byte = [&](std::size_t i) {
+            return static_cast<std::uint8_t>(head[kTextIdOffset + i]);
+        };
+        name = m_names.nameOf(bytesToInt(byte(0), byte(1), byte(2), byte(3)));
+    }
+    result.entry.text = name + " - " + file.fileName;
+    return result;
+}
+
+std::vector<MergedListEntry> listMergedItemFiles(const std::string& looseDirectory,
+                                                 const std::string& archivedDirectory,
+                                                 const std::string& proItemMsgFile,
+                                                 bool fileNamesOnly) {
+    MergedItemListing listing(proItemMsgFile);
+    std::vector<MergedListEntry> entries;
+    for (const auto& file : mergedItemFiles(looseDirectory, archivedDirectory))
+        entries.push_back(listing.entry(file, fileNamesOnly));
+    return entries;
+}
+
+} // namespace pw

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/VirtualFs.h"
+
+#include <string>
+
+// Where edits of files read from a data archive go: loose files in the mod's
+// folders, which the game reads before the archive's copies. The archive
+// itself is never written.
+
+namespace pw {
+
+// The default of the setting "Save folder for archived items" for the items
+// of `archive` (the archive file's path): the items folder of the usual mod
+// layout beside it, "<folder of the archive>/data/proto/items" (platform
+// separators; "data/proto/items" for an archive named without a folder).
+std::string defaultArchivedItemsFolder(const std::string& archive);
+
+// The loose path an item read from `item` (a path inside an archive) is saved
+// to: `saveFolder` (the setting; empty means its default) + separator + the
+// item's file name as the path spells it. Pure: looks at no file.
+std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder);
+
+// The loose folder for a text file read from `textFile` (a path inside an
+// archive, such as ".../master.dat/text/english/game/pro_item.msg"): the
+// folder it has inside the archive, placed below the mod's data folder. That
+// data folder is `saveFolder` without its last two parts when it ends in
+// "proto" and "items" (ignoring case; the usual layout, and the default when
+// `saveFolder` is empty), otherwise "<folder of the archive>/data", where the
+// game looks. Pure: looks at no file.
+std::string looseTextFolder(const ArchivePath& textFile, const std::string& saveFolder);
+
+// looseTextFolder + separator + the text file's name as the path spells it.
+std::string looseTextFile(const ArchivePath& textFile, const std::string& saveFolder);
+
+// Gives `looseFile` the bytes of `archivedFile`, byte for byte, unless a file
+// or folder is there already (its name matched ignoring case where the file
+// system does not); creates the folders it needs. Call it before the first
+// change of a loose pro_item.msg, so that the copy starts as the archive's.
+// Returns whether it wrote the copy. Throws Error: "Cannot open file
+// \"<archivedFile>\". <reason>" (the reason may be the archive's error), or "Cannot write file
+// \"<looseFile>\". <reason>" (also when `looseFile` lies inside an archive).
+bool copyOutOfArchive(const std::string& archivedFile, const std::string& looseFile);
+
+// The file to read when a loose copy may override an archived one:
+// `loosePath` when a file is there (name matched ignoring case where the file
+// system does not), otherwise `archivedPath`.
+std::string preferLoose(const std::string& loosePath, const std::string& archivedPath);
+
+} // namespace pw

@@ -1,0 +1,135 @@
+// The command line on items and text files inside a data archive.
+#include "CliFixture.h"
+
+#include "support/ArchiveBuilder.h"
+
+#include <nlohmann/json.hpp>
+
+using archive_test::ArchiveBuilder;
+
+namespace {
+
+// The fixture's game folder, also packed into master.dat: the items under
+// proto\items (stored and compressed), the eight text files under
+// TEXT\ENGLISH\GAME.
+class ArchiveCli : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        items = {
+            {"00000001.pro", makeItem(3, {{"itemId", 1}, {"textId", 100}, {"price", 3500}})},
+            {"00000002.PRO", makeItem(0, {{"itemId", 2}, {"textId", 200}, {"material", 3}})},
+            {"00000003.pro", patternItem(90, 6, 3)},
+        };
+        ArchiveBuilder builder;
+        builder.stored("proto\\items\\" + items[0].first, items[0].second)
+            .compressed("PROTO\\ITEMS\\" + items[1].first, items[1].second)
+            .flaggedButStored("proto\\items\\" + items[2].first, items[2].second);
+        for (const char* name : {"pro_item.msg", "proto.msg", "stat.msg", "pro_crit.msg",
+                                 "pro_misc.msg", "items.lst", "inven.lst", "critters.lst"})
+            builder.compressed(std::string("TEXT\\ENGLISH\\GAME\\") + name, textFile(name));
+        archive = dir.write("master.dat", builder.bytes());
+        for (const auto& [name, bytes] : items)
+            item(name, bytes);
+    }
+    std::string inside(const std::string& a, const std::string& b, const std::string& c = "") {
+        std::string path = archive + pw::kPathSeparator + a + pw::kPathSeparator + b;
+        return c.empty() ? path : path + pw::kPathSeparator + c;
+    }
+    // The tool with the text files taken from `files`.
+    Run run(std::vector<std::string> args, const std::string& files) {
+        args.insert(args.begin(), {"protowright-cli", "--files", files});
+        std::vector<const char*> argv;
+        for (const auto& a : args)
+            argv.push_back(a.c_str());
+        std::ostringstream out, err;
+        int code = pw::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+        return {code, out.str(), err.str()};
+    }
+    std::string archivedTexts() {
+        return archive + pw::kPathSeparator + "text" + pw::kPathSeparator + "english" +
+               pw::kPathSeparator + "game";
+    }
+
+    std::string archive;
+    std::vector<std::pair<std::string, std::string>> items;
+};
+
+TEST_F(ArchiveCli, ListShowsTheArchivedFolderAsTheUnpackedOne) {
+    Run archived = run({"list", inside("proto", "items")}, archivedTexts());
+    ASSERT_EQ(archived.code, 0) << archived.err;
+    Run unpacked = cli({"list", dir.file("items")});
+    ASSERT_EQ(unpacked.code, 0) << unpacked.err;
+    EXPECT_EQ(archived.out, unpacked.out);
+    EXPECT_NE(archived.out.find("00000001.pro\tweapon\t1\tRusty Pipe Wrench\n"), std::string::npos)
+        << archived.out;
+}
+
+TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
+    for (const auto& [name, bytes] : items) {
+        SCOPED_TRACE(name);
+        Run archived = run({"show", inside("proto", "items", name)}, archivedTexts());
+        ASSERT_EQ(archived.code, 0) << archived.err;
+        Run unpacked = cli({"show", dir.file("items/" + name)});
+        EXPECT_EQ(archived.out, unpacked.out);
+
+        Run archivedDump = run({"dump", inside("PROTO", "Items", name)}, archivedTexts());
+        ASSERT_EQ(archivedDump.code, 0) << archivedDump.err;
+        auto a = nlohmann::json::parse(archivedDump.out);
+        auto u = nlohmann::json::parse(cli({"dump", dir.file("items/" + name)}).out);
+        EXPECT_EQ(a["file"], inside("PROTO", "Items", name));
+        a.erase("file");
+        u.erase("file");
+        EXPECT_EQ(a, u);
+    }
+    EXPECT_NE(run({"show", inside("proto", "items", "00000002.PRO")}, archivedTexts())
+                  .out.find("name: Leather Vest\n"),
+              std::string::npos);
+}
+
+TEST_F(ArchiveCli, ChangesAreNotWrittenIntoTheArchive) {
+    const std::string before = TempDir::read(archive);
+    const std::string path = inside("proto", "items", "00000001.pro");
+    Run set = run({"set", path, "price=1"}, archivedTexts());
+    EXPECT_EQ(set.code, 1);
+    EXPECT_NE(set.err.find("The archive \"" + archive + "\" is read-only"), std::string::npos)
+        << set.err;
+    EXPECT_EQ(TempDir::read(archive), before);
+}
+
+TEST_F(ArchiveCli, ExtractUnpacksMatchingFilesWithTheirFolders) {
+    Run extracted = cli({"extract", archive, "proto\\items\\*.PRO", dir.file("out")});
+    ASSERT_EQ(extracted.code, 0) << extracted.err;
+    EXPECT_EQ(extracted.out, dir.file("out/proto/items/00000001.pro") + "\n" +
+                                 dir.file("out/proto/items/00000002.PRO") + "\n" +
+                                 dir.file("out/proto/items/00000003.pro") + "\n");
+    for (const auto& [name, bytes] : items)
+        EXPECT_EQ(TempDir::read(dir.file("out/proto/items/" + name)), bytes) << name;
+
+    Run texts = cli({"extract", archive, "text/*/*/pro_*.msg", dir.file("out")});
+    ASSERT_EQ(texts.code, 0) << texts.err;
+    EXPECT_EQ(TempDir::read(dir.file("out/TEXT/ENGLISH/GAME/pro_item.msg")),
+              textFile("pro_item.msg"));
+}
+
+TEST_F(ArchiveCli, ExtractReportsWhatItCannotDo) {
+    Run none = cli({"extract", archive, "*.frm", dir.file("out")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, "No file of the archive \"" + archive + "\" matches \"*.frm\"\n");
+
+    const std::string evil =
+        dir.write("evil.dat", ArchiveBuilder().stored("..\\..\\evil.pro", "x").bytes());
+    Run refused = cli({"extract", evil, "**", dir.file("out")});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err, "Damaged archive \"" + evil +
+                               "\": entry \"..\\..\\evil.pro\" has \"..\" in its name\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("evil.pro")));
+
+    Run missing = cli({"extract", dir.file("absent.dat"), "**", dir.file("out")});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err, "Cannot open file \"" + dir.file("absent.dat") + "\". File not found\n");
+
+    EXPECT_EQ(cli({"extract", archive, "**"}).code, 2);
+}
+
+} // namespace
