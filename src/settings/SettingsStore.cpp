@@ -50,6 +50,10 @@ constexpr SettingRow kTextFileRows[] = {
 
 } // namespace
 
+std::string settingFileName(SettingRow row) {
+    return info(row).fileName;
+}
+
 std::string registryValueName(SettingRow row) {
     return info(row).valueName;
 }

@@ -43,6 +43,10 @@ class SettingsControls {
 // The name of a row's value in the settings key ("pro_Crit.msg Directory", ...).
 std::string registryValueName(SettingRow row);
 
+// The text file a directory row holds ("pro_item.msg", "pro_Crit.msg", ...);
+// empty for the listing option and the open directory.
+std::string settingFileName(SettingRow row);
+
 // The process's working directory, the base of every default. Throws Error
 // with the file texts when it cannot be had (it was removed, say).
 std::string currentDirectory();

@@ -1,10 +1,14 @@
 #include "ui/Config.h"
 
+#include "common/Error.h"
+#include "settings/GameFolder.h"
+#include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
 #include "ui/Main.h"
+#include "ui/Open.h"
 #include "ui/Program.h"
 #include "ui/WindowSettings.h"
 
@@ -105,6 +109,14 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     }
     for (std::size_t i = 1; i < std::size(kKeyboardOrder); ++i)
         setTabOrder(dirFields[kKeyboardOrder[i - 1]], dirFields[kKeyboardOrder[i]]);
+    auto* gameButton = new QPushButton(QStringLiteral("Game folder..."), dirPage);
+    gameButton->setObjectName(QStringLiteral("gameFolderButton"));
+    gameButton->setToolTip(QStringLiteral("Fill every folder from the game's folder, its data "
+                                          "folder or a mod folder laid out like them"));
+    gameButton->setGeometry(2, 312, 105, 23);
+    gameButton->setAutoDefault(false);
+    connect(gameButton, &QPushButton::clicked, this,
+            [this] { guard([&] { _fillFromGameFolder(); }); });
     configPages->addTab(dirPage, QStringLiteral("Directories"));
 
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -169,16 +181,48 @@ void TconfigWindow::_browseCritLst() {
     browseInto(dirField(SettingRow::CritLstDir));
 }
 
+void TconfigWindow::_fillFromGameFolder() {
+    auto chosen = chooseFolder(
+        this, QStringLiteral("Select the game's folder, its data folder or a mod folder"),
+        dirField(SettingRow::ProItemDir)->text());
+    if (!chosen)
+        return;
+    const GameFiles found = findGameFiles(pathFromUi(*chosen));
+    for (const auto& [row, folder] : found.textFolders)
+        dirField(row)->setText(pathToUi(folder));
+    if (found.itemsFolder)
+        m_itemsFolder = pathToUi(*found.itemsFolder);
+    if (found.missing.empty())
+        return;
+    std::string names;
+    for (SettingRow row : found.missing)
+        names += (names.empty() ? "" : ", ") + settingFileName(row);
+    throw Error("Not found in \"" + pathFromUi(*chosen) + "\": " + names +
+                ". Their folders are as they were");
+}
+
+void TconfigWindow::done(int result) {
+    // The items folder found with the others counts only when Done stores them.
+    if (result == QDialog::Accepted && m_itemsFolder) {
+        m_program.openWindow->setDirectory(*m_itemsFolder);
+        m_program.openWindow->requestListing();
+    }
+    m_itemsFolder.reset();
+    QDialog::done(result);
+}
+
 void TconfigWindow::_writeDirectories() {
     guard([&] {
         TmainWindow& main = *m_program.mainWindow;
         WindowSettings controls(m_program);
-        // Each reload follows the storing of the path it reads. The calibre
-        // list keeps what start-up read.
+        // Each reload follows the storing of the path it reads.
         writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
             switch (row) {
             case SettingRow::ItemsLstDir:
                 main.fillGroundArtList();
+                break;
+            case SettingRow::ProtoMsgDir:
+                main.fillAmmoTypeList(); // a first configuration needs no restart
                 break;
             case SettingRow::StatMsgDir:
                 main.fillStatLists();

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <map>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -42,11 +43,18 @@ class TconfigWindow : public QDialog {
     // first failure is reported and ends it there.
     void _writeDirectories();
 
+    // "Game folder...": fills every row whose file is found below a chosen
+    // game, data or mod folder (and, at Done, the open window's folder);
+    // nothing is stored until Done. The rows not found are named in one message.
+    void _fillFromGameFolder();
+    void done(int result) override;
+
   private:
     Program& m_program;
     QTabWidget* configPages;
     QCheckBox* m_fileNamesOnly;
     std::map<SettingRow, QLineEdit*> dirFields; // the eight directory rows
+    std::optional<QString> m_itemsFolder;       // found by "Game folder...", not yet taken
 
     QLineEdit* dirField(SettingRow row) const { return dirFields.at(row); }
     void browseInto(QLineEdit* field);

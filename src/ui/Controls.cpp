@@ -2,13 +2,18 @@
 
 #include "ui/Codepage.h"
 
+#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace pw::ui {
 namespace {
@@ -20,6 +25,20 @@ class TypingLimit : public QValidator {
     State validate(QString& input, int&) const override {
         bool fits = input.size() <= m_limit || input.size() < m_field->text().size();
         return fits ? Acceptable : Invalid;
+    }
+
+    // A paste longer than the room left keeps its first characters, as a
+    // Windows edit does, rather than inserting nothing.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress ||
+            !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) || m_field->isReadOnly())
+            return false;
+        QString text = QGuiApplication::clipboard()->text();
+        text.replace(u'\n', u' ');
+        const qsizetype kept = m_field->text().size() - m_field->selectedText().size();
+        text.truncate(std::max<qsizetype>(0, m_limit - kept));
+        m_field->insert(text);
+        return true;
     }
 
   private:
@@ -50,8 +69,11 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, in
     auto* field = new QLineEdit(parent);
     field->setObjectName(QString::fromLatin1(name));
     field->setProperty("label", label);
-    if (typingLimit > 0)
-        field->setValidator(new TypingLimit(field, typingLimit));
+    if (typingLimit > 0) {
+        auto* limit = new TypingLimit(field, typingLimit);
+        field->setValidator(limit);
+        field->installEventFilter(limit);
+    }
     if (!hint.isEmpty())
         field->setToolTip(hint);
     // The groups have fixed sizes: let labels keep their width, fields give way.
@@ -64,6 +86,9 @@ QLineEdit* makeNameField(QWidget* parent, const char* name, const QString& label
     auto* field = makeField(parent, name, label, 0);
     field->setReadOnly(true);
     field->setFocusPolicy(Qt::ClickFocus);
+    // A long name shows its start, not its end.
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field] { field->setCursorPosition(0); });
     return field;
 }
 

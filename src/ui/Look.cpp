@@ -26,6 +26,10 @@ class LookStyle : public QProxyStyle {
                   QStyleHintReturn* data) const override {
         if (hint == SH_ToolTip_WakeUpDelay)
             return kHintDelayMs;
+        // A list opens below itself with ten rows visible (its maxVisibleItems),
+        // as on Windows, instead of a popup as tall as its entries.
+        if (hint == SH_ComboBox_Popup)
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
     }
 
@@ -102,6 +106,10 @@ void applyLook(QWidget* window) {
     palette.setColor(QPalette::Window, QColor(150, 145, 115));
     palette.setColor(QPalette::Base, QColor(192, 192, 192));
     palette.setColor(QPalette::Button, QColor(192, 192, 192));
+    // Disabled captions and values stay readable on the silver fields (the
+    // main window shows its page disabled until an item is open).
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(96, 96, 88));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -103,6 +104,26 @@ void TmainWindow::bindHandlers() {
     connect(saveButton, &QPushButton::clicked, this,
             [this] { guard([this] { saveButtonClick(); }); });
 
+    // Keys for what is done all day; each works as its button does, and only
+    // when that button is enabled.
+    const std::pair<QKeySequence, const char*> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), "openButton"},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), "saveButton"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Q), "closeButton"},
+        {QKeySequence(Qt::Key_F1), "aboutButton"},
+    };
+    for (const auto& [key, name] : keys) {
+        QPushButton* target = button(name);
+        auto* shortcut = new QShortcut(key, this);
+        connect(shortcut, &QShortcut::activated, target, [target] {
+            if (target->isEnabled())
+                target->click();
+        });
+    }
+    // Enter on a focused button clicks it, as on Windows.
+    for (auto* b : findChildren<QPushButton*>())
+        b->installEventFilter(this);
+
     auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
         connect(f, &QLineEdit::textChanged, this,
                 [this, handler] { guard([&] { (this->*handler)(); }); });
@@ -140,6 +161,12 @@ bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
     int key = static_cast<QKeyEvent*>(event)->key();
+    if (auto* b = qobject_cast<QPushButton*>(watched)) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        b->click();
+        return true;
+    }
     if (key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
     bool up = key == Qt::Key_Up;

@@ -120,7 +120,7 @@ class ConfigWindowTest : public UiFixture {
     }
 };
 
-TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButTheCalibres) {
+TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
     start();
     const QStringList calibres = entries(list("ammoTypeList"));
     const std::string other = writeOtherGame();
@@ -156,7 +156,11 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButT
     EXPECT_EQ(list("statList3")->itemText(37), "Other 137");
     EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
     EXPECT_EQ(program().texts.textLines.size(), 2u);
-    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+    // The calibres too, from the new proto.msg: entries 0 and 7 of 19.
+    EXPECT_EQ(list("ammoTypeList")->count(), 19);
+    EXPECT_EQ(list("ammoTypeList")->itemText(0), "No calibre");
+    EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
+    EXPECT_NE(entries(list("ammoTypeList")), calibres);
 
     // Nothing was open, so nothing is shown.
     EXPECT_EQ(text("itemIDfield"), "0");
@@ -170,7 +174,7 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryListButT
     for (const char* name : kDirValueNames)
         EXPECT_EQ(storedText(name), other) << name;
     EXPECT_EQ(entries(list("groundArtList")), QStringList{"edited0"});
-    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+    EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
@@ -200,7 +204,7 @@ TEST_F(ConfigWindowTest, DoneWithAnItemOpenShowsItAgainFromTheImageWithTheNewNam
     EXPECT_TRUE(control<QTabWidget>("mainPages")->isEnabled());
 }
 
-TEST_F(ConfigWindowTest, MovingProtoMsgLeavesTheCalibreListButNamesFollowTheNewFile) {
+TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNewFile) {
     start();
     openWeapon();
     const QStringList calibres = entries(list("ammoTypeList"));
@@ -212,7 +216,8 @@ TEST_F(ConfigWindowTest, MovingProtoMsgLeavesTheCalibreListButNamesFollowTheNewF
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(program().paths.protoMsgFile, other + "/proto.msg");
-    EXPECT_EQ(entries(list("ammoTypeList")), calibres);
+    EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
+    EXPECT_NE(entries(list("ammoTypeList")), calibres);
     EXPECT_EQ(text("materialNameField"), "Bronze");
     EXPECT_EQ(text("ammoTypeNameFIeld"), "Nine mm");
 }
@@ -449,4 +454,47 @@ TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
     });
     EXPECT_EQ(firstShown, 0);
     EXPECT_EQ(nextShown, 1);
+}
+
+// "Game folder..." fills every row whose file is found, ignoring case, and
+// names the others; nothing is stored before Done, and Done also points the
+// open window at the items and refills the calibre list.
+TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
+    for (const char* file : {"PRO_ITEM.MSG", "pro_crit.msg", "Proto.msg", "STAT.MSG"})
+        dir.write(std::string("files/") + file, ""); // replaced below
+    const std::string text = dir.file("game/DATA/TEXT/ENGLISH/GAME");
+    std::filesystem::create_directories(text);
+    std::filesystem::create_directories(dir.file("game/DATA/ART/ITEMS"));
+    std::filesystem::create_directories(dir.file("game/DATA/PROTO/ITEMS"));
+    writeOtherGame();
+    for (const char* file : {"pro_item.msg", "pro_crit.msg", "proto.msg", "stat.msg"})
+        std::filesystem::copy_file(dir.file(std::string("other/") + file),
+                                   text + "/" + QString::fromLatin1(file).toUpper().toStdString());
+    std::filesystem::copy_file(dir.file("other/items.lst"),
+                               dir.file("game/DATA/ART/ITEMS/ITEMS.LST"));
+    writeGameFiles();
+    start();
+    const QString before = dirField("proMiscDirField")->text();
+
+    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
+    showAnd([&] {
+        config().findChild<QPushButton*>("gameFolderButton")->click();
+        EXPECT_EQ(storedText("pro_item.msg Directory"), std::nullopt); // not before Done
+        config().findChild<QPushButton*>("doneButton")->click();
+    });
+
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_EQ(errors.messages[0], "Not found in \"" + QString::fromStdString(dir.file("game")) +
+                                      "\": pro_Misc.msg, inven.lst, critters.lst. Their folders "
+                                      "are as they were");
+    for (const char* row :
+         {"proItemDirField", "proCritDirField", "protoMsgDirField", "statMsgDirField"})
+        EXPECT_EQ(dirField(row)->text().toStdString(), text) << row;
+    EXPECT_EQ(dirField("itemsLstDirField")->text().toStdString(), dir.file("game/DATA/ART/ITEMS"));
+    EXPECT_EQ(dirField("proMiscDirField")->text(), before);
+    EXPECT_EQ(storedText("pro_item.msg Directory"), text);
+    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("game/DATA/PROTO/ITEMS"));
+    EXPECT_TRUE(program().openWindow->listingRequested());
+    EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm"); // refilled from the new proto.msg
+    EXPECT_EQ(list("groundArtList")->itemText(3), "o-ground3");
 }

@@ -1,0 +1,88 @@
+#include "settings/GameFolder.h"
+
+#include "common/AsciiText.h"
+#include "common/FileIo.h"
+#include "item/ItemListing.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace pw {
+namespace {
+
+// The entries of `dir` named `name` ignoring ASCII case, the exact name
+// first: on a case-sensitive disk "Art" and "art" may both be there.
+std::vector<std::string> childrenIgnoringCase(const std::string& dir, const std::string& name,
+                                              bool wantFolder) {
+    std::error_code ec;
+    auto kindFits = [&](const std::filesystem::path& p) {
+        return wantFolder ? std::filesystem::is_directory(p, ec)
+                          : std::filesystem::is_regular_file(p, ec);
+    };
+    std::vector<std::string> found;
+    if (kindFits(toFsPath(joinPath(dir, name))))
+        found.push_back(joinPath(dir, name));
+    for (std::filesystem::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = fromFsPath(it->path().filename());
+        if (entry != name && equalIgnoringAsciiCase(entry, name) && kindFits(it->path()))
+            found.push_back(joinPath(dir, entry));
+    }
+    return found;
+}
+
+// Every folder `base` + `parts` names, each part matched ignoring case.
+std::vector<std::string> foldersBelow(const std::string& base,
+                                      std::initializer_list<const char*> parts) {
+    std::vector<std::string> at{base};
+    for (const char* part : parts) {
+        std::vector<std::string> next;
+        for (const auto& dir : at)
+            for (auto& child : childrenIgnoringCase(dir, part, true))
+                next.push_back(std::move(child));
+        at = std::move(next);
+    }
+    return at;
+}
+
+struct Place {
+    SettingRow row;
+    std::initializer_list<const char*> folders;
+};
+
+} // namespace
+
+GameFiles findGameFiles(const std::string& folder) {
+    std::vector<std::string> bases{folder};
+    for (auto& data : childrenIgnoringCase(folder, "data", true))
+        bases.push_back(std::move(data));
+
+    const Place places[] = {
+        {SettingRow::ProItemDir, {"text", "english", "game"}},
+        {SettingRow::ProCritDir, {"text", "english", "game"}},
+        {SettingRow::ProMiscDir, {"text", "english", "game"}},
+        {SettingRow::ItemsLstDir, {"art", "items"}},
+        {SettingRow::ProtoMsgDir, {"text", "english", "game"}},
+        {SettingRow::StatMsgDir, {"text", "english", "game"}},
+        {SettingRow::InvenLstDir, {"art", "inven"}},
+        {SettingRow::CritLstDir, {"art", "critters"}},
+    };
+    GameFiles found;
+    for (const auto& place : places) {
+        for (const auto& base : bases)
+            for (const auto& dir : foldersBelow(base, place.folders))
+                if (!found.textFolders.count(place.row) &&
+                    !childrenIgnoringCase(dir, settingFileName(place.row), false).empty())
+                    found.textFolders[place.row] = dir;
+        if (!found.textFolders.count(place.row))
+            found.missing.push_back(place.row);
+    }
+    for (const auto& base : bases) {
+        auto items = foldersBelow(base, {"proto", "items"});
+        if (!items.empty() && !found.itemsFolder)
+            found.itemsFolder = items.front();
+    }
+    return found;
+}
+
+} // namespace pw
