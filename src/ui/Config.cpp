@@ -27,6 +27,8 @@
 namespace pw::ui {
 namespace {
 
+constexpr int kGameFolderRow = 30;
+
 struct DirRow {
     int top;
     const char* field;
@@ -69,12 +71,13 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("configWindow"));
     setWindowTitle(QStringLiteral("Configuration"));
-    setFixedSize(484, 380);
+    // Taller than the eight rows alone by the row of the "Game folder..." button.
+    setFixedSize(484, 380 + kGameFolderRow);
     applyLook(this);
 
     configPages = new QTabWidget(this);
     configPages->setObjectName(QStringLiteral("configPages"));
-    configPages->setGeometry(0, 0, 484, 344);
+    configPages->setGeometry(0, 0, 484, 344 + kGameFolderRow);
     configPages->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto* settingsPage = new QWidget;
@@ -121,11 +124,11 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
 
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(6, 351, 75, 25);
+    cancelButton->setGeometry(6, 351 + kGameFolderRow, 75, 25);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* doneButton = new QPushButton(QStringLiteral("Done"), this);
     doneButton->setObjectName(QStringLiteral("doneButton"));
-    doneButton->setGeometry(404, 351, 75, 25);
+    doneButton->setGeometry(404, 351 + kGameFolderRow, 75, 25);
     doneButton->setDefault(true);
     // The window closes with the OK result even when Done failed.
     connect(doneButton, &QPushButton::clicked, this, [this] {

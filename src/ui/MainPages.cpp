@@ -28,6 +28,13 @@ QStringList fixedList(std::optional<std::string_view> (*entry)(int)) {
     return entries;
 }
 
+// A field that shows the longest number, -2147483648, whole.
+QLineEdit* wideNumberField(QLineEdit* field) {
+    const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648"));
+    field->setMinimumWidth(text + 10); // the frame and the text margins
+    return field;
+}
+
 } // namespace
 
 QWidget* TmainWindow::buildCommonPage() {
@@ -90,12 +97,12 @@ QWidget* TmainWindow::buildWeaponPage() {
                             fixedList(attackModeName), 10);
     addRow(modes, 0, 0, atkMode1List);
     addRow(modes, 0, 1, makeField(page, "range1Field", QStringLiteral("Range:"), 3));
-    addRow(modes, 0, 2, makeField(page, "ap1field", QStringLiteral("AP:"), 11));
+    addRow(modes, 0, 2, wideNumberField(makeField(page, "ap1field", QStringLiteral("AP:"), 11)));
     atkMode2List = makeList(page, "atkMode2List", QStringLiteral("Attack mode 2:"),
                             fixedList(attackModeName), 10);
     addRow(modes, 1, 0, atkMode2List);
     addRow(modes, 1, 1, makeField(page, "range2Field", QStringLiteral("Range:"), 3));
-    addRow(modes, 1, 2, makeField(page, "ap2field", QStringLiteral("AP:"), 11));
+    addRow(modes, 1, 2, wideNumberField(makeField(page, "ap2field", QStringLiteral("AP:"), 11)));
     modes->setColumnStretch(1, 3);
     modes->setColumnStretch(3, 1);
     modes->setColumnStretch(5, 2);
