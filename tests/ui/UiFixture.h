@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemImage.h"
+#include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "ui/About.h"
 #include "ui/Config.h"
@@ -44,7 +45,7 @@ class UiFixture : public ::testing::Test {
         m_oldDir = std::filesystem::current_path();
         std::filesystem::create_directories(dir.file("files"));
         std::filesystem::create_directories(dir.file("items"));
-        ::setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+        m_config = std::make_unique<EnvGuard>("XDG_CONFIG_HOME", dir.file("config").c_str());
         std::filesystem::current_path(dir.path());
         pw::ui::setErrorReporter(&errors);
         // No test may block on the unsaved-changes box: questions are recorded
@@ -152,4 +153,5 @@ class UiFixture : public ::testing::Test {
     };
     std::unique_ptr<Windows> windows;
     std::filesystem::path m_oldDir;
+    std::unique_ptr<EnvGuard> m_config; // the settings of this test alone
 };
