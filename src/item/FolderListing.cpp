@@ -5,8 +5,6 @@
 #include "item/ItemImage.h"
 #include "item/ListingOrder.h"
 
-#include <map>
-
 namespace pw {
 
 std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
@@ -45,16 +43,11 @@ std::vector<ListedItem> listFolder(const std::string& directory, const std::stri
         entries.push_back({fileName, item.text});
         items.push_back(std::move(item));
     }
-    // Sort the entries as the window does, then put the items in that order;
-    // file names are unique within a folder, so each entry finds its item.
-    sortListing(entries);
-    std::map<std::string, std::size_t> byFile;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        byFile.emplace(items[i].fileName, i);
+    // Sorted as the window sorts its entries.
     std::vector<ListedItem> result;
     result.reserve(items.size());
-    for (const auto& entry : entries)
-        result.push_back(std::move(items[byFile.at(entry.fileName)]));
+    for (std::size_t i : listingOrder(entries))
+        result.push_back(std::move(items[i]));
     return result;
 }
 

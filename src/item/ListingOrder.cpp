@@ -81,7 +81,7 @@ bool listingSortsBefore(const ItemListEntry& a, const ItemListEntry& b) {
     return c != 0 ? c < 0 : ta < tb;
 }
 
-void sortListing(std::vector<ItemListEntry>& entries) {
+std::vector<std::size_t> listingOrder(const std::vector<ItemListEntry>& entries) {
     // Each text is converted and folded once, not at every comparison:
     // comparing folded texts unit by unit is the comparison ignoring case.
     struct Key {
@@ -101,11 +101,18 @@ void sortListing(std::vector<ItemListEntry>& entries) {
         int c = a.folded.compare(b.folded);
         return c != 0 ? c < 0 : a.text < b.text;
     });
-    std::vector<ItemListEntry> sorted;
-    sorted.reserve(entries.size());
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
     for (const auto& key : keys)
-        sorted.push_back(std::move(entries[key.index]));
-    entries = std::move(sorted);
+        order.push_back(key.index);
+    return order;
 }
 
+void sortListing(std::vector<ItemListEntry>& entries) {
+    std::vector<ItemListEntry> sorted;
+    sorted.reserve(entries.size());
+    for (std::size_t i : listingOrder(entries))
+        sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
+}
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include "item/ItemListing.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ bool listingSortsBefore(const ItemListEntry& a, const ItemListEntry& b);
 
 // Sorts entries stably into that order.
 void sortListing(std::vector<ItemListEntry>& entries);
+// The positions of `entries` in the order sortListing puts them in.
+std::vector<std::size_t> listingOrder(const std::vector<ItemListEntry>& entries);
 
 // An entry's text as the UTF-16 units the window compares.
 std::u16string listingText(const ItemListEntry& entry);
