@@ -39,15 +39,17 @@ std::vector<ListedItem> listFolder(const std::string& directory, const std::stri
         }
         if (head.size() > static_cast<std::size_t>(kKindCodeOffset))
             item.kindCode = byte(kKindCodeOffset);
-        item.text = item.name + " - " + fileName;
-        entries.push_back({fileName, item.text});
+        // The entry holds the texts while they are sorted; the item gets its text back after.
+        entries.push_back({fileName, item.name + " - " + fileName});
         items.push_back(std::move(item));
     }
     // Sorted as the window sorts its entries.
     std::vector<ListedItem> result;
     result.reserve(items.size());
-    for (std::size_t i : listingOrder(entries))
+    for (std::size_t i : listingOrder(entries)) {
+        items[i].text = std::move(entries[i].text);
         result.push_back(std::move(items[i]));
+    }
     return result;
 }
 
