@@ -19,14 +19,14 @@ std::vector<std::string> childrenIgnoringCase(const std::string& dir, const std:
         return wantFolder ? std::filesystem::is_directory(p, ec)
                           : std::filesystem::is_regular_file(p, ec);
     };
+    // Taken from the listing, so that each keeps its spelling on disk also
+    // where the file system ignores case.
     std::vector<std::string> found;
-    if (kindFits(toFsPath(joinPath(dir, name))))
-        found.push_back(joinPath(dir, name));
     for (std::filesystem::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string entry = fromFsPath(it->path().filename());
-        if (entry != name && equalIgnoringAsciiCase(entry, name) && kindFits(it->path()))
-            found.push_back(joinPath(dir, entry));
+        if (equalIgnoringAsciiCase(entry, name) && kindFits(it->path()))
+            found.insert(entry == name ? found.begin() : found.end(), joinPath(dir, entry));
     }
     return found;
 }

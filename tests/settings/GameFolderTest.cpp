@@ -40,7 +40,12 @@ TEST(GameFolder, FindsEveryFileIgnoringCaseAndNamesTheMissingOnes) {
             {SettingRow::ProtoMsgDir, text},
             {SettingRow::StatMsgDir, text},
             {SettingRow::ItemsLstDir, dir.file("game/DATA/Art/Items")},
+#ifdef _WIN32
+            // One folder there, spelt as it was made first.
+            {SettingRow::InvenLstDir, dir.file("game/DATA/Art/inven")},
+#else
             {SettingRow::InvenLstDir, dir.file("game/DATA/art/inven")},
+#endif
         };
         EXPECT_EQ(found.textFolders, expected);
         EXPECT_EQ(found.missing,
