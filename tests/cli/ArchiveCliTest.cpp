@@ -37,15 +37,6 @@ class ArchiveCli : public CliFixture {
         return c.empty() ? path : path + pw::kPathSeparator + c;
     }
     // The tool with the text files taken from `files`.
-    Run run(std::vector<std::string> args, const std::string& files) {
-        args.insert(args.begin(), {"protowright-cli", "--files", files});
-        std::vector<const char*> argv;
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        std::ostringstream out, err;
-        int code = pw::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
-        return {code, out.str(), err.str()};
-    }
     std::string archivedTexts() {
         return archive + pw::kPathSeparator + "text" + pw::kPathSeparator + "english" +
                pw::kPathSeparator + "game";
@@ -56,7 +47,7 @@ class ArchiveCli : public CliFixture {
 };
 
 TEST_F(ArchiveCli, ListShowsTheArchivedFolderAsTheUnpackedOne) {
-    Run archived = run({"list", inside("proto", "items")}, archivedTexts());
+    Run archived = cli({"list", inside("proto", "items")}, archivedTexts());
     ASSERT_EQ(archived.code, 0) << archived.err;
     Run unpacked = cli({"list", dir.file("items")});
     ASSERT_EQ(unpacked.code, 0) << unpacked.err;
@@ -68,12 +59,12 @@ TEST_F(ArchiveCli, ListShowsTheArchivedFolderAsTheUnpackedOne) {
 TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
     for (const auto& [name, bytes] : items) {
         SCOPED_TRACE(name);
-        Run archived = run({"show", inside("proto", "items", name)}, archivedTexts());
+        Run archived = cli({"show", inside("proto", "items", name)}, archivedTexts());
         ASSERT_EQ(archived.code, 0) << archived.err;
         Run unpacked = cli({"show", dir.file("items/" + name)});
         EXPECT_EQ(archived.out, unpacked.out);
 
-        Run archivedDump = run({"dump", inside("PROTO", "Items", name)}, archivedTexts());
+        Run archivedDump = cli({"dump", inside("PROTO", "Items", name)}, archivedTexts());
         ASSERT_EQ(archivedDump.code, 0) << archivedDump.err;
         auto a = nlohmann::json::parse(archivedDump.out);
         auto u = nlohmann::json::parse(cli({"dump", dir.file("items/" + name)}).out);
@@ -82,7 +73,7 @@ TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
         u.erase("file");
         EXPECT_EQ(a, u);
     }
-    EXPECT_NE(run({"show", inside("proto", "items", "00000002.PRO")}, archivedTexts())
+    EXPECT_NE(cli({"show", inside("proto", "items", "00000002.PRO")}, archivedTexts())
                   .out.find("name: Leather Vest\n"),
               std::string::npos);
 }
@@ -90,7 +81,7 @@ TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
 TEST_F(ArchiveCli, ChangesAreNotWrittenIntoTheArchive) {
     const std::string before = TempDir::read(archive);
     const std::string path = inside("proto", "items", "00000001.pro");
-    Run set = run({"set", path, "price=1"}, archivedTexts());
+    Run set = cli({"set", path, "price=1"}, archivedTexts());
     EXPECT_EQ(set.code, 1);
     EXPECT_NE(set.err.find("The archive \"" + archive + "\" is read-only"), std::string::npos)
         << set.err;

@@ -50,8 +50,10 @@ class CliFixture : public ::testing::Test {
     }
 
     // Runs the tool with --files pointing at files/.
-    Run cli(std::vector<std::string> args) {
-        args.insert(args.begin(), {"protowright-cli", "--files", dir.file("files")});
+    Run cli(std::vector<std::string> args) { return cli(std::move(args), dir.file("files")); }
+    // With the text files taken from `files`.
+    Run cli(std::vector<std::string> args, const std::string& files) {
+        args.insert(args.begin(), {"protowright-cli", "--files", files});
         std::vector<const char*> argv;
         for (const auto& a : args)
             argv.push_back(a.c_str());

@@ -25,9 +25,7 @@ class CliListingTest : public UiFixture {
     QStringList windowEntries() {
         auto& open = *program().openWindow;
         open.show();
-        auto* timer = open.findChild<QTimer*>(QStringLiteral("Timer"));
-        for (int i = 0; i < 400 && timer->isActive(); ++i)
-            QTest::qWait(5);
+        waitForListing();
         auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)

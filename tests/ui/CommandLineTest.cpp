@@ -157,10 +157,7 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     // The open window, when next shown, lists the item's folder.
     auto& open = *program().openWindow;
     open.show();
-    auto* timer = open.findChild<QTimer*>(QStringLiteral("Timer"));
-    ASSERT_NE(timer, nullptr);
-    for (int i = 0; i < 400 && timer->isActive(); ++i)
-        QTest::qWait(5);
+    waitForListing();
     auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 1);

@@ -44,9 +44,7 @@ TEST_F(UiFixture, ItemWithANameThatIsNotUtf8IsListedAndOpens) {
 
     auto& open = *program().openWindow;
     open.show();
-    auto* timer = open.findChild<QTimer*>(QStringLiteral("Timer"));
-    for (int i = 0; i < 400 && timer->isActive(); ++i)
-        QTest::qWait(5);
+    waitForListing();
     auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
     ASSERT_EQ(list->count(), 1);
     EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Leather Vest - 0000000")));

@@ -48,9 +48,7 @@ class KeepWorkTest : public UiFixture {
         auto& open = *program().openWindow;
         open.requestListing();
         QTimer::singleShot(0, &open, [&] {
-            auto* timer = open.findChild<QTimer*>("Timer");
-            for (int i = 0; i < 400 && timer->isActive(); ++i)
-                QTest::qWait(5);
+            waitForListing();
             if (whenListed)
                 whenListed();
             auto* items = open.findChild<QListWidget*>("itemList");

@@ -57,10 +57,8 @@ class OpenWindowTest : public UiFixture {
 
     // Runs the event loop until the pending listing has run.
     void settle() {
-        auto* timer = openControl<QTimer>("Timer");
-        for (int i = 0; i < 400 && timer->isActive(); ++i)
-            QTest::qWait(5);
-        EXPECT_FALSE(timer->isActive());
+        waitForListing();
+        EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
     }
 
     void showAndList() {

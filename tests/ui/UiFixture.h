@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,13 @@ class UiFixture : public ::testing::Test {
         pw::ui::guard([&] { mainWindow().showOpenedItem(); }); // as after the open window
 
         return built.itemFile;
+    }
+
+    // Runs the event loop until the open window's pending listing has run.
+    void waitForListing() {
+        auto* timer = program().openWindow->findChild<QTimer*>(QStringLiteral("Timer"));
+        for (int i = 0; i < 400 && timer->isActive(); ++i)
+            QTest::qWait(5);
     }
 
     pw::ui::Program& program() { return windows->program; }
