@@ -62,6 +62,8 @@ TextFilePaths textFilePaths(const std::optional<std::string>& filesDirectory) {
     } else {
         auto registry = makeUserRegistry();
         readSettings(*registry, controls, paths, currentDirectory());
+        // As the editor reads them: loose copies before the archives' files.
+        preferLooseTextFiles(paths, readArchiveSaveFolder(*registry));
     }
     return paths;
 }

@@ -77,6 +77,18 @@ std::string_view lastPart(std::string_view path, std::string_view& rest) {
     return part;
 }
 
+// Creates the folders a file is written into; none inside an archive, where
+// the write itself is refused with its own message.
+void createFoldersOf(const std::string& file) {
+    std::string folder = folderOf(file);
+    if (folder.empty() || findArchive(file))
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(toFsPath(folder), ec);
+    if (ec)
+        throw FileError(ioErrorText(ec, folder), folder);
+}
+
 // The mod's data folder for archived text files; see looseTextFolder.
 std::string dataFolder(const ArchivePath& file, const std::string& saveFolder) {
     if (!saveFolder.empty()) {
@@ -96,10 +108,23 @@ std::string defaultArchivedItemsFolder(const std::string& archive) {
     return joined(joined(joined(folderOf(archive), "data"), "proto"), "items");
 }
 
+std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& saveFolder) {
+    return saveFolder.empty() ? defaultArchivedItemsFolder(item.archive) : saveFolder;
+}
+
 std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder) {
-    std::string folder = saveFolder.empty() ? defaultArchivedItemsFolder(item.archive) : saveFolder;
     auto parts = innerParts(item.inner);
-    return joined(folder, parts.empty() ? std::string() : parts.back());
+    return joined(archivedItemsSaveFolder(item, saveFolder),
+                  parts.empty() ? std::string() : parts.back());
+}
+
+std::string itemFileToWrite(const std::string& itemFile, const std::string& saveFolder) {
+    auto archived = findArchive(itemFile);
+    if (!archived)
+        return itemFile;
+    std::string loose = looseItemPath(*archived, saveFolder);
+    createFoldersOf(loose);
+    return loose;
 }
 
 std::string looseTextFolder(const ArchivePath& textFile, const std::string& saveFolder) {
@@ -121,18 +146,26 @@ bool copyOutOfArchive(const std::string& archivedFile, const std::string& looseF
         return false;
     const std::string bytes = readTextFile(resolveFileName(archivedFile));
     try {
-        std::string folder = folderOf(looseFile);
-        if (!folder.empty() && !findArchive(looseFile)) {
-            std::error_code ec;
-            std::filesystem::create_directories(toFsPath(folder), ec);
-            if (ec)
-                throw FileError(ioErrorText(ec, folder), folder);
-        }
+        createFoldersOf(looseFile);
         writeFileSafely(looseFile, bytes);
     } catch (const Error& e) {
         throw Error("Cannot write file \"" + looseFile + "\". " + e.what());
     }
     return true;
+}
+
+std::string textFileToRead(const std::string& file, const std::string& saveFolder) {
+    auto archived = findArchive(file);
+    return archived ? preferLoose(looseTextFile(*archived, saveFolder), file) : file;
+}
+
+std::string textFileToWrite(const std::string& file, const std::string& saveFolder) {
+    auto archived = findArchive(file);
+    if (!archived)
+        return file;
+    std::string loose = looseTextFile(*archived, saveFolder);
+    copyOutOfArchive(file, loose);
+    return resolveFileName(loose);
 }
 
 std::string preferLoose(const std::string& loosePath, const std::string& archivedPath) {

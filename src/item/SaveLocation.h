@@ -16,10 +16,19 @@ namespace pw {
 // separators; "data/proto/items" for an archive named without a folder).
 std::string defaultArchivedItemsFolder(const std::string& archive);
 
+// The folder items read from `item`'s archive are saved to: `saveFolder` (the
+// setting), or its default when that is empty. Pure: looks at no file.
+std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& saveFolder);
+
 // The loose path an item read from `item` (a path inside an archive) is saved
-// to: `saveFolder` (the setting; empty means its default) + separator + the
-// item's file name as the path spells it. Pure: looks at no file.
+// to: archivedItemsSaveFolder + separator + the item's file name as the path
+// spells it. Pure: looks at no file.
 std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder);
+
+// Where a save of the item read from `itemFile` goes: the file itself, or for
+// one read from an archive its loose path (looseItemPath), whose folders are
+// created. Throws FileError when a folder cannot be created.
+std::string itemFileToWrite(const std::string& itemFile, const std::string& saveFolder);
 
 // The loose folder for a text file read from `textFile` (a path inside an
 // archive, such as ".../master.dat/text/english/game/pro_item.msg"): the
@@ -41,6 +50,16 @@ std::string looseTextFile(const ArchivePath& textFile, const std::string& saveFo
 // \"<archivedFile>\". <reason>" (the reason may be the archive's error), or "Cannot write file
 // \"<looseFile>\". <reason>" (also when `looseFile` lies inside an archive).
 bool copyOutOfArchive(const std::string& archivedFile, const std::string& looseFile);
+
+// The text file to read for the configured `file`: the file itself, or for
+// one inside an archive its loose copy (looseTextFile) when that exists, as
+// the game reads it.
+std::string textFileToRead(const std::string& file, const std::string& saveFolder);
+
+// The text file a change of the configured `file` is written to: the file
+// itself, or for one inside an archive its loose copy, made from the
+// archive's bytes first when it is not there yet (copyOutOfArchive).
+std::string textFileToWrite(const std::string& file, const std::string& saveFolder);
 
 // The file to read when a loose copy may override an archived one:
 // `loosePath` when a file is there (name matched ignoring case where the file

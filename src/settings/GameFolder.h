@@ -18,11 +18,15 @@ struct GameFiles {
     std::vector<SettingRow> missing;               // the rows whose file was not
 };
 
-// Looks for each file below `folder`, then below its "data" folder, so that
-// the game's folder, its data folder and a mod folder laid out like either
-// all work. Every folder and file name is matched ignoring ASCII case (game
-// data ships TEXT/ENGLISH/GAME and PROTO.MSG as well); the folders found keep
-// the spelling they have on disk. Looks only, changes nothing.
+// Looks for each file below `folder`, then below its "data" folder, then
+// inside the data archives ("*.dat") in `folder`, so that the game's folder
+// as installed, its data folder and a mod folder laid out like either all
+// work; a text file found in an archive gives the archive's folder
+// ("<game>/master.dat/text/english/game"). The items folder is taken from an
+// archive first, since the open window lists the loose items beside it.
+// Every folder and file name is matched ignoring ASCII case (game data ships
+// TEXT/ENGLISH/GAME and PROTO.MSG as well); the folders found keep the
+// spelling they have on disk or in the archive. Looks only, changes nothing.
 GameFiles findGameFiles(const std::string& folder);
 
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "item/SaveLocation.h"
 
 #include <filesystem>
 #include <optional>
@@ -142,6 +143,28 @@ void writeSettings(Registry& registry, const SettingsControls& controls, TextFil
 void writeOpenDirectory(Registry& registry, const std::string& directory) {
     OpenRegistryKey key(registry);
     registry.writeString(registryValueName(SettingRow::OpenDirectory), directory);
+}
+
+std::string archiveSaveFolderValueName() {
+    return "Archived Items Save Directory";
+}
+
+std::string readArchiveSaveFolder(Registry& registry) {
+    OpenRegistryKey key(registry);
+    const std::string name = archiveSaveFolderValueName();
+    return registry.valueExists(name) ? registry.readString(name) : std::string();
+}
+
+void writeArchiveSaveFolder(Registry& registry, const std::string& folder) {
+    OpenRegistryKey key(registry);
+    registry.writeString(archiveSaveFolderValueName(), folder);
+}
+
+void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder) {
+    for (SettingRow row : kTextFileRows) {
+        std::string& path = paths.*info(row).path;
+        path = textFileToRead(path, saveFolder);
+    }
 }
 
 } // namespace pw

@@ -76,4 +76,17 @@ void writeSettings(Registry& registry, const SettingsControls& controls, TextFil
 // Stores the open directory alone.
 void writeOpenDirectory(Registry& registry, const std::string& directory);
 
+// The setting "Save folder for archived items", kept beside the ten under its
+// own value name; a missing value reads as empty, which means the default
+// beside each archive (SaveLocation.h). A value of the wrong type throws
+// Error("Invalid data type for '<name>'").
+std::string archiveSaveFolderValueName();
+std::string readArchiveSaveFolder(Registry& registry);
+void writeArchiveSaveFolder(Registry& registry, const std::string& folder);
+
+// Points every path of `paths` that lies inside a data archive at its loose
+// copy below the mod's folders when that copy exists, as the game reads them
+// (textFileToRead of SaveLocation.h); other paths stay as they are.
+void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder);
+
 } // namespace pw

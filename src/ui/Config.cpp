@@ -28,6 +28,7 @@ namespace pw::ui {
 namespace {
 
 constexpr int kGameFolderRow = 30;
+constexpr int kArchiveSaveRow = 38; // "Save folder for archived items", below the eight
 
 struct DirRow {
     int top;
@@ -71,13 +72,15 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("configWindow"));
     setWindowTitle(QStringLiteral("Configuration"));
-    // Taller than the eight rows alone by the row of the "Game folder..." button.
-    setFixedSize(484, 380 + kGameFolderRow);
+    // Taller than the eight rows alone by the save folder's row and the row of
+    // the "Game folder..." button.
+    constexpr int kExtraRows = kArchiveSaveRow + kGameFolderRow;
+    setFixedSize(484, 380 + kExtraRows);
     applyLook(this);
 
     configPages = new QTabWidget(this);
     configPages->setObjectName(QStringLiteral("configPages"));
-    configPages->setGeometry(0, 0, 484, 344 + kGameFolderRow);
+    configPages->setGeometry(0, 0, 484, 344 + kExtraRows);
     configPages->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto* settingsPage = new QWidget;
@@ -112,11 +115,32 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     }
     for (std::size_t i = 1; i < std::size(kKeyboardOrder); ++i)
         setTabOrder(dirFields[kKeyboardOrder[i - 1]], dirFields[kKeyboardOrder[i]]);
+
+    constexpr int kSaveTop = 286 + kArchiveSaveRow;
+    const QString saveCaption = QStringLiteral("Save folder for archived items:");
+    auto* saveLabel = new QLabel(saveCaption, dirPage);
+    saveLabel->setGeometry(2, kSaveTop - 15, 300, 14);
+    m_archiveSaveField = makeField(dirPage, "archiveSaveDirField", saveCaption, 0);
+    m_archiveSaveField->setGeometry(2, kSaveTop, 445, 21);
+    m_archiveSaveField->setPlaceholderText(
+        QStringLiteral("Empty: data/proto/items beside the archive"));
+    m_archiveSaveField->setToolTip(
+        QStringLiteral("Items opened from a game archive are saved here, and their names go to "
+                       "a loose pro_item.msg in the matching text folder. The game reads these "
+                       "loose files before the archive's copies"));
+    auto* saveButton = new QToolButton(dirPage);
+    saveButton->setObjectName(QStringLiteral("archiveSaveBrowse"));
+    saveButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    saveButton->setGeometry(451, kSaveTop, 23, 22);
+    saveButton->setFocusPolicy(Qt::NoFocus);
+    connect(saveButton, &QToolButton::clicked, this, &TconfigWindow::_browseArchiveSave);
+    setTabOrder(dirFields[kKeyboardOrder[std::size(kKeyboardOrder) - 1]], m_archiveSaveField);
+
     auto* gameButton = new QPushButton(QStringLiteral("Game folder..."), dirPage);
     gameButton->setObjectName(QStringLiteral("gameFolderButton"));
     gameButton->setToolTip(QStringLiteral("Fill every folder from the game's folder, its data "
                                           "folder or a mod folder laid out like them"));
-    gameButton->setGeometry(2, 312, 105, 23);
+    gameButton->setGeometry(2, 312 + kArchiveSaveRow, 105, 23);
     gameButton->setAutoDefault(false);
     connect(gameButton, &QPushButton::clicked, this,
             [this] { guard([&] { _fillFromGameFolder(); }); });
@@ -124,11 +148,11 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
 
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setGeometry(6, 351 + kGameFolderRow, 75, 25);
+    cancelButton->setGeometry(6, 351 + kExtraRows, 75, 25);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* doneButton = new QPushButton(QStringLiteral("Done"), this);
     doneButton->setObjectName(QStringLiteral("doneButton"));
-    doneButton->setGeometry(404, 351 + kGameFolderRow, 75, 25);
+    doneButton->setGeometry(404, 351 + kExtraRows, 75, 25);
     doneButton->setDefault(true);
     // The window closes with the OK result even when Done failed.
     connect(doneButton, &QPushButton::clicked, this, [this] {
@@ -157,6 +181,18 @@ QString TconfigWindow::directory(SettingRow row) const {
 
 void TconfigWindow::setDirectory(SettingRow row, const QString& folder) {
     dirField(row)->setText(folder);
+}
+
+QString TconfigWindow::archiveSaveFolder() const {
+    return m_archiveSaveField->text();
+}
+
+void TconfigWindow::setArchiveSaveFolder(const QString& folder) {
+    m_archiveSaveField->setText(folder);
+}
+
+void TconfigWindow::_browseArchiveSave() {
+    browseInto(m_archiveSaveField);
 }
 
 void TconfigWindow::_browseProItem() {
@@ -218,8 +254,11 @@ void TconfigWindow::_writeDirectories() {
     guard([&] {
         TmainWindow& main = *m_program.mainWindow;
         WindowSettings controls(m_program);
+        // Every path derived below reads the loose copies this folder names.
+        const std::string saveFolder = pathFromUi(archiveSaveFolder());
         // Each reload follows the storing of the path it reads.
         writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
+            preferLooseTextFiles(m_program.paths, saveFolder);
             switch (row) {
             case SettingRow::ItemsLstDir:
                 main.fillGroundArtList();
@@ -240,6 +279,7 @@ void TconfigWindow::_writeDirectories() {
                 break;
             }
         });
+        writeArchiveSaveFolder(*m_program.registry, saveFolder);
         main.fillTextLines();
         if (!m_program.item.itemFile.empty())
             main.showOpenedItem();

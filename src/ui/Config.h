@@ -27,6 +27,10 @@ class TconfigWindow : public QDialog {
     QString directory(SettingRow row) const;
     void setDirectory(SettingRow row, const QString& folder);
 
+    // "Save folder for archived items"; empty means beside each archive.
+    QString archiveSaveFolder() const;
+    void setArchiveSaveFolder(const QString& folder);
+
     // Browse buttons: a chosen folder replaces the row's text; nothing is
     // stored until Done.
     void _browseProItem();
@@ -37,6 +41,7 @@ class TconfigWindow : public QDialog {
     void _browseItemsLst();
     void _browseInvLst();
     void _browseCritLst();
+    void _browseArchiveSave();
 
     // Done: stores the settings, derives the text-file paths, reloads the
     // main window's lists between the rows and shows the open item again. The
@@ -54,7 +59,8 @@ class TconfigWindow : public QDialog {
     QTabWidget* configPages;
     QCheckBox* m_fileNamesOnly;
     std::map<SettingRow, QLineEdit*> dirFields; // the eight directory rows
-    std::optional<QString> m_itemsFolder;       // found by "Game folder...", not yet taken
+    QLineEdit* m_archiveSaveField;
+    std::optional<QString> m_itemsFolder; // found by "Game folder...", not yet taken
 
     QLineEdit* dirField(SettingRow row) const { return dirFields.at(row); }
     void browseInto(QLineEdit* field);

@@ -6,7 +6,9 @@
 
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "common/VirtualFs.h"
 #include "item/ItemFields.h"
+#include "item/SaveLocation.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
 #include "ui/Codepage.h"
@@ -14,8 +16,10 @@
 #include "ui/ErrorGuard.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Program.h"
+#include "ui/WindowSettings.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -205,8 +209,16 @@ void TmainWindow::updateCaption() {
         return;
     }
     QString file = pathToUi(m_program.item.itemFile);
-    setWindowTitle(QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
-                   nameField->text());
+    QString caption = QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
+                      nameField->text();
+    // An archive is never written: say where Save puts the loose copy.
+    if (auto archived = findArchive(m_program.item.itemFile)) {
+        caption +=
+            QStringLiteral(" (from %1, saved to %2)")
+                .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
+                     pathToUi(archivedItemsSaveFolder(*archived, archiveSaveFolder(m_program))));
+    }
+    setWindowTitle(caption);
 }
 
 void TmainWindow::showKindPages() {

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/ItemFields.h"
+#include "item/SaveLocation.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameDesc.h"
@@ -275,6 +276,9 @@ void TmainWindow::_mainWindowShow() {
             WindowSettings controls(m_program);
             readSettings(*m_program.registry, controls, m_program.paths,
                          [] { return currentDirectory(); });
+            m_program.configWindow->setArchiveSaveFolder(
+                pathToUi(readArchiveSaveFolder(*m_program.registry)));
+            preferLooseTextFiles(m_program.paths, archiveSaveFolder(m_program));
             fillTextLines();
             fillAmmoTypeList();
             fillGroundArtList();
@@ -301,12 +305,21 @@ void TmainWindow::saveButtonClick() {
     std::string desc = fromUi(plainTextOf(descField), labelOf(descField));
     ItemImage staged = imageFromControls();
     const bool renamed = name != m_program.texts.oldName;
-    saveNameDesc(m_program.texts, m_program.paths.proItemMsgFile, keyText(textIDfield), name, desc,
+    // Files read from a game archive are saved as loose copies, which the
+    // game reads first; the archive is never written.
+    const std::string saveFolder = archiveSaveFolder(m_program);
+    std::string target = itemFileToWrite(staged.itemFile, saveFolder);
+    const bool fromArchive = target != staged.itemFile;
+    staged.itemFile = std::move(target);
+    std::string& msgFile = m_program.paths.proItemMsgFile;
+    msgFile = textFileToWrite(msgFile, saveFolder);
+    saveNameDesc(m_program.texts, msgFile, keyText(textIDfield), name, desc,
                  [&] { staged.storeItem(); });
-    if (renamed)
-        m_program.openWindow->requestListing(); // the list shows the new name
+    if (renamed || fromArchive)
+        m_program.openWindow->requestListing(); // the list shows the new name or the loose copy
     m_program.item = std::move(staged);
     markUnchanged();
+    updateCaption();
 }
 
 void TmainWindow::iTypeListChange(int index) {

@@ -1,7 +1,10 @@
 #include "ui/Open.h"
 
 #include "common/Error.h"
+#include "common/VirtualFs.h"
 #include "item/ItemListing.h"
+#include "item/MergedListing.h"
+#include "item/SaveLocation.h"
 #include "ui/Codepage.h"
 #include "ui/Config.h"
 #include "ui/Controls.h"
@@ -10,6 +13,7 @@
 #include "ui/Look.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/WindowSettings.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -193,38 +197,62 @@ void TopenWindow::TimerTimer() {
     if (isVisible())
         repaint(); // the label and the bar are seen before the listing blocks the window
 
-    QStringList shown;
+    std::vector<ShownEntry> shown;
+    bool missing = false;
     std::exception_ptr failure;
     try {
-        std::string directory = pathFromUi(dirField->text());
-        progBar->setMaximum(
-            static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
-        ItemListing listing(directory, m_program.paths.proItemMsgFile);
+        const std::string directory = pathFromUi(dirField->text());
+        missing = pathKind(directory) != PathKind::Folder;
         const TconfigWindow& config = *m_program.configWindow;
         QElapsedTimer sincePaint;
         sincePaint.start();
-        int done = 0;
-        for (const auto& name : itemFileNames(directory)) {
-            // The mode is read at each file: its live state counts.
-            shown.append(entryToUi(listing.entry(name, config.fileNamesOnly())));
-            ++done;
+        auto shownOne = [&] {
             if (sincePaint.elapsed() >= kProgressRepaintMs) {
-                progBar->setValue(done);
+                progBar->setValue(static_cast<int>(shown.size()));
                 sincePaint.restart();
             }
+        };
+        if (auto archive = findArchive(directory)) {
+            // The archive's items with the loose copies that override them.
+            const std::string loose =
+                archivedItemsSaveFolder(*archive, archiveSaveFolder(m_program));
+            const auto files = mergedItemFiles(loose, directory);
+            progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
+            MergedItemListing listing(m_program.paths.proItemMsgFile);
+            for (const auto& file : files) {
+                MergedListEntry entry = listing.entry(file, config.fileNamesOnly());
+                shown.push_back({entryToUi(entry.entry), pathToUi(entry.path), entry.archived});
+                shownOne();
+            }
+        } else {
+            progBar->setMaximum(
+                static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
+            ItemListing listing(directory, m_program.paths.proItemMsgFile);
+            for (const auto& name : itemFileNames(directory)) {
+                // The mode is read at each file: its live state counts.
+                shown.push_back(
+                    {entryToUi(listing.entry(name, config.fileNamesOnly())), {}, false});
+                shownOne();
+            }
         }
-        progBar->setValue(done);
+        progBar->setValue(static_cast<int>(shown.size()));
     } catch (const std::exception&) {
         failure = std::current_exception(); // the entries listed before it stay
     }
 
     // Sorted once at the end rather than inserted one by one at their place:
     // the same list, without the quadratic cost of insertions.
-    std::stable_sort(shown.begin(), shown.end(), sortsBefore);
-    itemList->addItems(shown);
+    std::stable_sort(shown.begin(), shown.end(), [](const ShownEntry& a, const ShownEntry& b) {
+        return sortsBefore(a.text, b.text);
+    });
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(shown.size()));
+    for (const auto& entry : shown)
+        texts.append(entry.text);
+    itemList->addItems(texts);
+    markSources(shown);
     applyFilter();
     // An empty list would not say why: a folder that is not there says so.
-    const bool missing = !QFileInfo(dirField->text()).isDir();
     missingLabel->setText(QStringLiteral("The folder \"%1\" does not exist. Choose the game's "
                                          "item folder with the button beside the field.")
                               .arg(dirField->text()));
@@ -233,6 +261,25 @@ void TopenWindow::TimerTimer() {
     listAgain = 0;
     if (failure)
         guard([&] { std::rethrow_exception(failure); });
+}
+
+void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
+    for (int row = 0; row < itemList->count(); ++row) {
+        const ShownEntry& entry = shown[static_cast<std::size_t>(row)];
+        if (entry.path.isEmpty())
+            continue; // a plain folder: opened from the directory field, as listed
+        QListWidgetItem* item = itemList->item(row);
+        item->setData(Qt::UserRole, entry.path);
+        if (entry.archived) {
+            QFont italic = item->font();
+            italic.setItalic(true);
+            item->setFont(italic);
+            item->setToolTip(QStringLiteral("In the archive (read-only): %1").arg(entry.path));
+        } else {
+            item->setToolTip(
+                QStringLiteral("Loose file, read before the archive's copy: %1").arg(entry.path));
+        }
+    }
 }
 
 void TopenWindow::_refreshList() {
@@ -293,8 +340,12 @@ void TopenWindow::openButtonClick() {
         return;
     QString text = chosen->text();
     QString fileName = text.size() <= kFileNameLength ? text : text.right(kFileNameLength);
-    // The field's text now, which need not be the directory listed.
-    std::string path = joinPath(pathFromUi(dirField->text()), pathFromUi(fileName));
+    // An archive's listing holds each entry's own path (loose or archived);
+    // otherwise the field's text now, which need not be the directory listed.
+    const QString listedPath = chosen->data(Qt::UserRole).toString();
+    std::string path = listedPath.isEmpty()
+                           ? joinPath(pathFromUi(dirField->text()), pathFromUi(fileName))
+                           : pathFromUi(listedPath);
     m_readTried = true;
     ItemImage& item = m_program.item;
     try {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -70,6 +73,14 @@ class TopenWindow : public QDialog {
     bool m_readTried = false; // the last Open got as far as reading a file
     QLineEdit* filterField;
     QLabel* missingLabel; // says so when the folder does not exist
+    // One listed entry; `path` is set only when listing through an archive.
+    struct ShownEntry {
+        QString text;
+        QString path;
+        bool archived = false;
+    };
+    // Gives the entries of an archive's listing their paths and marks.
+    void markSources(const std::vector<ShownEntry>& shown);
     void setListing(bool listing);
     // Keeps the entries that contain the filter's text, ignoring case.
     void applyFilter();

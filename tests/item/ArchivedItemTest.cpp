@@ -5,6 +5,7 @@
 #include "item/ItemListing.h"
 #include "item/MergedListing.h"
 #include "item/SaveLocation.h"
+#include "settings/SettingsStore.h"
 #include "support/ArchiveBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
@@ -244,6 +245,47 @@ TEST_F(ArchivedItemTest, CopyingOutNamesWhatFails) {
     EXPECT_EQ(errorOf([&] { pw::copyOutOfArchive(archivedMsg(), intoArchive); }),
               "Cannot write file \"" + intoArchive + "\". The archive \"" + archive +
                   "\" is read-only: save the file to a folder outside it");
+}
+
+TEST_F(ArchivedItemTest, ReadsAndWritesOfArchivedFilesGoToTheirLooseCopies) {
+    // An item from the archive is saved beside it, in a folder made for it.
+    const std::string item = inside("proto/items/00000001.pro");
+    const std::string looseItem = dir.file("data/proto/items/00000001.pro");
+    EXPECT_EQ(pw::itemFileToWrite(item, ""), looseItem);
+    EXPECT_TRUE(std::filesystem::is_directory(pw::toFsPath(dir.file("data/proto/items"))));
+    EXPECT_EQ(pw::itemFileToWrite(item, dir.file("mine")), dir.file("mine/00000001.pro"));
+    EXPECT_TRUE(std::filesystem::is_directory(pw::toFsPath(dir.file("mine"))));
+
+    // Loose files stay where they are, and nothing is made for them.
+    const std::string plainItem = dir.file("unpacked/items/00000001.pro");
+    const std::string plainMsg = dir.file("elsewhere/pro_item.msg");
+    EXPECT_EQ(pw::itemFileToWrite(plainItem, dir.file("unused")), plainItem);
+    EXPECT_EQ(pw::textFileToRead(plainMsg, ""), plainMsg);
+    EXPECT_EQ(pw::textFileToWrite(plainMsg, ""), plainMsg);
+    EXPECT_FALSE(std::filesystem::exists(pw::toFsPath(dir.file("unused"))));
+    EXPECT_FALSE(std::filesystem::exists(pw::toFsPath(dir.file("elsewhere"))));
+
+    // A text file is read from the archive until its loose copy exists, which
+    // the first write makes from the archive's bytes.
+    // The loose copy is spelt as the path names the archived file.
+    const std::string looseMsg = dir.file("data/text/english/game/pro_item.msg");
+    pw::TextFilePaths paths;
+    paths.proItemMsgFile = archivedMsg();
+    paths.protoMsgFile = plainMsg;
+    pw::preferLooseTextFiles(paths, "");
+    EXPECT_EQ(paths.proItemMsgFile, archivedMsg());
+    EXPECT_EQ(pw::textFileToWrite(archivedMsg(), ""), looseMsg);
+    EXPECT_EQ(TempDir::read(looseMsg), kMessages);
+    EXPECT_EQ(pw::textFileToRead(archivedMsg(), ""), looseMsg);
+    pw::preferLooseTextFiles(paths, "");
+    EXPECT_EQ(paths.proItemMsgFile, looseMsg);
+    EXPECT_EQ(paths.protoMsgFile, plainMsg);
+
+    // A save folder of the usual layout takes the text files below its data folder.
+    const std::string mod = dir.file("mod/proto/items");
+    EXPECT_EQ(pw::textFileToRead(archivedMsg(), mod), archivedMsg());
+    EXPECT_EQ(pw::textFileToWrite(archivedMsg(), mod),
+              dir.file("mod/text/english/game/pro_item.msg"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "settings/GameFolder.h"
 
+#include "support/ArchiveBuilder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,37 @@ TEST(GameFolder, FindsEveryFileIgnoringCaseAndNamesTheMissingOnes) {
     const pw::GameFiles none = pw::findGameFiles(dir.file("nowhere"));
     EXPECT_TRUE(none.textFolders.empty());
     EXPECT_EQ(none.missing.size(), 8u);
+}
+
+// A stock install keeps its files in data archives: what no loose file
+// gives is taken from inside them, and the items from the archive, whose
+// listing shows the loose items beside it.
+TEST(GameFolder, LooksInsideTheGamesArchivesAfterTheLooseFiles) {
+    TempDir dir;
+    archive_test::ArchiveBuilder master;
+    master.compressed("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG", "x")
+        .stored("text\\english\\game\\proto.msg", "x")
+        .stored("art\\items\\items.lst", "x")
+        .stored("proto\\items\\00000001.pro", "x");
+    archive_test::ArchiveBuilder critter;
+    critter.stored("art\\critters\\critters.lst", "x");
+    touch(dir, "game/data/text/english/game/proto.msg");
+    touch(dir, "game/data/proto/items/00000002.pro");
+    dir.write("game/master.dat", master.bytes());
+    dir.write("game/critter.DAT", critter.bytes());
+    dir.write("game/patch000.dat", "not an archive"); // passed over
+
+    const pw::GameFiles found = pw::findGameFiles(dir.file("game"));
+    const std::string masterText = dir.file("game/master.dat/TEXT/ENGLISH/GAME");
+    EXPECT_EQ(found.textFolders,
+              (std::map<SettingRow, std::string>{
+                  {SettingRow::ProItemDir, masterText},
+                  {SettingRow::ProtoMsgDir, dir.file("game/data/text/english/game")},
+                  {SettingRow::ItemsLstDir, dir.file("game/master.dat/art/items")},
+                  {SettingRow::CritLstDir, dir.file("game/critter.DAT/art/critters")},
+              }));
+    EXPECT_EQ(found.missing,
+              (std::vector<SettingRow>{SettingRow::ProCritDir, SettingRow::ProMiscDir,
+                                       SettingRow::StatMsgDir, SettingRow::InvenLstDir}));
+    EXPECT_EQ(found.itemsFolder, dir.file("game/master.dat/proto/items"));
 }

@@ -476,3 +476,20 @@ TEST(SettingsStore, StoredValuesAreReadWithoutAWorkingDirectory) {
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(paths.statMsgFile, in("/game/text", "stat.msg"));
 }
+
+TEST(SettingsStore, ArchiveSaveFolderIsAValueOfItsOwnEmptyWhenMissing) {
+    TempDir dir;
+    const std::string path = dir.file("hive.reg");
+    pw::HiveFileRegistry hive(path);
+    EXPECT_EQ(pw::readArchiveSaveFolder(hive), "");
+
+    pw::writeArchiveSaveFolder(hive, "/mods/mine/proto/items");
+    EXPECT_EQ(pw::readArchiveSaveFolder(hive), "/mods/mine/proto/items");
+    EXPECT_EQ(TempDir::read(path),
+              kHead + "\"Archived Items Save Directory\"=\"/mods/mine/proto/items\"\n");
+
+    pw::HiveFileRegistry wrong(
+        dir.write("wrong.reg", kHead + "\"Archived Items Save Directory\"=dword:00000001\n"));
+    EXPECT_EQ(errorOf([&] { pw::readArchiveSaveFolder(wrong); }),
+              "Invalid data type for 'Archived Items Save Directory'");
+}

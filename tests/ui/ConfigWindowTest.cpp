@@ -439,7 +439,7 @@ TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
     order.prepend(first->objectName());
     EXPECT_EQ(order, (QStringList{"proItemDirField", "proCritDirField", "proMiscDirField",
                                   "protoMsgDirField", "itemsLstDirField", "invenLstDirField",
-                                  "critLstDirField", "statMsgDirField"}));
+                                  "critLstDirField", "statMsgDirField", "archiveSaveDirField"}));
 
     auto* pages = config().findChild<QTabWidget*>("configPages");
     int firstShown = -1, nextShown = -1;

@@ -1,0 +1,201 @@
+// Items and names read straight from a game archive: listed with the loose
+// copies that override them, shown as their unpacked copies are, and saved
+// as loose files beside the archive, which is never written.
+#include "UiFixture.h"
+#include "settings/HiveFileRegistry.h"
+#include "support/ArchiveBuilder.h"
+
+#include <QFont>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace {
+
+// An item of kind code `kind` with text ID `textId`, whose bytes all differ
+// and whose lists point at no entry, so that an unchanged save gives it back.
+std::string itemBytes(int kind, std::uint32_t textId, std::size_t blockSize) {
+    std::string bytes(57 + blockSize, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 37 + 11);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put32(4, textId);
+    put32(8, 0xFFFFFFFF);
+    put32(52, 0xFFFFFFFF);
+    bytes[35] = static_cast<char>(kind);
+    return bytes;
+}
+
+const std::string kArchivedMessages = "{100}{}{Archived wrench}\r\n{101}{}{From the archive.}\r\n"
+                                      "{200}{}{Archived vest}\r\n{201}{}{Smells of dust.}\r\n";
+
+class ArchiveWindowTest : public UiFixture {
+  protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        wrench = itemBytes(1, 100, 8);
+        archive_test::ArchiveBuilder builder;
+        builder.compressed("proto\\items\\00000001.pro", wrench)
+            .stored("PROTO\\ITEMS\\00000002.PRO", itemBytes(1, 100, 8))
+            .compressed("Text\\English\\Game\\pro_item.msg", kArchivedMessages);
+        std::filesystem::create_directories(dir.file("game"));
+        archiveBytes = builder.bytes();
+        archive = dir.write("game/master.dat", archiveBytes);
+    }
+
+    std::string inArchive(const std::string& inner) const {
+        return dir.file("game/master.dat/" + inner);
+    }
+
+    // Points pro_item.msg at the archive's copy and stores the save folder, as
+    // Done does.
+    void useArchive(const std::string& saveFolder) {
+        auto& config = *program().configWindow;
+        config.setDirectory(pw::SettingRow::ProItemDir,
+                            QString::fromStdString(inArchive("Text/English/Game")));
+        config.setArchiveSaveFolder(QString::fromStdString(saveFolder));
+        config._writeDirectories();
+    }
+
+    QListWidget* itemList() {
+        return program().openWindow->findChild<QListWidget*>(QStringLiteral("itemList"));
+    }
+
+    void listArchive() {
+        program().openWindow->setDirectory(QString::fromStdString(inArchive("proto/items")));
+        program().openWindow->requestListing();
+        program().openWindow->show();
+        waitForListing();
+    }
+
+    // Every value the main window shows, by control.
+    std::map<QString, QString> shownValues() {
+        std::map<QString, QString> values;
+        for (auto* field : mainWindow().findChildren<QLineEdit*>())
+            values[field->objectName()] = field->text();
+        for (auto* box : mainWindow().findChildren<QComboBox*>())
+            values[box->objectName()] = QString::number(box->currentIndex());
+        for (auto* box : mainWindow().findChildren<QPlainTextEdit*>())
+            values[box->objectName()] = box->toPlainText();
+        return values;
+    }
+
+    std::string noErrors() { return errors.messages.join("\n").toStdString(); }
+
+    std::string archive, archiveBytes, wrench;
+};
+
+} // namespace
+
+TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArchive) {
+    struct Case {
+        const char* what;
+        std::string setting;    // "Save folder for archived items"
+        std::string itemFolder; // where the save goes
+        std::string textFolder; // where the loose pro_item.msg goes
+    };
+    const Case cases[] = {
+        {"default", "", dir.file("game/data/proto/items"), dir.file("game/data/Text/English/Game")},
+        {"mod folder", dir.file("mod/proto/items"), dir.file("mod/proto/items"),
+         dir.file("mod/Text/English/Game")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("game/data"));
+        std::filesystem::remove_all(dir.file("mod"));
+        start();
+        useArchive(c.setting);
+        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+
+        // The unpacked copy, opened from a folder, as the reference.
+        const std::string unpacked = dir.write("items/00000001.pro", wrench);
+        program().item.loadItem(unpacked);
+        mainWindow().showOpenedItem();
+        const auto expected = shownValues();
+        EXPECT_EQ(text("nameField"), "Archived wrench");
+
+        listArchive();
+        ASSERT_EQ(itemList()->count(), 2);
+        itemList()->setCurrentRow(0);
+        EXPECT_EQ(itemList()->item(0)->text(), "Archived wrench - 00000001.pro");
+        program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+        mainWindow().showOpenedItem();
+        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+        EXPECT_EQ(shownValues(), expected);
+        EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench (from master.dat, "
+                             "saved to " +
+                                 QString::fromStdString(c.itemFolder) + ")");
+
+        control<QPushButton>("saveButton")->click();
+        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+        const std::string saved = c.itemFolder + pw::kPathSeparator + "00000001.pro";
+        EXPECT_EQ(TempDir::read(saved), wrench);
+        EXPECT_EQ(TempDir::read(c.textFolder + pw::kPathSeparator + "pro_item.msg"),
+                  kArchivedMessages);
+        EXPECT_EQ(TempDir::read(archive), archiveBytes);
+        // From now on the loose copies are what is edited and read.
+        EXPECT_EQ(program().item.itemFile, saved);
+        EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench");
+        EXPECT_TRUE(program().openWindow->listingRequested());
+
+        control("nameField")->setText("Oiled wrench");
+        control<QPushButton>("saveButton")->click();
+        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+        std::string renamed = kArchivedMessages;
+        renamed.replace(renamed.find("Archived wrench"), 15, "Oiled wrench");
+        EXPECT_EQ(TempDir::read(c.textFolder + pw::kPathSeparator + "pro_item.msg"), renamed);
+        EXPECT_EQ(TempDir::read(archive), archiveBytes);
+        program().openWindow->close();
+    }
+}
+
+TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEach) {
+    // A loose copy of the second item, with the other name, in the save folder.
+    std::filesystem::create_directories(dir.file("game/data/proto/items"));
+    dir.write("game/data/proto/items/00000002.pro", itemBytes(1, 200, 8));
+    start();
+    useArchive("");
+    listArchive();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+
+    ASSERT_EQ(itemList()->count(), 2);
+    QListWidgetItem* loose = itemList()->item(0);
+    QListWidgetItem* archived = itemList()->item(1);
+    EXPECT_EQ(loose->text(), "Archived vest - 00000002.pro");
+    EXPECT_EQ(archived->text(), "Archived wrench - 00000001.pro");
+    EXPECT_TRUE(archived->font().italic());
+    EXPECT_FALSE(loose->font().italic());
+    EXPECT_TRUE(archived->toolTip().startsWith("In the archive"));
+    EXPECT_TRUE(loose->toolTip().startsWith("Loose file"));
+
+    // Open takes the loose copy, which saves in place.
+    itemList()->setCurrentItem(loose);
+    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+    EXPECT_EQ(program().item.itemFile, dir.file("game/data/proto/items/00000002.pro"));
+}
+
+TEST_F(ArchiveWindowTest, TheSaveFolderIsStoredAndReadAtTheNextStart) {
+    start();
+    useArchive(dir.file("mod/proto/items"));
+    {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        EXPECT_EQ(registry.readString("Archived Items Save Directory"),
+                  dir.file("mod/proto/items"));
+    }
+    // A loose pro_item.msg below the mod is read before the archive's copy.
+    std::filesystem::create_directories(dir.file("mod/Text/English/Game"));
+    dir.write("mod/Text/English/Game/pro_item.msg", "{100}{}{Modded wrench}\r\n");
+    start();
+    EXPECT_EQ(program().configWindow->archiveSaveFolder().toStdString(),
+              dir.file("mod/proto/items"));
+    EXPECT_EQ(program().paths.proItemMsgFile, dir.file("mod/Text/English/Game/pro_item.msg"));
+    listArchive();
+    EXPECT_EQ(itemList()->item(0)->text(), "Modded wrench - 00000001.pro");
+}
