@@ -123,6 +123,12 @@ std::string itemFileToWrite(const std::string& itemFile, const std::string& save
     if (!archived)
         return itemFile;
     std::string loose = looseItemPath(*archived, saveFolder);
+    // A loose copy made earlier holds work the archive's bytes would overwrite.
+    std::string existing = resolveFileName(loose);
+    if (pathKind(existing) != PathKind::None)
+        throw FileError("A loose copy of this item is there already, and the game reads it "
+                        "instead of the archive's. Open that file to change the item",
+                        existing);
     createFoldersOf(loose);
     return loose;
 }

@@ -27,7 +27,9 @@ std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder
 
 // Where a save of the item read from `itemFile` goes: the file itself, or for
 // one read from an archive its loose path (looseItemPath), whose folders are
-// created. Throws FileError when a folder cannot be created.
+// created. Throws FileError when a folder cannot be created, and when a
+// loose copy is there already (name matched ignoring case where the file
+// system does not): it may hold edits that the archive's bytes would replace.
 std::string itemFileToWrite(const std::string& itemFile, const std::string& saveFolder);
 
 // The loose folder for a text file read from `textFile` (a path inside an

@@ -255,6 +255,12 @@ TEST_F(ArchivedItemTest, ReadsAndWritesOfArchivedFilesGoToTheirLooseCopies) {
     EXPECT_TRUE(std::filesystem::is_directory(pw::toFsPath(dir.file("data/proto/items"))));
     EXPECT_EQ(pw::itemFileToWrite(item, dir.file("mine")), dir.file("mine/00000001.pro"));
     EXPECT_TRUE(std::filesystem::is_directory(pw::toFsPath(dir.file("mine"))));
+    // Never over a loose copy made before, which may hold edits.
+    const std::string earlier = dir.write("mine/00000001.PRO", "edited");
+    EXPECT_EQ(errorOf([&] { pw::itemFileToWrite(item, dir.file("mine")); }),
+              "A loose copy of this item is there already, and the game reads it instead of the "
+              "archive's. Open that file to change the item");
+    EXPECT_EQ(TempDir::read(earlier), "edited");
 
     // Loose files stay where they are, and nothing is made for them.
     const std::string plainItem = dir.file("unpacked/items/00000001.pro");
