@@ -2,7 +2,6 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
-#include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "text/MessageIndex.h"
@@ -66,7 +65,7 @@ ItemListing::ItemListing(std::string directory, std::string proItemMsgFile)
 std::string ItemListing::nameOf(std::int32_t textId) {
     if (!m_messages)
         m_messages = std::make_unique<MessageIndex>(readFile(resolveFileName(m_proItemMsgFile)));
-    return m_messages->text(intToStr(textId));
+    return std::string(m_messages->textOfNumber(textId));
 }
 
 ItemListEntry ItemListing::entry(const std::string& fileName, bool fileNamesOnly) {
