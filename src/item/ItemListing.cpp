@@ -1,6 +1,7 @@
 #include "item/ItemListing.h"
 
 #include "common/AsciiText.h"
+#include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/ItemImage.h"
@@ -55,6 +56,37 @@ std::size_t countItemFiles(const std::string& directory) {
     std::size_t count = 0;
     forEachItemFile(directory, [&](std::string&&) { ++count; });
     return count;
+}
+
+void readItemHeads(const std::string& directory, std::size_t maxBytes,
+                   const ItemHeadVisitor& visit) {
+    std::string head;
+    if (auto archived = archivedFolderEntries(directory)) {
+        for (auto& entry : *archived) {
+            if (!matchesItemPattern(entry.name))
+                continue;
+            try {
+                head = readFileHead(joinPath(directory, entry.name), maxBytes);
+            } catch (const Error& e) {
+                visit(std::move(entry.name), {}, &e);
+                continue;
+            }
+            visit(std::move(entry.name), head, nullptr);
+        }
+        return;
+    }
+    FolderScan scan(directory);
+    while (const std::string* name = scan.next()) {
+        if (!matchesItemPattern(*name))
+            continue;
+        try {
+            scan.readHead(maxBytes, head);
+        } catch (const Error& e) {
+            visit(std::string(*name), {}, &e);
+            continue;
+        }
+        visit(std::string(*name), head, nullptr);
+    }
 }
 
 ItemListing::~ItemListing() = default;
