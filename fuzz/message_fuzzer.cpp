@@ -3,6 +3,8 @@
 // a time, as the lookup is described, must all return the same text.
 #include "FuzzSupport.h"
 
+#include "common/Error.h"
+#include "common/NumberText.h"
 #include "text/MessageFile.h"
 #include "text/MessageIndex.h"
 
@@ -84,7 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(pw::getMsgText(path, key) == text, "getMsgText differs from msgTextIn");
 
     // The listing's one-scan index must agree with the lookup for every key.
-    fuzz::check(pw::MessageIndex(content).text(key) == text,
-                "MessageIndex differs from getMsgText");
+    const pw::MessageIndex index(content);
+    fuzz::check(index.text(key) == text, "MessageIndex differs from getMsgText");
+    // By number, the index must find what the number's decimal text finds.
+    try {
+        const std::int32_t number = pw::strToInt(key);
+        fuzz::check(index.textOfNumber(number) == pw::msgTextIn(content, pw::intToStr(number)),
+                    "MessageIndex by number differs from the lookup of its decimal text");
+    } catch (const pw::Error&) {
+        // not a number
+    }
     return 0;
 }

@@ -17,6 +17,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -460,27 +461,39 @@ int listCommand(Context& context, const std::string& directory,
         return kSomeFailed;
     }
     Json all = Json::array();
+    // The text goes out in one write, not a few small ones per item.
+    std::string text;
     for (const auto& item : items) {
-        std::string label = item.kindCode < 0 ? "-" : std::string(itemKindLabel(item.kindCode));
+        std::string_view label = item.kindCode < 0 ? "-" : itemKindLabel(item.kindCode);
         if ((wantedCode && item.kindCode != *wantedCode) || (wantedLabel && label != *wantedLabel))
             continue;
         if (json) {
             Json entry;
             entry["file"] = item.fileName;
-            entry["kind"] = label;
+            entry["kind"] = std::string(label);
             entry["kindCode"] = item.kindCode < 0 ? Json() : Json(item.kindCode);
             entry["itemId"] = item.itemId ? Json(*item.itemId) : Json();
             entry["textId"] = item.textId ? Json(*item.textId) : Json();
             entry["name"] = cp1252ToUtf8(item.name);
             all.push_back(std::move(entry));
         } else {
-            *context.out << item.fileName << "\t" << label << "\t"
-                         << (item.itemId ? intToStr(*item.itemId) : "-") << "\t"
-                         << cp1252ToUtf8(item.name) << "\n";
+            text.append(item.fileName).append("\t").append(label).append("\t");
+            if (item.itemId) {
+                char digits[16];
+                auto end = std::to_chars(digits, digits + sizeof digits, *item.itemId).ptr;
+                text.append(digits, end);
+            } else {
+                text += '-';
+            }
+            text += '\t';
+            appendCp1252AsUtf8(text, item.name);
+            text += '\n';
         }
     }
     if (json)
         *context.out << dumpText(all, 1);
+    else
+        context.out->write(text.data(), static_cast<std::streamsize>(text.size()));
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -42,6 +43,33 @@ std::string readFile(const std::string& path, const BlockVisitor& onBlock = null
 
 // Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
 std::string readFileHead(const std::string& path, std::size_t maxBytes);
+
+// One pass over the entries of a folder on disk (one inside an archive has
+// none) that reads the start of files among them, for listings of many
+// files: the entries, in their order, are those of std::filesystem's
+// directory iterator on `directory` + separator, and each read gives the bytes
+// or throws the error that readFileHead of `directory` + separator + name
+// gives. It costs less per file where the system allows: on POSIX the folder
+// is opened once, each file by its name in it, and the entry's type spares a
+// status call. A folder that cannot be read has no entries.
+class FolderScan {
+  public:
+    explicit FolderScan(const std::string& directory);
+    ~FolderScan();
+    FolderScan(const FolderScan&) = delete;
+    FolderScan& operator=(const FolderScan&) = delete;
+
+    // The next entry's name, or null after the last; valid until the next call.
+    const std::string* next();
+
+    // Replaces `bytes` with at most `maxBytes` from the start of the entry
+    // that next gave last; reusing `bytes` spares an allocation per file.
+    void readHead(std::size_t maxBytes, std::string& bytes);
+
+  private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Replaces the content of `path` with `bytes` without ever leaving a partial
 // file: the data go to a temporary file in the same directory, which is renamed

@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +78,68 @@ std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
     }
     data.resize(filled);
     return data;
+}
+
+struct FolderScan::State {
+    std::string directory;
+    DIR* folder = nullptr;
+    std::string name;
+    unsigned char type = DT_UNKNOWN;
+    ~State() {
+        if (folder)
+            ::closedir(folder);
+    }
+};
+
+FolderScan::FolderScan(const std::string& directory) : m_state(std::make_unique<State>()) {
+    m_state->directory = directory;
+    m_state->folder = ::opendir((directory + kPathSeparator).c_str());
+}
+
+FolderScan::~FolderScan() = default;
+
+const std::string* FolderScan::next() {
+    if (!m_state->folder)
+        return nullptr;
+    while (const struct dirent* entry = ::readdir(m_state->folder)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        m_state->name.assign(name);
+        m_state->type = entry->d_type;
+        return &m_state->name;
+    }
+    // The end, or an error that ends the listing as the iterator's would.
+    ::closedir(m_state->folder);
+    m_state->folder = nullptr;
+    return nullptr;
+}
+
+void FolderScan::readHead(std::size_t maxBytes, std::string& bytes) {
+    // Only an entry that is a regular file is read in place: for any other,
+    // and for any failure, the path's own read gives the bytes or the error.
+    if (m_state->folder && m_state->type == DT_REG) {
+        Fd f;
+        f.fd = ::openat(::dirfd(m_state->folder), m_state->name.c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        bytes.resize(maxBytes);
+        std::size_t filled = 0;
+        while (f.fd >= 0 && filled < maxBytes) {
+            ssize_t n = ::read(f.fd, bytes.data() + filled, maxBytes - filled);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            if (n == 0) {
+                bytes.resize(filled);
+                return;
+            }
+            filled += static_cast<std::size_t>(n);
+        }
+        if (f.fd >= 0 && filled == maxBytes)
+            return;
+    }
+    bytes = readFileHead(m_state->directory + kPathSeparator + m_state->name, maxBytes);
 }
 
 namespace {

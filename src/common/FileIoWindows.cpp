@@ -242,6 +242,41 @@ std::string fromFsPath(const std::filesystem::path& path) {
     return utf8Of(path.native());
 }
 
+// Here the scan is the plain iteration and a read of each path.
+struct FolderScan::State {
+    std::string directory;
+    std::filesystem::directory_iterator it;
+    bool started = false;
+    std::string name;
+};
+
+FolderScan::FolderScan(const std::string& directory) : m_state(std::make_unique<State>()) {
+    m_state->directory = directory;
+    std::error_code ec;
+    m_state->it = std::filesystem::directory_iterator(toFsPath(directory + kPathSeparator), ec);
+    if (ec)
+        m_state->it = {};
+}
+
+FolderScan::~FolderScan() = default;
+
+const std::string* FolderScan::next() {
+    std::error_code ec;
+    if (m_state->started && m_state->it != std::filesystem::directory_iterator())
+        m_state->it.increment(ec);
+    m_state->started = true;
+    if (ec)
+        m_state->it = {};
+    if (m_state->it == std::filesystem::directory_iterator())
+        return nullptr;
+    m_state->name = fromFsPath(m_state->it->path().filename());
+    return &m_state->name;
+}
+
+void FolderScan::readHead(std::size_t maxBytes, std::string& bytes) {
+    bytes = readFileHead(m_state->directory + kPathSeparator + m_state->name, maxBytes);
+}
+
 std::string ioErrorText(int err, const std::string& path) {
     switch (err) {
     case ERROR_FILE_NOT_FOUND:

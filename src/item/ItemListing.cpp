@@ -1,8 +1,8 @@
 #include "item/ItemListing.h"
 
 #include "common/AsciiText.h"
+#include "common/Error.h"
 #include "common/FileIo.h"
-#include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "text/MessageIndex.h"
@@ -58,6 +58,37 @@ std::size_t countItemFiles(const std::string& directory) {
     return count;
 }
 
+void readItemHeads(const std::string& directory, std::size_t maxBytes,
+                   const ItemHeadVisitor& visit) {
+    std::string head;
+    if (auto archived = archivedFolderEntries(directory)) {
+        for (auto& entry : *archived) {
+            if (!matchesItemPattern(entry.name))
+                continue;
+            try {
+                head = readFileHead(joinPath(directory, entry.name), maxBytes);
+            } catch (const Error& e) {
+                visit(std::move(entry.name), {}, &e);
+                continue;
+            }
+            visit(std::move(entry.name), head, nullptr);
+        }
+        return;
+    }
+    FolderScan scan(directory);
+    while (const std::string* name = scan.next()) {
+        if (!matchesItemPattern(*name))
+            continue;
+        try {
+            scan.readHead(maxBytes, head);
+        } catch (const Error& e) {
+            visit(std::string(*name), {}, &e);
+            continue;
+        }
+        visit(std::string(*name), head, nullptr);
+    }
+}
+
 ItemListing::~ItemListing() = default;
 
 ItemListing::ItemListing(std::string directory, std::string proItemMsgFile)
@@ -66,7 +97,7 @@ ItemListing::ItemListing(std::string directory, std::string proItemMsgFile)
 std::string ItemListing::nameOf(std::int32_t textId) {
     if (!m_messages)
         m_messages = std::make_unique<MessageIndex>(readFile(resolveFileName(m_proItemMsgFile)));
-    return m_messages->text(intToStr(textId));
+    return std::string(m_messages->textOfNumber(textId));
 }
 
 ItemListEntry ItemListing::entry(const std::string& fileName, bool fileNamesOnly) {

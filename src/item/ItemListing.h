@@ -2,13 +2,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw {
 
+class Error;
 class MessageIndex;
 
 // The number of bytes the listing reads of each item file, and where the text
@@ -33,6 +36,15 @@ std::vector<std::string> itemFileNames(const std::string& directory);
 
 // The counting pass over the same entries as itemFileNames.
 std::size_t countItemFiles(const std::string& directory);
+
+// The pass of itemFileNames that reads the first `maxBytes` of each match as
+// well, at less cost per file than readFileHead of each joined path (see
+// FolderScan), with the same bytes and errors. `visit` gets each match's name
+// in the enumeration order with its bytes, or with the Error its read threw.
+using ItemHeadVisitor =
+    std::function<void(std::string&& fileName, std::string_view head, const Error* error)>;
+void readItemHeads(const std::string& directory, std::size_t maxBytes,
+                   const ItemHeadVisitor& visit);
 
 // One entry of the listing, as bytes: the file's name as the file system
 // gives it, and the entry's text, either that name alone or the item's name

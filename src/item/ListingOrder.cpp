@@ -4,6 +4,8 @@
 #include "text/Cp1252.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace pw {
 namespace {
@@ -81,31 +83,131 @@ bool listingSortsBefore(const ItemListEntry& a, const ItemListEntry& b) {
     return c != 0 ? c < 0 : ta < tb;
 }
 
-std::vector<std::size_t> listingOrder(const std::vector<ItemListEntry>& entries) {
-    // Each text is converted and folded once, not at every comparison:
-    // comparing folded texts unit by unit is the comparison ignoring case.
-    struct Key {
-        std::u16string folded, text;
-        std::size_t index;
-    };
-    std::vector<Key> keys;
-    keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Key key{{}, listingText(entries[i]), i};
-        key.folded = key.text;
-        for (char16_t& c : key.folded)
-            c = foldListingUnit(c);
-        keys.push_back(std::move(key));
+namespace {
+
+// A unit as two bytes, high byte first.
+using UnitBytes = std::array<char, 2>;
+
+UnitBytes bytesOf(char16_t unit) {
+    return {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+}
+
+struct CodePageUnit {
+    UnitBytes unit;
+    UnitBytes folded;
+};
+
+// Each byte of the code page as the unit the window compares, and folded.
+const std::array<CodePageUnit, 256>& codePageUnits() {
+    static const std::array<CodePageUnit, 256> table = [] {
+        std::array<CodePageUnit, 256> units{};
+        for (int b = 0; b < 256; ++b) {
+            auto unit = static_cast<char16_t>(cp1252ToUnicode(static_cast<unsigned char>(b)));
+            units[static_cast<std::size_t>(b)] = {bytesOf(unit), bytesOf(foldListingUnit(unit))};
+        }
+        return units;
+    }();
+    return table;
+}
+
+} // namespace
+
+void ListingKeys::reserve(std::size_t entries, std::size_t textBytes) {
+    m_ends.reserve(entries);
+    m_folded.reserve(2 * textBytes);
+    m_units.reserve(2 * textBytes);
+}
+
+void ListingKeys::addUnit(char16_t unit) {
+    UnitBytes plain = bytesOf(unit), folded = bytesOf(foldListingUnit(unit));
+    m_units.append(plain.data(), plain.size());
+    m_folded.append(folded.data(), folded.size());
+}
+
+void ListingKeys::addCodePage(std::string_view bytes) {
+    const auto& table = codePageUnits();
+    std::size_t at = m_units.size();
+    m_units.resize(at + 2 * bytes.size());
+    m_folded.resize(at + 2 * bytes.size());
+    char* units = m_units.data() + at;
+    char* folded = m_folded.data() + at;
+    for (unsigned char b : bytes) {
+        std::memcpy(units, table[b].unit.data(), 2);
+        std::memcpy(folded, table[b].folded.data(), 2);
+        units += 2;
+        folded += 2;
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        int c = a.folded.compare(b.folded);
-        return c != 0 ? c < 0 : a.text < b.text;
+}
+
+void ListingKeys::addFileName(std::string_view name) {
+    // As appendFileName: UTF-8, a byte that begins no valid sequence for U+FFFD.
+    std::size_t i = 0;
+    while (i < name.size()) {
+        // ASCII reads the same in both: its runs go in as code page bytes.
+        std::size_t ascii = i;
+        while (ascii < name.size() && static_cast<unsigned char>(name[ascii]) < 0x80)
+            ++ascii;
+        addCodePage(name.substr(i, ascii - i));
+        if (ascii == name.size())
+            break;
+        i = ascii;
+        long c = nextUtf8(name, i);
+        if (c < 0) {
+            addUnit(u'\uFFFD');
+            ++i;
+        } else if (c < 0x10000) {
+            addUnit(static_cast<char16_t>(c));
+        } else {
+            c -= 0x10000;
+            addUnit(static_cast<char16_t>(0xD800 + (c >> 10)));
+            addUnit(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        }
+    }
+}
+
+void ListingKeys::endEntry() {
+    m_ends.push_back(m_units.size());
+}
+
+std::vector<std::size_t> ListingKeys::order() const {
+    struct Key {
+        std::size_t start, length, index;
+    };
+    std::vector<Key> keys(m_ends.size());
+    for (std::size_t i = 0, start = 0; i < keys.size(); start = m_ends[i], ++i)
+        keys[i] = {start, m_ends[i] - start, i};
+    const char* folded = m_folded.data();
+    const char* units = m_units.data();
+    // Folding keeps the number of units, so texts equal but for case have equal
+    // lengths. The position breaks the last ties, which makes the sort stable.
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        int c = std::memcmp(folded + a.start, folded + b.start, std::min(a.length, b.length));
+        if (c == 0 && a.length != b.length)
+            return a.length < b.length;
+        if (c == 0)
+            c = std::memcmp(units + a.start, units + b.start, a.length);
+        return c != 0 ? c < 0 : a.index < b.index;
     });
     std::vector<std::size_t> order;
     order.reserve(keys.size());
-    for (const auto& key : keys)
+    for (const Key& key : keys)
         order.push_back(key.index);
     return order;
+}
+
+std::vector<std::size_t> listingOrder(const std::vector<ItemListEntry>& entries) {
+    ListingKeys keys;
+    std::size_t bytes = 0;
+    for (const auto& entry : entries)
+        bytes += entry.text.size();
+    keys.reserve(entries.size(), bytes);
+    for (const auto& entry : entries) {
+        std::string_view text = entry.text;
+        keys.addCodePage(text.substr(0, text.size() - entry.fileName.size()));
+        keys.addFileName(entry.fileName);
+        keys.endEntry();
+    }
+    return keys.order();
 }
 
 void sortListing(std::vector<ItemListEntry>& entries) {

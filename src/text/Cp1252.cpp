@@ -35,13 +35,23 @@ int unicodeToCp1252(char32_t c) {
 std::string cp1252ToUtf8(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (unsigned char b : bytes) {
-        if (b < 0x80)
-            text += static_cast<char>(b);
-        else
-            appendUtf8(text, cp1252ToUnicode(b));
-    }
+    appendCp1252AsUtf8(text, bytes);
     return text;
+}
+
+void appendCp1252AsUtf8(std::string& text, std::string_view bytes) {
+    // Runs of ASCII, most of any text, go over in one piece.
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t ascii = i;
+        while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+            ++ascii;
+        text.append(bytes.data() + i, ascii - i);
+        if (ascii == bytes.size())
+            break;
+        appendUtf8(text, cp1252ToUnicode(static_cast<unsigned char>(bytes[ascii])));
+        i = ascii + 1;
+    }
 }
 
 std::string utf8ToCp1252(std::string_view text, std::string_view what) {

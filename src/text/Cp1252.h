@@ -18,6 +18,8 @@ int unicodeToCp1252(char32_t c);
 
 // The bytes as UTF-8 text; never fails.
 std::string cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `text`.
+void appendCp1252AsUtf8(std::string& text, std::string_view bytes);
 
 // UTF-8 text as bytes of the code page. Throws Error naming `what` when the
 // text is not valid UTF-8 or holds a character the code page cannot store.

@@ -21,7 +21,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -118,6 +120,62 @@ TEST(FileIo, ReadsWholeFilesAndHeads) {
     EXPECT_EQ(pw::readFile(path), bytes);
     EXPECT_EQ(pw::readFileHead(path, 56), bytes.substr(0, 56));
     EXPECT_EQ(pw::readFileHead(dir.write("short", "abc"), 56), "abc");
+}
+
+// What a read of the start of a file gives: its bytes or its error's message.
+std::string headOrError(const std::function<std::string()>& read) {
+    try {
+        return "bytes " + read();
+    } catch (const pw::Error& e) {
+        return std::string("error ") + e.what();
+    }
+}
+
+// A folder scan meets the entries the directory iterator meets, in its order,
+// and reads each as readFileHead reads its path, whatever kind of entry it is.
+TEST(FileIo, FolderScanReadsAsThePathsDo) {
+    TempDir dir;
+    fs::create_directory(pw::toFsPath(dir.file("items")));
+    std::string bytes(100, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 13 + 1);
+    dir.write("items/long.pro", bytes);
+    dir.write("items/exact.pro", bytes.substr(0, 56));
+    dir.write("items/short.pro", "abc");
+    dir.write("items/empty.pro", "");
+    dir.write("items/M\xC3\xBCll.pro", "xyz");
+    fs::create_directory(pw::toFsPath(dir.file("items/folder.pro")));
+#ifndef _WIN32
+    fs::create_symlink("long.pro", dir.file("items/link.pro"));
+    fs::create_symlink("absent.pro", dir.file("items/dangling.pro"));
+    fs::create_symlink("folder.pro", dir.file("items/folderlink.pro"));
+    fs::create_symlink("/dev/zero", dir.file("items/zero.pro"));
+    ASSERT_EQ(::mkfifo(dir.file("items/pipe.pro").c_str(), 0600), 0);
+#endif
+    std::vector<std::string> expected;
+    for (const auto& e : fs::directory_iterator(pw::toFsPath(dir.file("items"))))
+        expected.push_back(pw::fromFsPath(e.path().filename()));
+
+    const std::size_t sizes[] = {0, 3, 56, 4096};
+    for (std::size_t maxBytes : sizes) {
+        SCOPED_TRACE(maxBytes);
+        pw::FolderScan scan(dir.file("items"));
+        std::vector<std::string> names;
+        std::string head = "left from the last read";
+        while (const std::string* name = scan.next()) {
+            SCOPED_TRACE(*name);
+            names.push_back(*name);
+            const std::string path = dir.file("items/" + *name);
+            EXPECT_EQ(headOrError([&] {
+                          scan.readHead(maxBytes, head);
+                          return head;
+                      }),
+                      headOrError([&] { return pw::readFileHead(path, maxBytes); }));
+        }
+        EXPECT_EQ(names, expected);
+    }
+    EXPECT_EQ(pw::FolderScan(dir.file("nowhere")).next(), nullptr);
+    EXPECT_EQ(pw::FolderScan(dir.file("items/long.pro")).next(), nullptr);
 }
 
 // A UTF-8 path names the file whose name holds those characters, on Windows

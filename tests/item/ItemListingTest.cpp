@@ -1,6 +1,7 @@
 #include "item/ItemListing.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "support/ArchiveBuilder.h"
 #include "support/ErrorOf.h"
 #include "text/MessageFile.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+using archive_test::ArchiveBuilder;
 using pw::ItemListEntry;
 using pw::ItemListing;
 
@@ -114,6 +116,40 @@ TEST_F(ItemListingTest, EnumeratesEveryKindOfMatchingEntry) {
     EXPECT_EQ(textsOf(entries), names);
     for (const auto& e : entries)
         EXPECT_EQ(e.fileName, e.text);
+}
+
+// The one-pass read of the matches, in a folder on disk and in one inside an
+// archive: the names of itemFileNames with what readFileHead of each gives.
+TEST_F(ItemListingTest, HeadsAreThoseOfTheNamesReadOneByOne) {
+    item("00000001.pro", itemHead(100));
+    item("00000002.PRO", itemHead(200, 7));
+    item("readme.txt", "x");
+    std::filesystem::create_directory(dir.file("items/folder.pro"));
+    const std::string archive =
+        dir.write("master.dat", ArchiveBuilder()
+                                    .stored("proto\\items\\00000001.pro", itemHead(100))
+                                    .compressed("proto\\items\\00000002.PRO", itemHead(200, 7))
+                                    .stored("proto\\items\\readme.txt", "x")
+                                    .stored("proto\\items\\folder.pro\\inner.pro", "y")
+                                    .bytes());
+    const std::string sep = pw::kPathSeparator;
+    for (const std::string& folder : {items(), archive + sep + "proto" + sep + "items"}) {
+        SCOPED_TRACE(folder);
+        std::vector<std::string> heads, expected;
+        pw::readItemHeads(folder, pw::kListingHeadSize,
+                          [&](std::string&& name, std::string_view head, const pw::Error* error) {
+                              heads.push_back(name + ": " +
+                                              (error ? error->what() : std::string(head)));
+                          });
+        for (const auto& name : pw::itemFileNames(folder)) {
+            std::string head;
+            std::string error = errorOf(
+                [&] { head = pw::readFileHead(pw::joinPath(folder, name), pw::kListingHeadSize); });
+            expected.push_back(name + ": " + (error == "no error" ? head : error));
+        }
+        EXPECT_EQ(heads, expected);
+        EXPECT_EQ(heads.size(), 3u);
+    }
 }
 
 TEST_F(ItemListingTest, MissingDirectoryListsNothing) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 pw::ItemListEntry entry(const std::string& name, const std::string& file) {
@@ -57,3 +63,46 @@ TEST(ListingOrder, FoldsTheLettersOfTheCodePage) {
 }
 
 } // namespace
+
+// The sort keys give the order of the plain comparison of the window's texts,
+// whatever the names and file names hold, and keep equal texts in their order;
+// a text built from pieces sorts as the whole.
+TEST(ListingOrder, KeysSortAsTheComparisonOfTexts) {
+    // Letters in both cases, code page bytes beyond ASCII, UTF-8 of two and
+    // four bytes (a surrogate pair), and bytes that are not UTF-8.
+    const std::string nameBytes[] = {"a",    "A",    "b",    "B",    " ",    "\xC9",
+                                     "\xE9", "\x8A", "\x9A", "\x80", "\xFF", "\xB5"};
+    const std::string filePieces[] = {"a",           "A",        "b",    "\xC3\x84",
+                                      "\xC3\xA4",    "\xCE\xA3", "\xFF", "\xF0\x9F\x98\x80",
+                                      "\xE2\x82\xAC"};
+    std::mt19937 random(7);
+    auto pick = [&](const auto& pieces, std::size_t most) {
+        std::string text;
+        for (std::size_t n = random() % (most + 1); n > 0; --n)
+            text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::vector<pw::ItemListEntry> entries;
+        pw::ListingKeys pieces;
+        for (int i = random() % 40; i > 0; --i) {
+            std::string name = pick(nameBytes, 3), file = pick(filePieces, 2) + ".pro";
+            bool named = random() % 4 != 0;
+            entries.push_back(named ? entry(name, file) : pw::ItemListEntry{file, file});
+            if (named) {
+                pieces.addCodePage(name);
+                pieces.addCodePage(" - ");
+            }
+            pieces.addFileName(file);
+            pieces.endEntry();
+        }
+        std::vector<std::size_t> expected(entries.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            return pw::listingSortsBefore(entries[a], entries[b]);
+        });
+        ASSERT_EQ(pw::listingOrder(entries), expected) << "round " << round;
+        ASSERT_EQ(pieces.order(), expected) << "round " << round;
+    }
+}

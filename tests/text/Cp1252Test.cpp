@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Cp1252, EveryByteComesBackThroughUtf8) {
@@ -35,6 +38,28 @@ TEST(Cp1252, CharactersOfTheBytes) {
         EXPECT_EQ(pw::unicodeToCp1252(c), byte);
     }
     EXPECT_EQ(pw::cp1252ToUtf8("\x80"), "\xE2\x82\xAC");
+}
+
+TEST(Cp1252, TextsAppendAsUtf8) {
+    // ASCII runs, single bytes beyond it, and both at the ends.
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"Knife", "Knife"},
+        {"\xE9", "\xC3\xA9"},
+        {"\x80uro", "\xE2\x82\xACuro"},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"a\x9A\x8A"
+         "b\xFF",
+         "a\xC5\xA1\xC5\xA0"
+         "b\xC3\xBF"},
+    };
+    for (const auto& [bytes, utf8] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(pw::cp1252ToUtf8(bytes), utf8);
+        std::string text = "x\t";
+        pw::appendCp1252AsUtf8(text, bytes);
+        EXPECT_EQ(text, "x\t" + utf8);
+    }
 }
 
 TEST(Cp1252, CharactersTheCodePageCannotHoldAreRefused) {

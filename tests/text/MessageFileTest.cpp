@@ -1,5 +1,6 @@
 #include "text/MessageFile.h"
 #include "common/Error.h"
+#include "common/NumberText.h"
 #include "support/ErrorOf.h"
 #include "text/MessageIndex.h"
 
@@ -188,6 +189,64 @@ TEST(MessageFile, IndexAgreesWithTheScanOnRandomFiles) {
         pw::MessageIndex index(content);
         const char* keys[] = {"", "1", "0", "10", "100", "2", "x", "01", "}"};
         for (const char* key : keys)
+            ASSERT_EQ(index.text(key), pw::msgTextIn(content, key))
+                << "key '" << key << "' in '" << content << "'";
+    }
+}
+
+TEST(MessageFile, IndexLooksUpNumbersAsTheirDecimalKeys) {
+    // Only a group spelt exactly as a number's decimal text is that number's
+    // key; the other spellings stay keys of their own.
+    struct Case {
+        const char* what;
+        std::string content;
+        std::int32_t number;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"plain", "{100}{}{Knife}", 100, "Knife"},
+        {"negative", "{-5}{}{Minus}", -5, "Minus"},
+        {"zero", "{0}{}{Zero}", 0, "Zero"},
+        {"leading zero is another key", "{0100}{}{A}{100}{}{B}", 100, "B"},
+        {"minus zero is another key", "{-0}{}{A}{0}{}{B}", 0, "B"},
+        {"plus sign is another key", "{+5}{}{A}", 5, ""},
+        {"blank is another key", "{ 5}{}{A}{5 }{}{B}", 5, ""},
+        {"largest", "{2147483647}{}{Max}", 2147483647, "Max"},
+        {"smallest", "{-2147483648}{}{Min}", -2147483647 - 1, "Min"},
+        {"beyond 32 bits", "{2147483648}{}{A}{4294967296}{}{B}", 0, ""},
+        {"keys out of order", "{300}{}{C}{100}{}{A}{200}{}{B}", 200, "B"},
+        {"first of repeats out of order", "{300}{}{C}{100}{}{A}{200}{}{B}{100}{}{D}", 100, "A"},
+        {"text group taken as key", "{200}{}{100}\r\n{201}{}{Hammer}", 100, "201"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pw::MessageIndex index(c.content);
+        const std::string key = pw::intToStr(c.number);
+        EXPECT_EQ(index.textOfNumber(c.number), c.text);
+        EXPECT_EQ(index.text(key), c.text);
+        EXPECT_EQ(pw::msgTextIn(c.content, key), c.text);
+    }
+    // The other spellings are found as texts.
+    pw::MessageIndex index("{0100}{}{A}{-0}{}{B}{+5}{}{C}{2147483648}{}{D}{100}{}{E}");
+    for (auto [key, text] : {std::pair{"0100", "A"}, {"-0", "B"}, {"+5", "C"}, {"2147483648", "D"}})
+        EXPECT_EQ(index.text(key), text) << key;
+}
+
+TEST(MessageFile, IndexAgreesWithTheScanForNumbersOnRandomFiles) {
+    const char alphabet[] = {'{', '}', '{', '}', '1', '0', '0', '2', '-', '+', '\r', 'x', '\x1A'};
+    std::mt19937 random(20260114);
+    for (int file = 0; file < 2000; ++file) {
+        std::string content(random() % 80, ' ');
+        for (char& c : content)
+            c = alphabet[random() % sizeof alphabet];
+        pw::MessageIndex index(content);
+        for (std::int32_t number : {0, 1, 2, 10, 12, 21, 100, 102, -1, -10, -100, -2}) {
+            const std::string text = pw::msgTextIn(content, pw::intToStr(number));
+            ASSERT_EQ(index.textOfNumber(number), text) << number << " in '" << content << "'";
+            ASSERT_EQ(index.text(pw::intToStr(number)), text)
+                << number << " in '" << content << "'";
+        }
+        for (const char* key : {"-0", "01", "+1", "-", "x"})
             ASSERT_EQ(index.text(key), pw::msgTextIn(content, key))
                 << "key '" << key << "' in '" << content << "'";
     }
