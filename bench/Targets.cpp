@@ -5,10 +5,16 @@
 namespace pw::bench {
 
 void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
-    for (const auto& run : runs)
-        if (!run.error_occurred && run.iterations > 0)
-            m_seconds[run.run_name.function_name] =
-                run.real_accumulated_time / static_cast<double>(run.iterations);
+    // With repetitions, the fastest one counts, for every benchmark alike: what
+    // the machine adds to a run (other processes, cache misses) only slows it.
+    for (const auto& run : runs) {
+        if (run.error_occurred || run.iterations <= 0 || run.run_type == Run::RT_Aggregate)
+            continue;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        auto [at, added] = m_seconds.try_emplace(run.run_name.function_name, seconds);
+        if (!added && seconds < at->second)
+            at->second = seconds;
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 

@@ -9,7 +9,8 @@
 namespace pw::bench {
 
 // Prints the usual console report and keeps each benchmark's time per
-// iteration, so that a program can compare benchmarks of the same run.
+// iteration (the fastest repetition's, when repeated), so that a program can
+// compare benchmarks of the same run.
 class RecordingReporter : public benchmark::ConsoleReporter {
   public:
     RecordingReporter() : ConsoleReporter(OO_Tabular) {} // plain text: the output goes to files

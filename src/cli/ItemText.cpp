@@ -32,6 +32,13 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
+// A game text (Windows-1252 bytes) as a JSON string, converted in `utf8`.
+void appendNameText(std::string& out, std::string& utf8, std::string_view bytes) {
+    utf8.clear();
+    appendCp1252AsUtf8(utf8, bytes);
+    appendJsonString(out, utf8);
+}
+
 std::string runName(const ByteRun& run) {
     return std::to_string(run.offset) + "-" +
            std::to_string(run.offset + static_cast<int>(run.bytes.size()) - 1);
@@ -148,6 +155,7 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
     out += ',';
     newline(in + 2);
     out += "\"fields\": {";
+    std::string utf8; // one buffer for every name's conversion
     bool first = true;
     for (const auto& field : stableFields()) {
         if (!itemHasField(item, field) || (field.form == FieldForm::Text && !namer))
@@ -159,7 +167,7 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
         // Field names need no escapes.
         out.append(1, '"').append(field.name).append("\": ");
         if (field.form == FieldForm::Text) {
-            appendJsonString(out, cp1252ToUtf8(*namer->nameOf(field, item)));
+            appendNameText(out, utf8, *namer->nameOf(field, item));
             continue;
         }
         std::int64_t value = readFieldValue(item, field);
@@ -171,7 +179,7 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
         appendNumber(out, value);
         if (auto name = namer->nameOf(field, item)) {
             out += ", \"name\": ";
-            appendJsonString(out, cp1252ToUtf8(*name));
+            appendNameText(out, utf8, *name);
         }
         out += '}';
     }
@@ -187,7 +195,9 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
         first = false;
         out += "{\"offset\": ";
         appendNumber(out, run.offset);
-        out.append(", \"bytes\": \"").append(toHex(run.bytes)).append("\"}");
+        out.append(", \"bytes\": \"");
+        appendHex(out, run.bytes);
+        out.append("\"}");
     }
     if (!first)
         newline(in + 2);

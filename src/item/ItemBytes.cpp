@@ -4,6 +4,8 @@
 #include "common/Error.h"
 #include "item/ItemImage.h"
 
+#include <array>
+
 namespace pw {
 
 std::string_view itemKindLabel(int kindCode) {
@@ -85,35 +87,62 @@ void markFieldBytes(std::vector<bool>& covered, const StableField& field) {
         covered[static_cast<std::size_t>(field.offset + i)] = true;
 }
 
+namespace {
+
+// The fields that can cover bytes of an item whose block is `block`: the
+// header's and that block's, picked out of the table once.
+const std::vector<const StableField*>& coveringFields(std::optional<Area> block) {
+    static const auto byBlock = [] {
+        std::array<std::vector<const StableField*>, 6> table; // by Area; Header: no block
+        for (const auto& field : stableFields()) {
+            if (field.form == FieldForm::Text)
+                continue;
+            for (std::size_t area = 0; area < table.size(); ++area)
+                if (field.area == Area::Header || static_cast<std::size_t>(field.area) == area)
+                    table[area].push_back(&field);
+        }
+        return table;
+    }();
+    return byBlock[static_cast<std::size_t>(block.value_or(Area::Header))];
+}
+
+} // namespace
+
 std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
     std::vector<bool> covered(item.size(), false);
-    const std::optional<Area> block = blockAreaOf(itemKindCode(item));
-    for (const auto& field : stableFields())
-        if (field.form != FieldForm::Text && (field.area == Area::Header || field.area == block) &&
-            static_cast<std::size_t>(field.offset + field.width) <= item.size())
-            markFieldBytes(covered, field);
+    for (const StableField* field : coveringFields(blockAreaOf(itemKindCode(item))))
+        if (static_cast<std::size_t>(field->offset + field->width) <= item.size())
+            markFieldBytes(covered, *field);
     std::vector<ByteRun> runs;
-    for (std::size_t i = 0; i < item.size(); ++i) {
-        if (covered[i])
+    for (std::size_t i = 0; i < item.size();) {
+        if (covered[i]) {
+            ++i;
             continue;
-        if (runs.empty() ||
-            static_cast<std::size_t>(runs.back().offset) + runs.back().bytes.size() != i)
-            runs.push_back({static_cast<int>(i), {}});
-        runs.back().bytes += item[i];
+        }
+        std::size_t end = i + 1;
+        while (end < item.size() && !covered[end])
+            ++end;
+        runs.push_back({static_cast<int>(i), item.substr(i, end - i)});
+        i = end;
     }
     return runs;
 }
 
-std::string toHex(std::string_view bytes) {
+void appendHex(std::string& text, std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 3);
-    for (unsigned char b : bytes) {
-        if (!text.empty())
+    text.reserve(text.size() + bytes.size() * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (i > 0)
             text += ' ';
         text += kDigits[b >> 4];
         text += kDigits[b & 0x0F];
     }
+}
+
+std::string toHex(std::string_view bytes) {
+    std::string text;
+    appendHex(text, bytes);
     return text;
 }
 

@@ -43,11 +43,11 @@ void writeFieldValue(std::string& item, const StableField& field, std::int64_t v
 // A run of bytes that no present field shows, by its file offset.
 struct ByteRun {
     int offset;
-    std::string bytes;
+    std::string_view bytes; // into the item the runs were found in
 };
 
 // The bytes of the item that no present field covers, in runs of adjacent
-// bytes, in file order.
+// bytes, in file order; each run views `item`, which must outlive it.
 std::vector<ByteRun> hiddenByteRuns(std::string_view item);
 
 // Marks the bytes a present field covers; a nibble marks its byte when both
@@ -56,6 +56,7 @@ void markFieldBytes(std::vector<bool>& covered, const StableField& field);
 
 // Lower-case hexadecimal, bytes separated by blanks: "00 1a ff".
 std::string toHex(std::string_view bytes);
+void appendHex(std::string& text, std::string_view bytes);
 // The bytes of hexadecimal text, blanks between bytes allowed. Throws Error
 // for anything else.
 std::string fromHex(std::string_view text);
