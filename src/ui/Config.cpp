@@ -256,6 +256,7 @@ void TconfigWindow::_writeDirectories() {
         WindowSettings controls(m_program);
         // Every path derived below reads the loose copies this folder names.
         const std::string saveFolder = pathFromUi(archiveSaveFolder());
+        m_program.archiveSaveFolder = saveFolder;
         // Each reload follows the storing of the path it reads.
         writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
             preferLooseTextFiles(m_program.paths, saveFolder);

@@ -16,7 +16,6 @@
 #include "ui/ErrorGuard.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Program.h"
-#include "ui/WindowSettings.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -216,7 +215,7 @@ void TmainWindow::updateCaption() {
         caption +=
             QStringLiteral(" (from %1, saved to %2)")
                 .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
-                     pathToUi(archivedItemsSaveFolder(*archived, archiveSaveFolder(m_program))));
+                     pathToUi(archivedItemsSaveFolder(*archived, m_program.archiveSaveFolder)));
     }
     setWindowTitle(caption);
 }

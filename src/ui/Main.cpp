@@ -276,9 +276,9 @@ void TmainWindow::_mainWindowShow() {
             WindowSettings controls(m_program);
             readSettings(*m_program.registry, controls, m_program.paths,
                          [] { return currentDirectory(); });
-            m_program.configWindow->setArchiveSaveFolder(
-                pathToUi(readArchiveSaveFolder(*m_program.registry)));
-            preferLooseTextFiles(m_program.paths, archiveSaveFolder(m_program));
+            m_program.archiveSaveFolder = readArchiveSaveFolder(*m_program.registry);
+            m_program.configWindow->setArchiveSaveFolder(pathToUi(m_program.archiveSaveFolder));
+            preferLooseTextFiles(m_program.paths, m_program.archiveSaveFolder);
             fillTextLines();
             fillAmmoTypeList();
             fillGroundArtList();
@@ -307,7 +307,7 @@ void TmainWindow::saveButtonClick() {
     const bool renamed = name != m_program.texts.oldName;
     // Files read from a game archive are saved as loose copies, which the
     // game reads first; the archive is never written.
-    const std::string saveFolder = archiveSaveFolder(m_program);
+    const std::string& saveFolder = m_program.archiveSaveFolder;
     std::string target = itemFileToWrite(staged.itemFile, saveFolder);
     const bool fromArchive = target != staged.itemFile;
     staged.itemFile = std::move(target);

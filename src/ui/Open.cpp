@@ -13,7 +13,6 @@
 #include "ui/Look.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
-#include "ui/WindowSettings.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -215,7 +214,7 @@ void TopenWindow::TimerTimer() {
         if (auto archive = findArchive(directory)) {
             // The archive's items with the loose copies that override them.
             const std::string loose =
-                archivedItemsSaveFolder(*archive, archiveSaveFolder(m_program));
+                archivedItemsSaveFolder(*archive, m_program.archiveSaveFolder);
             const auto files = mergedItemFiles(loose, directory);
             progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
             MergedItemListing listing(m_program.paths.proItemMsgFile);

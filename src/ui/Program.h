@@ -6,6 +6,7 @@
 #include "text/NameDesc.h"
 
 #include <memory>
+#include <string>
 
 namespace pw::ui {
 
@@ -20,6 +21,9 @@ class TaboutWindow;
 struct Program {
     ItemImage item;
     TextFilePaths paths;
+    // "Save folder for archived items" as last read or stored (empty: beside
+    // each archive); an edit of its field counts only once Done stores it.
+    std::string archiveSaveFolder;
     NameDescState texts;
     std::unique_ptr<Registry> registry;
 

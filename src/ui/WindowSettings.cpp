@@ -31,8 +31,4 @@ void WindowSettings::setDirectory(SettingRow row, const std::string& text) {
         m_program.configWindow->setDirectory(row, pathToUi(text));
 }
 
-std::string archiveSaveFolder(const Program& program) {
-    return pathFromUi(program.configWindow->archiveSaveFolder());
-}
-
 } // namespace pw::ui

@@ -21,8 +21,4 @@ class WindowSettings : public SettingsControls {
     Program& m_program;
 };
 
-// The setting "Save folder for archived items" as its field holds it; empty
-// means the default beside each archive.
-std::string archiveSaveFolder(const Program& program);
-
 } // namespace pw::ui

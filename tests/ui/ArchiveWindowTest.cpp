@@ -198,4 +198,17 @@ TEST_F(ArchiveWindowTest, TheSaveFolderIsStoredAndReadAtTheNextStart) {
     EXPECT_EQ(program().paths.proItemMsgFile, dir.file("mod/Text/English/Game/pro_item.msg"));
     listArchive();
     EXPECT_EQ(itemList()->item(0)->text(), "Modded wrench - 00000001.pro");
+
+    // An edit of the field that Done did not store changes nowhere a save goes.
+    program().configWindow->setArchiveSaveFolder(QString::fromStdString(dir.file("elsewhere")));
+    program().configWindow->reject();
+    itemList()->setCurrentRow(0);
+    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+    mainWindow().showOpenedItem();
+    const QString stored = QString::fromStdString(dir.file("mod/proto/items"));
+    EXPECT_TRUE(caption().endsWith("saved to " + stored + ")")) << caption().toStdString();
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_TRUE(std::filesystem::exists(dir.file("mod/proto/items/00000001.pro")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
 }
