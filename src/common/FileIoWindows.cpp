@@ -5,6 +5,7 @@
 #include "common/WriteFaults.h"
 
 #include <atomic>
+#include <utility>
 
 #include <windows.h>
 
@@ -56,21 +57,28 @@ struct Handle {
     }
 };
 
-} // namespace
-
-std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
-                             const BlockVisitor& onBlock) {
+// Opens a file for reading, shared with others who keep it open meanwhile, as
+// the game or an editor does. Only files on a disk: a device such as NUL, CON
+// or a serial port is not an item file, and a pipe or a port could keep the
+// read waiting.
+HANDLE openDiskFileToRead(const std::string& path) {
     Handle f;
-    // Others may keep the file open meanwhile, as the game or an editor does.
     f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f.h == INVALID_HANDLE_VALUE)
         failLast(path);
-    // Only files on a disk: a device such as NUL, CON or a serial port is not an
-    // item file, and a pipe or a port could keep the read waiting.
     if (GetFileType(f.h) != FILE_TYPE_DISK)
         fail(ERROR_ACCESS_DENIED, path);
+    return std::exchange(f.h, INVALID_HANDLE_VALUE);
+}
+
+} // namespace
+
+std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
+                             const BlockVisitor& onBlock) {
+    Handle f;
+    f.h = openDiskFileToRead(path);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!GetFileInformationByHandle(f.h, &info))
         failLast(path);
@@ -329,13 +337,7 @@ std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& pat
 
 std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, std::size_t length) {
     Handle f;
-    f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (f.h == INVALID_HANDLE_VALUE)
-        failLast(path);
-    if (GetFileType(f.h) != FILE_TYPE_DISK)
-        fail(ERROR_ACCESS_DENIED, path);
+    f.h = openDiskFileToRead(path);
     std::string data(length, '\0');
     std::size_t filled = 0;
     while (filled < length) {

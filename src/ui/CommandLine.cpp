@@ -130,13 +130,7 @@ void openItemAtStart(Program& program, const std::string& itemFile) {
     program.openWindow->requestListing();
 
     guard([&] {
-        ItemImage& item = program.item;
-        try {
-            item.loadItem(itemFile);
-        } catch (...) {
-            item = ItemImage{}; // no item: nothing half read can be shown or saved
-            throw;
-        }
+        loadItemOrNothing(program, itemFile);
         program.mainWindow->showOpenedItem();
     });
 }

@@ -346,13 +346,7 @@ void TopenWindow::openButtonClick() {
                            ? joinPath(pathFromUi(dirField->text()), pathFromUi(fileName))
                            : pathFromUi(listedPath);
     m_readTried = true;
-    ItemImage& item = m_program.item;
-    try {
-        item.loadItem(path);
-    } catch (...) {
-        item = ItemImage{}; // no item: nothing half read can be shown or saved
-        throw;
-    }
+    loadItemOrNothing(m_program, path);
 }
 
 QString TopenWindow::directory() const {

@@ -33,4 +33,15 @@ struct Program {
     TaboutWindow* aboutWindow = nullptr;
 };
 
+// Reads an item file into the program's image; after a failed read the image
+// holds no item, so nothing half read can be shown or saved.
+inline void loadItemOrNothing(Program& program, const std::string& path) {
+    try {
+        program.item.loadItem(path);
+    } catch (...) {
+        program.item = ItemImage{};
+        throw;
+    }
+}
+
 } // namespace pw::ui

@@ -126,16 +126,7 @@ TEST(CommandLineParse, FileNameThatIsNotUtf8ComesBackByteForByte) {
 #endif
 
 // The item given on the command line, opened in a started program.
-class CommandLineFileTest : public UiFixture {
-  protected:
-    std::string storedDirectory() {
-        pw::HiveFileRegistry registry(pw::defaultHivePath());
-        pw::OpenRegistryKey key(registry);
-        if (!registry.valueExists("Default Open Directory"))
-            return "(absent)";
-        return registry.readString("Default Open Directory");
-    }
-};
+class CommandLineFileTest : public UiFixture {};
 
 TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     const std::string item = writeItem(dir.file("mod/proto/items/00000007.pro"), 100);

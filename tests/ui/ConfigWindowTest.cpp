@@ -92,14 +92,7 @@ class ConfigWindowTest : public UiFixture {
         return dir.file("other");
     }
 
-    // What the settings key holds for a directory row or the option.
-    std::optional<std::string> storedText(const std::string& name) {
-        pw::HiveFileRegistry registry(pw::defaultHivePath());
-        pw::OpenRegistryKey key(registry);
-        if (!registry.valueExists(name))
-            return std::nullopt;
-        return registry.readString(name);
-    }
+    // What the settings key holds for the option.
     std::optional<std::uint32_t> storedOption() {
         pw::HiveFileRegistry registry(pw::defaultHivePath());
         pw::OpenRegistryKey key(registry);

@@ -82,14 +82,6 @@ class OpenWindowTest : public UiFixture {
         itemList()->setCurrentItem(found.first());
     }
 
-    std::string storedDirectory() {
-        pw::HiveFileRegistry registry(pw::defaultHivePath());
-        pw::OpenRegistryKey key(registry);
-        if (!registry.valueExists("Default Open Directory"))
-            return "(absent)";
-        return registry.readString("Default Open Directory");
-    }
-
     std::string noErrors() { return errors.messages.join("\n").toStdString(); }
 };
 

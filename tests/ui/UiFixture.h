@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemImage.h"
+#include "settings/HiveFileRegistry.h"
 #include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "ui/About.h"
@@ -23,7 +24,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -136,6 +139,17 @@ class UiFixture : public ::testing::Test {
                              mainWindow().isWindowModified() ? QStringLiteral("*") : QString());
     }
     QComboBox* list(const char* name) { return control<QComboBox>(name); }
+    // A string value of the stored settings; nothing when it is not stored.
+    std::optional<std::string> storedText(const std::string& name) {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::OpenRegistryKey key(registry);
+        if (!registry.valueExists(name))
+            return std::nullopt;
+        return registry.readString(name);
+    }
+    std::string storedDirectory() {
+        return storedText("Default Open Directory").value_or("(absent)");
+    }
 
     TempDir dir;
     RecordingReporter errors;
