@@ -9,7 +9,7 @@
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "item/ItemFields.h"
-#include "item/ItemImage.h"
+#include "item/ItemBytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -278,48 +278,42 @@ const std::vector<DemoItem> kDemoItems = {
      .tail = std::string("\0\0\0\x10", 4)},
 };
 
-void setField(pw::ItemImage& image, std::string_view control, std::int32_t value) {
-    const pw::ItemField* field = pw::findItemField(control);
+// Sets a field by the window control that shows it, with the category byte
+// the window writes in front of a picture or looks number.
+void setField(std::string& item, std::string_view control, std::int64_t value) {
+    const pw::FieldSpec* field = pw::findFieldByControl(control);
     if (!field)
         throw pw::Error("make_demo_items: no field " + std::string(control));
-    if (field->coding == pw::FieldCoding::Byte)
-        image.putByte(field->area, field->offset, static_cast<std::uint8_t>(value));
-    else
-        image.putInt(field->area, value, field->offset, field->topByte);
+    pw::writeFieldValue(item, *field, value);
+    if (field->categoryByte >= 0)
+        item[static_cast<std::size_t>(field->offset - 1)] = static_cast<char>(field->categoryByte);
 }
 
 void writeItem(const std::filesystem::path& folder, int number, const DemoItem& item) {
     char name[16];
     std::snprintf(name, sizeof name, "%08d.pro", number);
 
-    pw::ItemImage image;
-    image.itemFile = (folder / name).string();
-    image.itemKind = std::string(pw::kindTextOf(item.kindCode));
-
-    setField(image, "itemIDfield", number);
-    setField(image, "textIDfield", number * 100);
+    const auto block = pw::blockAreaOf(item.kindCode);
+    std::string bytes(static_cast<std::size_t>(pw::kHeaderSize + (block ? pw::blockSize(*block) : 0)),
+                      '\0');
+    bytes[pw::kKindCodeOffset] = static_cast<char>(item.kindCode);
+    setField(bytes, "itemIDfield", number);
+    setField(bytes, "textIDfield", number * 100);
     // Every item has its own picture line, in item order.
-    setField(image, "groundArtList", number - 1);
-    setField(image, "invenArtList", number - 1);
-    setField(image, "materialIDfield", item.material);
-    setField(image, "weightField", item.weight);
-    setField(image, "priceField", item.price);
-    image.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(item.kindCode));
+    setField(bytes, "groundArtList", number - 1);
+    setField(bytes, "invenArtList", number - 1);
+    setField(bytes, "materialIDfield", item.material);
+    setField(bytes, "weightField", item.weight);
+    setField(bytes, "priceField", item.price);
     if (item.kindCode == kWeapon) {
-        image.putByte(pw::Area::Header, pw::kAttackModeOffset, item.attackModes);
-        image.putInt(pw::Area::Weapon, item.projectile, pw::kProjectileOffset, -1);
+        bytes[27] = static_cast<char>(item.attackModes);
+        const auto projectile = static_cast<std::uint32_t>(item.projectile);
+        pw::writeFieldValue(bytes, pw::fieldSpec(pw::FieldId::ProjectileFile), projectile >> 24);
+        pw::writeFieldValue(bytes, pw::fieldSpec(pw::FieldId::ProjectileId), projectile & 0xFFFFFF);
     }
     for (const FieldValue& f : item.fields)
-        setField(image, f.control, f.value);
-
-    if (image.itemKind.empty()) {
-        // The image holds no bytes behind the header of a kind without a block.
-        auto header = image.area(pw::Area::Header);
-        std::string bytes(reinterpret_cast<const char*>(header.data()), header.size());
-        pw::writeFileSafely(image.itemFile, bytes + item.tail);
-    } else {
-        image.storeItem();
-    }
+        setField(bytes, f.control, f.value);
+    pw::writeFileSafely((folder / name).string(), bytes + item.tail);
 }
 
 } // namespace

@@ -47,6 +47,19 @@ std::string readFileHead(const std::string& path, std::size_t maxBytes) {
     return fileio::readRealUpTo(path, maxBytes, nullptr);
 }
 
+std::uint64_t fileSize(const std::string& path) {
+    if (auto archived = fileio::archivedSize(path))
+        return *archived;
+    std::error_code ec;
+    const auto fsPath = toFsPath(path);
+    if (std::filesystem::is_directory(fsPath, ec))
+        throw FileError("File access denied", path);
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+    if (ec)
+        throw FileError(ioErrorText(ec, path), path);
+    return size;
+}
+
 void writeFileSafely(const std::string& path, std::string_view bytes) {
     if (auto archive = fileio::archiveHolding(path))
         throw FileError("The archive \"" + *archive +

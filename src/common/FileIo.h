@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,11 @@ std::string readFile(const std::string& path, const BlockVisitor& onBlock = null
 
 // Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
 std::string readFileHead(const std::string& path, std::size_t maxBytes);
+
+// The size of a file in bytes (inside an archive: its unpacked size, from the
+// archive's directory), without reading it. Throws Error with the texts of
+// ioErrorText; a folder counts as access denied.
+std::uint64_t fileSize(const std::string& path);
 
 // One pass over the entries of a folder on disk (one inside an archive has
 // none) that reads the start of files among them, for listings of many

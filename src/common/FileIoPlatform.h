@@ -45,6 +45,9 @@ std::string readRealAt(const std::string& path, std::uint64_t offset, std::size_
 // archive, and ArchiveError for a damaged archive.
 std::optional<std::string> archiveHolding(const std::string& path);
 std::optional<std::string> readArchived(const std::string& path, std::size_t maxBytes);
+// The unpacked size of the file `path` names inside an archive, with the
+// same errors; nothing for an ordinary path.
+std::optional<std::uint64_t> archivedSize(const std::string& path);
 
 // The folder part of `path` ("." when it has none) and the name after it.
 // Windows takes "\" and "/" alike as separators.

@@ -110,15 +110,17 @@ std::optional<std::string> archiveHolding(const std::string& path) {
     return std::move(located->where.archive);
 }
 
-std::optional<std::string> readArchived(const std::string& path, std::size_t maxBytes) {
-    auto located = locate(path);
-    if (!located)
-        return std::nullopt;
-    auto archive = cachedArchive(located->where.archive, located->stamp);
-    auto key = Archive::keyOf(located->where.inner);
+namespace {
+
+// The archive and its entry that `located` names; throws the file system's
+// errors for a folder or a missing file.
+std::pair<std::shared_ptr<const Archive>, const ArchiveEntry*>
+archivedEntry(const std::string& path, const Located& located) {
+    auto archive = cachedArchive(located.where.archive, located.stamp);
+    auto key = Archive::keyOf(located.where.inner);
     if (key) {
         if (const ArchiveEntry* entry = archive->findFile(*key))
-            return archive->read(*entry, readerOf(archive->name()), maxBytes);
+            return {archive, entry};
         if (archive->findFolder(*key))
             throw FileError("File access denied", path);
     }
@@ -126,6 +128,23 @@ std::optional<std::string> readArchived(const std::string& path, std::size_t max
     // folder that is not there.
     bool folderExists = key && archive->findFolder(parentKey(*key));
     throw FileError(folderExists ? "File not found" : "Invalid filename", path);
+}
+
+} // namespace
+
+std::optional<std::string> readArchived(const std::string& path, std::size_t maxBytes) {
+    auto located = locate(path);
+    if (!located)
+        return std::nullopt;
+    auto [archive, entry] = archivedEntry(path, *located);
+    return archive->read(*entry, readerOf(archive->name()), maxBytes);
+}
+
+std::optional<std::uint64_t> archivedSize(const std::string& path) {
+    auto located = locate(path);
+    if (!located)
+        return std::nullopt;
+    return archivedEntry(path, *located).second->size;
 }
 
 } // namespace fileio

@@ -40,7 +40,7 @@ std::string FieldNamer::itemDescription(std::int32_t textId) {
     return message(m_paths.proItemMsgFile, itemDescriptionKey(textId));
 }
 
-std::optional<std::string> FieldNamer::listName(const StableField& field, std::int64_t value) {
+std::optional<std::string> FieldNamer::listName(const FieldSpec& field, std::int64_t value) {
     auto fixed = [](std::optional<std::string_view> entry) -> std::optional<std::string> {
         if (!entry)
             return std::nullopt;
@@ -82,15 +82,14 @@ std::optional<std::string> FieldNamer::listName(const StableField& field, std::i
     }
 }
 
-std::optional<std::string> FieldNamer::nameOf(const StableField& field, std::string_view item) {
+std::optional<std::string> FieldNamer::nameOf(const FieldSpec& field, std::string_view item) {
     auto idText = [&] { return intToStr(static_cast<std::int32_t>(readFieldValue(item, field))); };
     switch (field.naming) {
     case FieldNaming::None:
         return std::nullopt;
     case FieldNaming::ItemName:
     case FieldNaming::ItemDescription: {
-        static const StableField* const textId = findStableField("textId");
-        auto id = static_cast<std::int32_t>(readFieldValue(item, *textId));
+        auto id = static_cast<std::int32_t>(readFieldValue(item, fieldSpec(FieldId::TextId)));
         return field.naming == FieldNaming::ItemName ? itemName(id) : itemDescription(id);
     }
     case FieldNaming::Material: {
@@ -105,8 +104,8 @@ std::optional<std::string> FieldNamer::nameOf(const StableField& field, std::str
     case FieldNaming::Calibre:
         return message(m_paths.protoMsgFile, calibreKey(idText()));
     case FieldNaming::Projectile: {
-        static const StableField* const file = findStableField("projectile.file");
-        switch (projectileFileOf(static_cast<int>(readFieldValue(item, *file)))) {
+        const FieldSpec& file = fieldSpec(FieldId::ProjectileFile);
+        switch (projectileFileOf(static_cast<int>(readFieldValue(item, file)))) {
         case ProjectileFile::ProCrit:
             return message(m_paths.proCritMsgFile, projectileKey(idText()));
         case ProjectileFile::ProMisc:
@@ -120,28 +119,6 @@ std::optional<std::string> FieldNamer::nameOf(const StableField& field, std::str
         return message(m_paths.proItemMsgFile, shownDefaultAmmoKey(idText()));
     default:
         return listName(field, readFieldValue(item, field));
-    }
-}
-
-bool FieldNamer::hasEntry(const StableField& field, std::int64_t value, bool fileLists) {
-    switch (field.naming) {
-    case FieldNaming::GroundArt:
-    case FieldNaming::InventoryArt:
-    case FieldNaming::CritterLooks:
-        return !fileLists || listName(field, value).has_value();
-    case FieldNaming::Stat1:
-        return value == kMinStat2Value || (value >= 0 && value < kStatEntries);
-    case FieldNaming::Stat:
-        return value >= 0 && value < kStatEntries;
-    case FieldNaming::CalibreList:
-        return value >= 0 && value < kCalibreEntries;
-    case FieldNaming::ItemType:
-    case FieldNaming::AttackMode:
-    case FieldNaming::WeaponLooks:
-    case FieldNaming::ProjectileFile:
-        return listName(field, value).has_value();
-    default:
-        return true;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "item/ItemFieldNames.h"
+#include "item/ItemFields.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
@@ -28,15 +28,10 @@ class FieldNamer {
     // or a list entry; nothing when the field's list has no entry for its
     // number. The texts (name, description) give their text. Throws Error
     // naming the text file when it cannot be read.
-    std::optional<std::string> nameOf(const StableField& field, std::string_view item);
+    std::optional<std::string> nameOf(const FieldSpec& field, std::string_view item);
 
     std::string itemName(std::int32_t textId);
     std::string itemDescription(std::int32_t textId);
-
-    // Whether a field shown in a list has an entry for `value`; true for the
-    // fields without a list. `fileLists` false takes every number of the lists
-    // read from text files as an entry, without reading them.
-    bool hasEntry(const StableField& field, std::int64_t value, bool fileLists = true);
 
     // Drops what was read, so that the next lookups read the files anew
     // (after pro_item.msg was rewritten, say).
@@ -47,7 +42,7 @@ class FieldNamer {
   private:
     std::string message(const std::string& path, const std::string& key);
     const std::vector<std::string>& lines(const std::string& path);
-    std::optional<std::string> listName(const StableField& field, std::int64_t value);
+    std::optional<std::string> listName(const FieldSpec& field, std::int64_t value);
 
     TextFilePaths m_paths;
     std::map<std::string, std::unique_ptr<MessageIndex>> m_messages;

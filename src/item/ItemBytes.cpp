@@ -2,17 +2,11 @@
 
 #include "common/AsciiText.h"
 #include "common/Error.h"
-#include "item/ItemImage.h"
+#include "item/FieldCodec.h"
 
 #include <array>
 
 namespace pw {
-
-std::string_view itemKindLabel(int kindCode) {
-    static constexpr std::string_view kLabels[] = {"armor", "container", "drug", "weapon",
-                                                   "ammo",  "misc",      "key"};
-    return kindCode >= 0 && kindCode < 7 ? kLabels[kindCode] : std::string_view("unknown");
-}
 
 int itemKindCode(std::string_view item) {
     return static_cast<unsigned char>(item[kKindCodeOffset]);
@@ -24,66 +18,24 @@ void checkItemSize(std::string_view item, const std::string& path) {
                     " bytes, fewer than the " + std::to_string(kHeaderSize) + " of the header");
 }
 
-bool itemHasField(std::string_view item, const StableField& field) {
+bool itemHasField(std::string_view item, const FieldSpec& field) {
     if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
         return false;
-    return static_cast<std::size_t>(field.offset + field.width) <= item.size();
+    return static_cast<std::size_t>(field.offset + field.width()) <= item.size();
 }
 
-std::int64_t readFieldValue(std::string_view item, const StableField& field) {
-    auto byte = [&](int i) {
-        return static_cast<std::uint8_t>(item[static_cast<std::size_t>(field.offset + i)]);
-    };
-    switch (field.form) {
-    case FieldForm::Int32:
-        return bytesToInt(byte(0), byte(1), byte(2), byte(3));
-    case FieldForm::Low24:
-        return bytesToInt(0, byte(0), byte(1), byte(2));
-    case FieldForm::Byte:
-        return byte(0);
-    case FieldForm::LowNibble:
-        return byte(0) & 0x0F;
-    case FieldForm::HighNibble:
-        return byte(0) >> 4;
-    case FieldForm::Text:
-        break;
-    }
-    return 0;
+std::int64_t readFieldValue(std::string_view item, const FieldSpec& field) {
+    return decodeField(field, reinterpret_cast<const std::uint8_t*>(item.data()));
 }
 
-void checkFieldRange(const StableField& field, std::int64_t value) {
-    if (value < field.min || value > field.max)
-        throw Error(std::to_string(value) + " is out of range for " + std::string(field.name) +
-                    " (" + std::to_string(field.min) + " to " + std::to_string(field.max) + ")");
+void writeFieldValue(std::string& item, const FieldSpec& field, std::int64_t value) {
+    checkFieldValue(field, value);
+    encodeField(field, reinterpret_cast<std::uint8_t*>(item.data()), value);
 }
 
-void writeFieldValue(std::string& item, const StableField& field, std::int64_t value) {
-    checkFieldRange(field, value);
-    auto at = [&](int i) -> char& { return item[static_cast<std::size_t>(field.offset + i)]; };
-    auto u = static_cast<std::uint32_t>(value);
-    switch (field.form) {
-    case FieldForm::Int32:
-    case FieldForm::Low24:
-        for (int i = 0; i < field.width; ++i)
-            at(i) = static_cast<char>(u >> (8 * (field.width - 1 - i)));
-        break;
-    case FieldForm::Byte:
-        at(0) = static_cast<char>(u);
-        break;
-    case FieldForm::LowNibble:
-        at(0) = static_cast<char>((static_cast<unsigned char>(at(0)) & 0xF0) | u);
-        break;
-    case FieldForm::HighNibble:
-        at(0) = static_cast<char>((static_cast<unsigned char>(at(0)) & 0x0F) | (u << 4));
-        break;
-    case FieldForm::Text:
-        break;
-    }
-}
-
-void markFieldBytes(std::vector<bool>& covered, const StableField& field) {
+void markFieldBytes(std::vector<bool>& covered, const FieldSpec& field) {
     // Both nibbles of the attack-mode byte are present together, so either marks it.
-    for (int i = 0; i < field.width; ++i)
+    for (int i = 0; i < field.width(); ++i)
         covered[static_cast<std::size_t>(field.offset + i)] = true;
 }
 
@@ -91,11 +43,11 @@ namespace {
 
 // The fields that can cover bytes of an item whose block is `block`: the
 // header's and that block's, picked out of the table once.
-const std::vector<const StableField*>& coveringFields(std::optional<Area> block) {
+const std::vector<const FieldSpec*>& coveringFields(std::optional<Area> block) {
     static const auto byBlock = [] {
-        std::array<std::vector<const StableField*>, 6> table; // by Area; Header: no block
-        for (const auto& field : stableFields()) {
-            if (field.form == FieldForm::Text)
+        std::array<std::vector<const FieldSpec*>, 6> table; // by Area; Header: no block
+        for (const auto& field : kItemFields) {
+            if (field.isText())
                 continue;
             for (std::size_t area = 0; area < table.size(); ++area)
                 if (field.area == Area::Header || static_cast<std::size_t>(field.area) == area)
@@ -110,8 +62,8 @@ const std::vector<const StableField*>& coveringFields(std::optional<Area> block)
 
 std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
     std::vector<bool> covered(item.size(), false);
-    for (const StableField* field : coveringFields(blockAreaOf(itemKindCode(item))))
-        if (static_cast<std::size_t>(field->offset + field->width) <= item.size())
+    for (const FieldSpec* field : coveringFields(blockAreaOf(itemKindCode(item))))
+        if (static_cast<std::size_t>(field->offset + field->width()) <= item.size())
             markFieldBytes(covered, *field);
     std::vector<ByteRun> runs;
     for (std::size_t i = 0; i < item.size();) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "item/ItemFieldNames.h"
+#include "item/ItemFields.h"
 
 #include <cstdint>
 #include <string>
@@ -15,10 +15,6 @@ namespace pw {
 // when its kind matches the kind code and all its bytes lie in the file, and
 // every other byte is hidden and passes through unchanged.
 
-// The lower-case label of a kind code: "armor" ... "ammo", "misc", "key", or
-// "unknown" for 7-255.
-std::string_view itemKindLabel(int kindCode);
-
 // The kind code of the bytes (byte 35). The bytes must hold a whole header.
 int itemKindCode(std::string_view item);
 
@@ -28,17 +24,15 @@ void checkItemSize(std::string_view item, const std::string& path);
 // Whether the item holds the field: common fields always, block fields when
 // the kind code is that of their block and their bytes lie in the file. The
 // texts are common fields too.
-bool itemHasField(std::string_view item, const StableField& field);
+bool itemHasField(std::string_view item, const FieldSpec& field);
 
 // The field's number; the field must be present and not a text.
-std::int64_t readFieldValue(std::string_view item, const StableField& field);
-
-// Throws Error("<value> is out of range for <name> (<min> to <max>)").
-void checkFieldRange(const StableField& field, std::int64_t value);
+std::int64_t readFieldValue(std::string_view item, const FieldSpec& field);
 
 // Stores the number in the field's own bytes only (a nibble leaves the other
-// nibble, a 24-bit number its category byte). Checks the range first.
-void writeFieldValue(std::string& item, const StableField& field, std::int64_t value);
+// nibble, a 24-bit number its category byte). Checks the range first
+// (checkFieldValue).
+void writeFieldValue(std::string& item, const FieldSpec& field, std::int64_t value);
 
 // A run of bytes that no present field shows, by its file offset.
 struct ByteRun {
@@ -52,7 +46,7 @@ std::vector<ByteRun> hiddenByteRuns(std::string_view item);
 
 // Marks the bytes a present field covers; a nibble marks its byte when both
 // nibbles are present.
-void markFieldBytes(std::vector<bool>& covered, const StableField& field);
+void markFieldBytes(std::vector<bool>& covered, const FieldSpec& field);
 
 // Lower-case hexadecimal, bytes separated by blanks: "00 1a ff".
 std::string toHex(std::string_view bytes);

@@ -8,105 +8,111 @@
 
 namespace pw {
 
-// How a field's bytes hold its number.
+// Every field of an item file, by a typed id; the rows are in ItemFields.def.
+enum class FieldId : std::uint8_t {
+#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning) id,
+#include "item/ItemFields.def"
+#undef ITEM_FIELD
+};
+
+// How a field's bytes hold its value.
 enum class FieldCoding {
-    Int32, // 4-byte signed big-endian
-    Low24, // the 3-byte number behind a category byte at the field's offset
-    Byte,  // one unsigned byte
+    Int32,      // 4-byte signed big-endian
+    Low24,      // 3-byte unsigned big-endian, behind a category byte that is not part of it
+    Byte,       // one unsigned byte
+    LowNibble,  // bits 0-3 of one byte
+    HighNibble, // bits 4-7 of one byte
+    Text,       // a text of pro_item.msg, not stored in the item file
 };
 
-// One field of the item file the editor shows and writes. `name` is the
-// control that shows it.
-struct ItemField {
-    std::string_view name;
-    Area area;
-    int offset;
+// What is shown beside a field's number, and where it comes from.
+enum class FieldNaming {
+    None,
+    ItemName,        // pro_item.msg, key textId
+    ItemDescription, // pro_item.msg, key textId + 1
+    Material,        // proto.msg, "10" + ID, fallback "10"
+    DamageType,      // proto.msg, "25" + ID
+    Calibre,         // proto.msg, "30"/"3" + ID
+    Projectile,      // pro_crit.msg or pro_misc.msg by projectile.file, ID + "00"
+    DefaultAmmo,     // pro_item.msg, ID + "00"
+    GroundArt,       // line of items.lst
+    InventoryArt,    // line of inven.lst
+    CritterLooks,    // line of critters.lst
+    Stat1,           // stat.msg 100 + value, or -2 "Min value of stat 2"
+    Stat,            // stat.msg 100 + value
+    CalibreList,     // proto.msg 300 + value
+    ItemType,        // fixed list "Armor" ... "Key"
+    AttackMode,      // fixed list "None" ... "Burst(Flame)"
+    WeaponLooks,     // fixed list "None" ... "Rocket Launcher"
+    ProjectileFile,  // fixed list of 256 entries
+};
+
+struct FieldSpec {
+    FieldId id;
+    std::string_view name;    // the stable name of the command line and the JSON
+    std::string_view control; // the window's control that shows it
+    Area area;                // the items that have it: Header for every item, else a kind's
+    int offset;               // file offset of the value's first byte; 0 for the texts
     FieldCoding coding;
-    int topByte; // category byte written by a save; -1 for none
+    FieldNaming naming;
+    int categoryByte; // what the window writes in the byte before a 24-bit number; -1 none
+    std::string_view meaning;
+
+    // Bytes of the value: 4, 3, 1 (a nibble's byte too); 0 for the texts.
+    constexpr int width() const {
+        switch (coding) {
+        case FieldCoding::Int32:
+            return 4;
+        case FieldCoding::Low24:
+            return 3;
+        case FieldCoding::Text:
+            return 0;
+        default:
+            return 1;
+        }
+    }
+    // The values its bytes can hold.
+    constexpr std::int64_t min() const {
+        return coding == FieldCoding::Int32 ? -2147483648LL : 0;
+    }
+    constexpr std::int64_t max() const {
+        switch (coding) {
+        case FieldCoding::Int32:
+            return 2147483647LL;
+        case FieldCoding::Low24:
+            return 0xFFFFFF;
+        case FieldCoding::Byte:
+            return 255;
+        case FieldCoding::LowNibble:
+        case FieldCoding::HighNibble:
+            return 15;
+        case FieldCoding::Text:
+            break;
+        }
+        return 0;
+    }
+    constexpr bool isText() const { return coding == FieldCoding::Text; }
+    // The part of the item that holds its bytes: a weapon's attack modes lie in the header.
+    constexpr Area storedIn() const { return offset < kHeaderSize ? Area::Header : area; }
 };
 
-// Every field shown in one control, in file order per area. The attack-mode
-// byte (27) and the kind code (35) have code of their own; a save writes the
-// projectile identifier (81-84) as one number whose category byte is the
-// position of fireFileList.
-inline constexpr ItemField kItemFields[] = {
-    {"itemIDfield", Area::Header, 0, FieldCoding::Int32, -1},
-    {"textIDfield", Area::Header, 4, FieldCoding::Int32, -1},
-    {"groundArtList", Area::Header, 8, FieldCoding::Int32, -1},
-    {"materialIDfield", Area::Header, 36, FieldCoding::Int32, -1},
-    {"weightField", Area::Header, 44, FieldCoding::Int32, -1},
-    {"priceField", Area::Header, 48, FieldCoding::Int32, -1},
-    {"invenArtList", Area::Header, 52, FieldCoding::Low24, 7},
-
-    {"ACfield", Area::Armor, 57, FieldCoding::Int32, -1},
-    {"DRnormalField", Area::Armor, 61, FieldCoding::Int32, -1},
-    {"DRlaserField", Area::Armor, 65, FieldCoding::Int32, -1},
-    {"DRfireField", Area::Armor, 69, FieldCoding::Int32, -1},
-    {"DRplasmaField", Area::Armor, 73, FieldCoding::Int32, -1},
-    {"DRelectricField", Area::Armor, 77, FieldCoding::Int32, -1},
-    {"DRempField", Area::Armor, 81, FieldCoding::Int32, -1},
-    {"DRexpField", Area::Armor, 85, FieldCoding::Int32, -1},
-    {"DTnormalField", Area::Armor, 89, FieldCoding::Int32, -1},
-    {"DTlaserField", Area::Armor, 93, FieldCoding::Int32, -1},
-    {"DTfireField", Area::Armor, 97, FieldCoding::Int32, -1},
-    {"DTplasmaField", Area::Armor, 101, FieldCoding::Int32, -1},
-    {"DTelectricField", Area::Armor, 105, FieldCoding::Int32, -1},
-    {"DTempField", Area::Armor, 109, FieldCoding::Int32, -1},
-    {"DTexpField", Area::Armor, 113, FieldCoding::Int32, -1},
-    {"maleLooksList", Area::Armor, 121, FieldCoding::Low24, 1},
-    {"femaleLooksList", Area::Armor, 125, FieldCoding::Low24, 1},
-
-    {"containerCapacity", Area::Container, 57, FieldCoding::Int32, -1},
-
-    {"statList1", Area::Drug, 57, FieldCoding::Int32, -1},
-    {"statList2", Area::Drug, 61, FieldCoding::Int32, -1},
-    {"statList3", Area::Drug, 65, FieldCoding::Int32, -1},
-    {"effectField11", Area::Drug, 69, FieldCoding::Int32, -1},
-    {"effectField12", Area::Drug, 73, FieldCoding::Int32, -1},
-    {"effectField13", Area::Drug, 77, FieldCoding::Int32, -1},
-    {"midTermField", Area::Drug, 81, FieldCoding::Int32, -1},
-    {"effectField21", Area::Drug, 85, FieldCoding::Int32, -1},
-    {"effectField22", Area::Drug, 89, FieldCoding::Int32, -1},
-    {"effectField23", Area::Drug, 93, FieldCoding::Int32, -1},
-    {"longTermField", Area::Drug, 97, FieldCoding::Int32, -1},
-    {"effectField31", Area::Drug, 101, FieldCoding::Int32, -1},
-    {"effectField32", Area::Drug, 105, FieldCoding::Int32, -1},
-    {"effectField33", Area::Drug, 109, FieldCoding::Int32, -1},
-    {"addictionField", Area::Drug, 113, FieldCoding::Int32, -1},
-    {"withdrawField", Area::Drug, 121, FieldCoding::Int32, -1},
-
-    {"looksList", Area::Weapon, 60, FieldCoding::Byte, -1},
-    {"minDmgField", Area::Weapon, 61, FieldCoding::Int32, -1},
-    {"maxDmgField", Area::Weapon, 65, FieldCoding::Int32, -1},
-    {"damageTypeIDfield", Area::Weapon, 72, FieldCoding::Byte, -1},
-    {"range1Field", Area::Weapon, 73, FieldCoding::Int32, -1},
-    {"range2Field", Area::Weapon, 77, FieldCoding::Int32, -1},
-    // The projectile identifier: the file choice is its category byte.
-    {"fireFileList", Area::Weapon, 81, FieldCoding::Byte, -1},
-    {"fireArtIDField", Area::Weapon, 81, FieldCoding::Low24, -1},
-    {"minSTfield", Area::Weapon, 85, FieldCoding::Int32, -1},
-    {"ap1field", Area::Weapon, 89, FieldCoding::Int32, -1},
-    {"ap2field", Area::Weapon, 93, FieldCoding::Int32, -1},
-    {"reloadAP", Area::Weapon, 97, FieldCoding::Int32, -1},
-    {"burstAmmoField", Area::Weapon, 105, FieldCoding::Int32, -1},
-    {"ammoTypeIDfield", Area::Weapon, 109, FieldCoding::Int32, -1},
-    {"ammoIDfield", Area::Weapon, 113, FieldCoding::Int32, -1},
-    {"capacityField", Area::Weapon, 117, FieldCoding::Int32, -1},
-    {"fireSoundIDfield", Area::Weapon, 121, FieldCoding::Byte, -1},
-
-    {"ammoTypeList", Area::Ammo, 57, FieldCoding::Int32, -1},
-    {"ammo_capacity", Area::Ammo, 61, FieldCoding::Int32, -1},
-    {"ACmodField", Area::Ammo, 65, FieldCoding::Int32, -1},
-    {"DRmodField", Area::Ammo, 69, FieldCoding::Int32, -1},
-    {"ACdmgMod", Area::Ammo, 73, FieldCoding::Int32, -1},
-    {"DRdmgMod", Area::Ammo, 77, FieldCoding::Int32, -1},
+inline constexpr FieldSpec kItemFields[] = {
+#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning)             \
+    {FieldId::id,     name,   control,  Area::area,                                                \
+     offset,          FieldCoding::coding, FieldNaming::naming, category, meaning},
+#include "item/ItemFields.def"
+#undef ITEM_FIELD
 };
 
-// Fixed offsets of the fields with their own handling.
-inline constexpr int kAttackModeOffset = 27; // header: low nibble row 1, high nibble row 2
-inline constexpr int kProjectileOffset = 81; // weapon: file choice byte + 24-bit number
+// The description of a field.
+constexpr const FieldSpec& fieldSpec(FieldId id) {
+    return kItemFields[static_cast<std::size_t>(id)];
+}
 
-// The field named `name`, or nullptr.
-const ItemField* findItemField(std::string_view name);
+// The field of that stable name, or nullptr.
+const FieldSpec* findField(std::string_view stableName);
+
+// The field shown by the window's control `control`, or nullptr.
+const FieldSpec* findFieldByControl(std::string_view control);
 
 } // namespace pw

@@ -2,18 +2,13 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "item/ItemFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace pw {
-
-std::int32_t bytesToInt(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2, std::uint8_t b3) {
-    std::uint32_t u = (std::uint32_t{b0} << 24) | (std::uint32_t{b1} << 16) |
-                      (std::uint32_t{b2} << 8) | std::uint32_t{b3};
-    return static_cast<std::int32_t>(u);
-}
 
 namespace {
 
@@ -65,6 +60,19 @@ void ItemImage::putByte(Area which, int fileOffset, std::uint8_t value) {
     area(which)[static_cast<std::size_t>(fileOffset - areaStart(which))] = value;
 }
 
+std::int64_t ItemImage::field(FieldId id) const {
+    const FieldSpec& spec = fieldSpec(id);
+    const Area where = spec.storedIn();
+    return decodeField(spec, area(where).data(), areaStart(where));
+}
+
+void ItemImage::setField(FieldId id, std::int64_t value) {
+    const FieldSpec& spec = fieldSpec(id);
+    checkFieldValue(spec, value);
+    const Area where = spec.storedIn();
+    encodeField(spec, area(where).data(), value, areaStart(where));
+}
+
 std::int32_t ItemImage::int32At(Area which, int fileOffset) const {
     auto b = area(which).subspan(static_cast<std::size_t>(fileOffset - areaStart(which)), 4);
     return bytesToInt(b[0], b[1], b[2], b[3]);
@@ -83,16 +91,25 @@ std::uint8_t ItemImage::byteAt(Area which, int fileOffset) const {
 // header holds this file's first 57 bytes when it has them (otherwise the old
 // header stays, and storeItem refuses to write it here); a block cut short
 // holds what could be read at its start.
-void ItemImage::loadItem(const std::string& path) {
+void ItemImage::startLoad(const std::string& path) {
     itemKind.clear();
     itemFile = path;
     m_headerIsForeign = true;
     m_tail.clear();
+    m_read.clear();
     m_readKindCode = -1;
     m_readBlock.reset();
+}
 
+void ItemImage::loadItem(const std::string& path) {
+    startLoad(path);
     // Item files are small: one read serves the header, the block and the tail.
-    const std::string file = readFile(path);
+    loadBytes(path, readItemFile(path));
+}
+
+void ItemImage::loadBytes(const std::string& path, std::string_view file) {
+    startLoad(path);
+
     if (file.size() < m_header.size())
         throw FileError("Read beyond end of file", path);
     std::memcpy(m_header.data(), file.data(), m_header.size());
@@ -116,10 +133,11 @@ void ItemImage::loadItem(const std::string& path) {
     m_tail = file.substr(handled);
     m_readKindCode = code;
     m_readBlock = kindBlock;
+    m_read = file;
     itemKind = kindTextOf(code);
 }
 
-void ItemImage::storeItem() const {
+std::string ItemImage::fileBytes() const {
     if (m_headerIsForeign)
         throw Error("The item file \"" + itemFile +
                     "\" could not be read completely and is not overwritten");
@@ -135,7 +153,11 @@ void ItemImage::storeItem() const {
     out.append(reinterpret_cast<const char*>(block.data()), block.size());
     if (readLayout)
         out += m_tail;
-    writeFileSafely(itemFile, out);
+    return out;
+}
+
+void ItemImage::storeItem() const {
+    writeFileSafely(itemFile, fileBytes());
 }
 
 } // namespace pw

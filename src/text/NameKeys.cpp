@@ -88,12 +88,6 @@ std::optional<std::string_view> entryOf(const std::string_view (&entries)[N], in
 }
 } // namespace
 
-std::optional<std::string_view> itemTypeName(int value) {
-    static constexpr std::string_view kEntries[] = {"Armor", "Container", "Drug", "Weapon",
-                                                    "Ammo",  "Misc",      "Key"};
-    return entryOf(kEntries, value);
-}
-
 std::optional<std::string_view> attackModeName(int value) {
     static constexpr std::string_view kEntries[] = {
         "None", "Punch", "", "Swing", "Thrust", "Throw", "Single", "Burst", "Burst(Flame)"};

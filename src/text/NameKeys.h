@@ -66,7 +66,6 @@ std::optional<std::string> calibreListKey(std::int32_t value); // nothing outsid
 
 // The entry of a fixed choice list for `value`, or nothing when the list has
 // no entry there. An entry may be empty and still be an entry.
-std::optional<std::string_view> itemTypeName(int value);       // "Armor" ... "Key", 0-6
 std::optional<std::string_view> attackModeName(int value);     // "None" ... "Burst(Flame)", 0-8
 std::optional<std::string_view> weaponLooksName(int value);    // "None" ... "Rocket Launcher", 0-10
 std::optional<std::string_view> projectileFileName(int value); // 0-255; text at 1, 5 and 255

@@ -162,6 +162,8 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         guard([&] { goOn = m_program.mainWindow->maybeSaveChanges(); });
         if (!goOn)
             return;
+        // What was discarded is not shown again as if it were saved.
+        guard([&] { m_program.mainWindow->revertUnsaved(); });
         _writeDirectories();
         accept();
     });

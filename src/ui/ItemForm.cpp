@@ -8,6 +8,7 @@
 #include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemFields.h"
+#include "item/ItemImage.h"
 #include "item/SaveLocation.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
@@ -55,10 +56,23 @@ class FirstFailure {
 
 } // namespace
 
+namespace {
+
+// The fields the window shows through a control of their own; the kind, the
+// attack modes and the texts have handlers of their own.
+bool boundByTable(const FieldSpec& field) {
+    return !field.isText() && field.id != FieldId::Kind && field.coding != FieldCoding::LowNibble &&
+           field.coding != FieldCoding::HighNibble;
+}
+
+} // namespace
+
 void TmainWindow::bindFields() {
     for (const auto& f : kItemFields) {
+        if (!boundByTable(f))
+            continue;
         const QString name =
-            QString::fromLatin1(f.name.data(), static_cast<qsizetype>(f.name.size()));
+            QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size()));
         BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name)};
         if (!entry.field && !entry.list)
             throw std::logic_error("no control for the item field " + std::string(f.name));
@@ -66,15 +80,19 @@ void TmainWindow::bindFields() {
     }
 }
 
-const TmainWindow::BoundField& TmainWindow::bound(std::string_view name) const {
+const TmainWindow::BoundField& TmainWindow::bound(FieldId id) const {
     for (const auto& entry : m_fields)
-        if (entry.layout->name == name)
+        if (entry.layout->id == id)
             return entry;
-    throw std::logic_error("no item field " + std::string(name));
+    throw std::logic_error("no control for the item field " + std::string(fieldSpec(id).name));
+}
+
+std::optional<Area> TmainWindow::shownBlock() const {
+    return blockAreaOf(m_program.item.byteAt(Area::Header, kKindCodeOffset));
 }
 
 QStringList TmainWindow::shownValues() const {
-    const std::optional<Area> block = blockAreaOf(m_program.item.itemKind);
+    const std::optional<Area> block = shownBlock();
     QStringList values{nameField->text(), plainTextOf(descField),
                        QString::number(iTypeList->currentIndex())};
     for (const auto& entry : m_fields) {
@@ -101,20 +119,7 @@ void TmainWindow::updateModified() {
 }
 
 void TmainWindow::showField(const BoundField& entry) {
-    const ItemField* layout = entry.layout;
-    const ItemImage& item = m_program.item;
-    std::int32_t value = 0;
-    switch (layout->coding) {
-    case FieldCoding::Int32:
-        value = item.int32At(layout->area, layout->offset);
-        break;
-    case FieldCoding::Low24:
-        value = item.low24At(layout->area, layout->offset);
-        break;
-    case FieldCoding::Byte:
-        value = item.byteAt(layout->area, layout->offset);
-        break;
-    }
+    auto value = static_cast<std::int32_t>(m_program.item.field(entry.layout->id));
     if (entry.field) {
         setFieldText(entry.field, decimal(value));
         return;
@@ -132,10 +137,10 @@ void TmainWindow::displayItem() {
     const ItemImage& item = m_program.item;
     const std::string& msgFile = m_program.paths.proItemMsgFile;
     FirstFailure failure;
-    auto show = [&](const char* name) { failure.run([&] { showField(bound(name)); }); };
+    auto show = [&](FieldId id) { failure.run([&] { showField(bound(id)); }); };
 
-    show("itemIDfield");
-    show("textIDfield");
+    show(FieldId::ItemId);
+    show(FieldId::TextId);
     failure.run([&] {
         setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
         m_program.texts.oldName = keyText(nameField);
@@ -145,12 +150,12 @@ void TmainWindow::displayItem() {
         descField->setPlainText(toUi(getMsgText(msgFile, itemDescriptionKey(textId))));
         m_program.texts.oldDesc = fromUi(plainTextOf(descField), labelOf(descField));
     });
-    show("groundArtList");
-    show("materialIDfield");
+    show(FieldId::GroundArt);
+    show(FieldId::Material);
     failure.run([&] { _changeMaterialName(); });
-    show("weightField");
-    show("priceField");
-    show("invenArtList");
+    show(FieldId::Weight);
+    show(FieldId::Price);
+    show(FieldId::InventoryArt);
     setListIndex(iTypeList, item.byteAt(pw::Area::Header, kKindCodeOffset));
     failure.run([&] { showKindPages(); });
 
@@ -221,15 +226,17 @@ void TmainWindow::updateCaption() {
 }
 
 void TmainWindow::showKindPages() {
-    // Only the pages of the kind shown can be reached, by any key, click or
-    // wheel: a hidden tab is also disabled, which the tab bar's keys, its
-    // wheel and Ctrl+Tab all pass over.
+    // A kind's page is there exactly while the kind code selects its block:
+    // Misc and Key have none, whatever block the image still holds. Only the
+    // page shown can be reached, by any key, click or wheel: a hidden tab is
+    // also disabled, which the tab bar's keys, its wheel and Ctrl+Tab all
+    // pass over.
     mainPages->setCurrentIndex(CommonPage);
     for (int page : kKindPages) {
         mainPages->setTabVisible(page, false);
         mainPages->setTabEnabled(page, false);
     }
-    if (auto block = blockAreaOf(m_program.item.itemKind))
+    if (auto block = shownBlock())
         showKindPage(*block);
 }
 
@@ -241,23 +248,22 @@ void TmainWindow::showKindPage(Area block) {
     FirstFailure failure;
     if (block == Area::Weapon) {
         // Row 1 is always the primary attack (low nibble), row 2 the secondary.
-        std::uint8_t modes = item.byteAt(Area::Header, kAttackModeOffset);
-        setListIndex(atkMode1List, modes & 0x0F);
-        setListIndex(atkMode2List, modes >> 4);
+        setListIndex(atkMode1List, static_cast<int>(item.field(FieldId::Attack1Mode)));
+        setListIndex(atkMode2List, static_cast<int>(item.field(FieldId::Attack2Mode)));
     }
     // Each name is looked up right after its number, even when the number did not change.
-    const std::pair<const char*, void (TmainWindow::*)()> lookups[] = {
-        {"damageTypeIDfield", &TmainWindow::_changeDmgType},
-        {"fireFileList", &TmainWindow::_changeFireArtName},
-        {"ammoTypeIDfield", &TmainWindow::_changeAmmoType},
-        {"ammoIDfield", &TmainWindow::_changeDefaultAmmoName},
+    const std::pair<FieldId, void (TmainWindow::*)()> lookups[] = {
+        {FieldId::DamageType, &TmainWindow::_changeDmgType},
+        {FieldId::ProjectileFile, &TmainWindow::_changeFireArtName},
+        {FieldId::AmmoCalibre, &TmainWindow::_changeAmmoType},
+        {FieldId::AmmoDefault, &TmainWindow::_changeDefaultAmmoName},
     };
     for (const auto& entry : m_fields) {
         if (entry.layout->area != block)
             continue;
         failure.run([&] { showField(entry); });
-        for (auto [name, lookup] : lookups)
-            if (entry.layout->name == name)
+        for (auto [id, lookup] : lookups)
+            if (entry.layout->id == id)
                 failure.run([&] { (this->*lookup)(); });
     }
     failure.rethrow();
@@ -269,21 +275,22 @@ ItemImage TmainWindow::imageFromControls() {
         if (entry.layout->area == Area::Header)
             storeField(image, entry);
 
-    const std::optional<Area> block = blockAreaOf(image.itemKind);
+    // Only the page shown is stored: a block the kind code does not select
+    // keeps what the image holds.
+    const std::optional<Area> block = shownBlock();
     // The mode byte and its ranges and AP costs come first, in offset order.
-    auto isModeNumber = [](std::string_view name) {
-        return name == "range1Field" || name == "range2Field" || name == "ap1field" ||
-               name == "ap2field";
+    auto isModeNumber = [](FieldId id) {
+        return id == FieldId::Attack1Range || id == FieldId::Attack2Range ||
+               id == FieldId::Attack1Ap || id == FieldId::Attack2Ap;
     };
     if (block == Area::Weapon) {
         storeAttackModes(image);
         for (const auto& entry : m_fields)
-            if (entry.layout->area == block && isModeNumber(entry.layout->name))
+            if (entry.layout->area == block && isModeNumber(entry.layout->id))
                 storeField(image, entry);
     }
     for (const auto& entry : m_fields)
-        if (entry.layout->area == block && !isModeNumber(entry.layout->name) &&
-            entry.layout->name != "fireFileList")
+        if (entry.layout->area == block && !isModeNumber(entry.layout->id))
             storeField(image, entry);
     return image;
 }
@@ -307,34 +314,47 @@ std::int32_t TmainWindow::numberIn(QLineEdit* f) {
 }
 
 void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
-    const ItemField& layout = *entry.layout;
-    std::int32_t value = 0;
-    int topByte = layout.topByte;
+    const FieldSpec& layout = *entry.layout;
     if (QComboBox* l = entry.list) {
         int index = l->currentIndex();
         // A list showing no entry keeps the number the file stored.
         if (index < 0)
             return;
-        value = l == statList1 && index == kMinStat2Index ? kMinStat2Value : index;
-    } else {
-        value = numberIn(entry.field);
-        if (entry.field == fireArtIDField)
-            topByte = fireFileList->currentIndex(); // -1 keeps the number's own high byte
+        if (l == statList1 && index == kMinStat2Index)
+            image.setField(layout.id, kMinStat2Value);
+        else
+            image.setField(layout.id, index & static_cast<int>(layout.max()));
+        // A picture or looks number picked in its list carries its category.
+        if (layout.categoryByte >= 0)
+            image.putByte(layout.area, layout.offset - 1,
+                          static_cast<std::uint8_t>(layout.categoryByte));
+        return;
     }
-    if (layout.coding == FieldCoding::Byte)
-        image.putByte(layout.area, layout.offset, static_cast<std::uint8_t>(value & 0xFF));
-    else
-        image.putInt(layout.area, value, layout.offset, topByte);
+    // A number typed into a field of fewer bytes keeps its low bytes (300 in
+    // a one-byte field stores 44); the projectile file list fills the high byte.
+    const auto value = static_cast<std::uint32_t>(numberIn(entry.field));
+    switch (layout.coding) {
+    case FieldCoding::Byte:
+        image.setField(layout.id, value & 0xFF);
+        break;
+    case FieldCoding::Low24:
+        image.setField(layout.id, value & 0xFFFFFF);
+        if (entry.field == fireArtIDField && fireFileList->currentIndex() < 0)
+            image.setField(FieldId::ProjectileFile, value >> 24);
+        break;
+    default:
+        image.setField(layout.id, static_cast<std::int32_t>(value));
+        break;
+    }
 }
 
 void TmainWindow::storeAttackModes(ItemImage& image) {
     // Row 1 is the low nibble, row 2 the high one, never exchanged; a row
     // showing no entry keeps its nibble.
-    std::uint8_t modes = image.byteAt(pw::Area::Header, kAttackModeOffset);
-    int low = atkMode1List->currentIndex() >= 0 ? atkMode1List->currentIndex() : modes & 0x0F;
-    int high = atkMode2List->currentIndex() >= 0 ? atkMode2List->currentIndex() : modes >> 4;
-    image.putByte(pw::Area::Header, kAttackModeOffset,
-                  static_cast<std::uint8_t>((high * 16 + low) & 0xFF));
+    if (atkMode1List->currentIndex() >= 0)
+        image.setField(FieldId::Attack1Mode, atkMode1List->currentIndex() & 0x0F);
+    if (atkMode2List->currentIndex() >= 0)
+        image.setField(FieldId::Attack2Mode, atkMode2List->currentIndex() & 0x0F);
 }
 
 } // namespace pw::ui

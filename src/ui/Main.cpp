@@ -2,12 +2,15 @@
 
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "common/VirtualFs.h"
+#include "item/ItemEdit.h"
+#include "item/ItemFile.h"
 #include "item/ItemFields.h"
 #include "item/SaveLocation.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
-#include "text/NameDesc.h"
 #include "text/NameKeys.h"
+#include "text/TextLines.h"
 #include "ui/About.h"
 #include "ui/Codepage.h"
 #include "ui/Config.h"
@@ -300,23 +303,44 @@ std::string TmainWindow::keyText(QLineEdit* f) const {
 // --- save ---
 
 void TmainWindow::saveButtonClick() {
-    // Everything is converted before anything is written.
+    // Everything is converted and checked before anything is written.
     std::string name = fromUi(nameField->text(), labelOf(nameField));
     std::string desc = fromUi(plainTextOf(descField), labelOf(descField));
     ItemImage staged = imageFromControls();
-    const bool renamed = name != m_program.texts.oldName;
+    ItemEdit edit(staged.itemFile, m_program.item.bytesAsRead(), staged.fileBytes());
+    edit.writeItemAlways();
+    // A text goes to pro_item.msg when it was edited or belongs to another
+    // text ID now; one left alone keeps what the file holds, even when
+    // something else changed it since.
+    const bool otherTextId =
+        staged.field(FieldId::TextId) != m_program.item.field(FieldId::TextId);
+    if (otherTextId || name != m_program.texts.oldName)
+        edit.setName(name);
+    if (otherTextId || desc != m_program.texts.oldDesc)
+        edit.setDescription(desc);
+
     // Files read from a game archive are saved as loose copies, which the
     // game reads first; the archive is never written.
-    const std::string& saveFolder = m_program.archiveSaveFolder;
-    std::string target = itemFileToWrite(staged.itemFile, saveFolder);
-    const bool fromArchive = target != staged.itemFile;
-    staged.itemFile = std::move(target);
-    std::string& msgFile = m_program.paths.proItemMsgFile;
-    msgFile = textFileToWrite(msgFile, saveFolder);
-    saveNameDesc(m_program.texts, msgFile, keyText(textIDfield), name, desc,
-                 [&] { staged.storeItem(); });
-    if (renamed || fromArchive)
+    const std::string& itemFile = staged.itemFile;
+    if (!findArchive(itemFile) && pathKind(itemFile) == PathKind::File &&
+        readItemFile(itemFile) != m_program.item.bytesAsRead() &&
+        !askOverwriteChanged(this, QFileInfo(pathToUi(itemFile)).fileName()))
+        return;
+    const Committed done =
+        edit.commit({m_program.paths.proItemMsgFile, m_program.archiveSaveFolder});
+
+    const bool renamed = name != m_program.texts.oldName;
+    if (done.messages)
+        m_program.texts.textLines = splitLines(*done.messages);
+    m_program.texts.oldName = name;
+    m_program.texts.oldDesc = desc;
+    if (done.textsWritten) // names are read from the loose copy from now on
+        m_program.paths.proItemMsgFile =
+            textFileToRead(m_program.paths.proItemMsgFile, m_program.archiveSaveFolder);
+    if (renamed || done.itemFile != itemFile)
         m_program.openWindow->requestListing(); // the list shows the new name or the loose copy
+    // The image is the file as written now.
+    staged.loadBytes(done.itemFile, edit.bytes());
     m_program.item = std::move(staged);
     markUnchanged();
     updateCaption();
@@ -339,6 +363,11 @@ void TmainWindow::iTypeListChange(int index) {
     // The common page keeps what it shows, typed name and description included.
     const ShowingValues showing(*this);
     showKindPages();
+}
+
+void TmainWindow::revertUnsaved() {
+    if (isWindowModified() && !m_program.item.itemFile.empty())
+        loadItemOrNothing(m_program, m_program.item.itemFile);
 }
 
 // --- related names ---

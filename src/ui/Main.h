@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemArea.h"
+#include "item/ItemFields.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -18,7 +19,6 @@ class QTabWidget;
 
 namespace pw {
 class ItemImage;
-struct ItemField;
 } // namespace pw
 
 namespace pw::ui {
@@ -44,15 +44,20 @@ class TmainWindow : public QWidget {
     // image first, so that none is lost; a value that is not a number stops
     // the change before anything changes.
     void iTypeListChange(int index);
-    // All or nothing: every shown value and both texts are converted first,
-    // then the name and description lines are written, then the item file;
-    // when the item file cannot be written, pro_item.msg gets its old bytes back.
+    // All or nothing: every shown value and both texts are converted and
+    // checked first, then the name and description entries are written, then
+    // the item file; when the item file cannot be written, pro_item.msg gets
+    // its old bytes back. An item file changed on disk since it was opened is
+    // overwritten only when the user says so.
     void saveButtonClick();
 
     // Asks whether to save when something shown differs from what was last
     // loaded or saved. True when the caller may go on (saved, discarded or
     // nothing to ask); a failing save throws.
     bool maybeSaveChanges();
+    // After unsaved changes were discarded: the item as it is on disk again,
+    // in the image (the window shows it at its next display).
+    void revertUnsaved();
 
     // Related names, looked up whenever an identifier field changes.
     void setNameDesc();
@@ -107,7 +112,7 @@ class TmainWindow : public QWidget {
 
     // A field of the item file and the one control that shows it, bound once.
     struct BoundField {
-        const ItemField* layout;
+        const FieldSpec* layout;
         QLineEdit* field; // one of the two is set
         QComboBox* list;
     };
@@ -126,7 +131,9 @@ class TmainWindow : public QWidget {
     };
 
     void bindFields();
-    const BoundField& bound(std::string_view name) const;
+    const BoundField& bound(FieldId id) const;
+    // The block the item's kind code selects: the page shown and stored.
+    std::optional<Area> shownBlock() const;
     QLineEdit* field(const char* name) const;
     QComboBox* list(const char* name) const;
     std::string keyText(QLineEdit* field) const; // a field's text as message-file bytes

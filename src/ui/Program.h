@@ -3,10 +3,10 @@
 #include "item/ItemImage.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
-#include "text/NameDesc.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pw::ui {
 
@@ -14,6 +14,14 @@ class TmainWindow;
 class TopenWindow;
 class TconfigWindow;
 class TaboutWindow;
+
+// The name and description as last shown or saved, and pro_item.msg as
+// lines, as last read or written.
+struct NameDescState {
+    std::string oldName;
+    std::string oldDesc;
+    std::vector<std::string> textLines;
+};
 
 // What lives for the whole run and every window reaches: the item image, the
 // text-file paths, the name/description state, the registry accessor and the

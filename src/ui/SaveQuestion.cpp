@@ -1,11 +1,13 @@
 #include "ui/SaveQuestion.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace pw::ui {
 namespace {
 
 std::function<SaveAnswer(const QString&)> g_answerer;
+std::function<bool(const QString&)> g_overwriteAnswerer;
 
 } // namespace
 
@@ -23,6 +25,24 @@ SaveAnswer askSaveChanges(QWidget* parent, const QString& file) {
 
 void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer) {
     g_answerer = std::move(answerer);
+}
+
+bool askOverwriteChanged(QWidget* parent, const QString& file) {
+    const QString question =
+        QStringLiteral("%1 was changed on disk since it was opened. Overwrite it?").arg(file);
+    if (g_overwriteAnswerer)
+        return g_overwriteAnswerer(question);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Protowright"), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == overwrite;
+}
+
+void setOverwriteAnswerer(std::function<bool(const QString& question)> answerer) {
+    g_overwriteAnswerer = std::move(answerer);
 }
 
 } // namespace pw::ui

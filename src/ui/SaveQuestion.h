@@ -17,4 +17,11 @@ SaveAnswer askSaveChanges(QWidget* parent, const QString& file);
 // Test hook: `answerer` is asked instead of the box (nullptr restores the box).
 void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer);
 
+// Asks "<file> was changed on disk since it was opened. Overwrite it?" with
+// the buttons Overwrite and Cancel; true for Overwrite, closing the box is Cancel.
+bool askOverwriteChanged(QWidget* parent, const QString& file);
+
+// Test hook: `answerer` is asked instead of the box (nullptr restores the box).
+void setOverwriteAnswerer(std::function<bool(const QString& question)> answerer);
+
 } // namespace pw::ui

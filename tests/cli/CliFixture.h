@@ -81,7 +81,7 @@ class CliFixture : public ::testing::Test {
         std::string item(kindCode < 5 ? kLengths[kindCode] : 57, '\0');
         item[pw::kKindCodeOffset] = static_cast<char>(kindCode);
         for (auto [name, value] : fields)
-            pw::writeFieldValue(item, *pw::findStableField(name), value);
+            pw::writeFieldValue(item, *pw::findField(name), value);
         return item;
     }
 

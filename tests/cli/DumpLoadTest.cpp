@@ -1,6 +1,6 @@
 #include "CliFixture.h"
 
-#include "item/ItemFieldNames.h"
+#include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,7 +81,7 @@ TEST_P(EditedDump, ChangesOnlyTheFieldsBytes) {
 
     const std::string after = TempDir::read(path);
     ASSERT_EQ(after.size(), before.size());
-    const pw::StableField& field = *pw::findStableField(c.field);
+    const pw::FieldSpec& field = *pw::findField(c.field);
     std::int64_t expected = c.value.is_string() ? 255 : c.value.get<std::int64_t>();
     EXPECT_EQ(pw::readFieldValue(after, field), expected);
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -207,8 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadJson{"24 bits exceeded", "\"projectile.id\": {\"value\": 0",
                 "\"projectile.id\": {\"value\": 16777216",
                 "16777216 is out of range for projectile.id (0 to 16777215)", 23},
-        BadJson{"no such list line", "\"groundArt\": {\"value\": 1, \"name\": \"ground1.frm\"}",
-                "\"groundArt\": {\"value\": 3}", "groundArt has no entry 3", 5},
+        BadJson{"brace in a name", "\"name\": \"Rusty Pipe Wrench\"", "\"name\": \"Rusty {Pipe}\"",
+                "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there",
+                5},
         BadJson{"not a number", "\"price\": 40", "\"price\": \"forty\"",
                 "'forty' is not a valid integer value", 5},
         BadJson{"code page", "\"name\": \"Rusty Pipe Wrench\"", "\"name\": \"Snow \xE2\x98\x83\"",
@@ -294,8 +295,8 @@ TEST_F(DumpLoad, SeveralItemsFailOneByOne) {
     Run load = cli({"load", writeJson("ab.json", json.dump(2))});
     EXPECT_EQ(load.code, 1);
     EXPECT_NE(load.err.find("'x' is not a valid integer value"), std::string::npos);
-    EXPECT_EQ(pw::readFieldValue(TempDir::read(a), *pw::findStableField("price")), 10);
-    EXPECT_EQ(pw::readFieldValue(TempDir::read(b), *pw::findStableField("price")), 2);
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(a), *pw::findField("price")), 10);
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(b), *pw::findField("price")), 2);
 
     Run output = cli({"load", dir.file("ab.json"), "-o", dir.file("one.pro")});
     EXPECT_EQ(output.code, 2);

@@ -5,7 +5,7 @@ namespace {
 class Set : public CliFixture {
   protected:
     std::int64_t valueOf(const std::string& path, const char* field) {
-        return pw::readFieldValue(TempDir::read(path), *pw::findStableField(field));
+        return pw::readFieldValue(TempDir::read(path), *pw::findField(field));
     }
 };
 
@@ -87,9 +87,8 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
         {{"price*=1e10"},
          1,
          "\"%s\": 400000000000 is out of range for price (-2147483648 to 2147483647)\n"},
-        {{"looks=11"}, 1, "\"%s\": looks has no entry 11\n"},
-        {{"groundArt=3"}, 1, "\"%s\": groundArt has no entry 3\n"},
-        {{"inventoryArt=4"}, 1, "\"%s\": inventoryArt has no entry 4\n"},
+        {{"looks=256"}, 1, "\"%s\": 256 is out of range for looks (0 to 255)\n"},
+        {{"name=a{b"}, 2, "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},
         {{"effect2.stat=-2"}, 1, ""}, // skipped: a weapon has no statistics; checked below
         {{"kind=0"}, 1, "\"%s\": kind 0 (armor) does not match the fields of this weapon item\n"},
         {{"price=forty"}, 2, "'forty' is not a valid integer value\n"},
@@ -137,12 +136,16 @@ TEST_F(Set, UnreadableFilesFailAloneAndChangeableOnesAreChanged) {
     EXPECT_EQ(valueOf(good, "price"), 9);
 }
 
-// A number the item already holds stays even without a list entry, as in the editor.
-TEST_F(Set, KeepsUnlistedNumbersTheItemHolds) {
+// Names are shown beside numbers, never a reason to refuse one: mods use
+// numbers the lists lack (new calibres, extended looks, -1 for none).
+TEST_F(Set, TakesNumbersTheListsLack) {
     std::string path = item("w.pro", makeItem(3, {{"looks", 200}, {"price", 1}}));
-    Run run = cli({"set", path, "looks=200", "price=2"});
+    Run run = cli({"set", path, "looks=13", "groundArt=3", "inventoryArt=16777215",
+                   "attack1.mode=12", "price=2"});
     EXPECT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(valueOf(path, "price"), 2);
+    for (auto [field, value] : {std::pair{"looks", 13}, {"groundArt", 3},
+                                {"inventoryArt", 16777215}, {"attack1.mode", 12}, {"price", 2}})
+        EXPECT_EQ(valueOf(path, field), value) << field;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "CliFixture.h"
 
-#include "item/ItemFieldNames.h"
+#include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -114,7 +114,7 @@ TEST(Usage, ExitCodesHelpAndVersion) {
 TEST(Fields, ListsEveryStableNameWithItsPlace) {
     std::ostringstream out;
     EXPECT_EQ(pw::cli::fieldsCommand(out), 0);
-    for (const auto& field : pw::stableFields())
+    for (const auto& field : pw::kItemFields)
         EXPECT_NE(out.str().find("\n" + std::string(field.name) + " "), std::string::npos)
             << field.name;
     EXPECT_NE(out.str().find("\nprice                   all        48      4         base price\n"),

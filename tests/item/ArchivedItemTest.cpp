@@ -9,7 +9,8 @@
 #include "support/ArchiveBuilder.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
-#include "text/NameDesc.h"
+#include "text/MessageEdit.h"
+#include "text/TextFile.h"
 
 #include <gtest/gtest.h>
 
@@ -223,10 +224,8 @@ TEST_F(ArchivedItemTest, TheLooseMessageFileStartsAsTheArchivesCopy) {
     EXPECT_EQ(pw::preferLoose(loose, archivedMsg()), loose);
 
     // Then the save rules change the name lines of the loose copy only.
-    pw::NameDescState state;
-    state.oldName = "Leather Vest";
-    state.oldDesc = "Smells of rain.";
-    pw::saveNameDesc(state, loose, "200", "Oiled Vest", "Smells of rain.");
+    const pw::MessageChange rename[] = {{"200", "Oiled Vest", "name"}};
+    pw::writeTextFile(loose, pw::editMessages(pw::readTextFile(loose), rename));
     std::string expected = kMessages;
     expected.replace(expected.find("Leather Vest"), 12, "Oiled Vest");
     EXPECT_EQ(TempDir::read(loose), expected);

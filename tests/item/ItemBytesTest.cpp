@@ -18,26 +18,30 @@ std::string patternItem(std::size_t size, int kindCode) {
     return item;
 }
 
-// Every control of the editor's field table has exactly one stable name, at
-// the bytes the table gives it.
-TEST(StableFields, CoverTheEditorsFieldTableOnce) {
-    std::map<std::string_view, int> named;
-    for (const auto& entry : pw::kItemFields) {
-        SCOPED_TRACE(entry.name);
-        std::string_view stable = pw::stableNameOfControl(entry.name);
-        ASSERT_FALSE(stable.empty());
-        ++named[stable];
-        const pw::StableField* field = pw::findStableField(stable);
-        ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->area, entry.area);
-        int offset = entry.coding == pw::FieldCoding::Low24 ? entry.offset + 1 : entry.offset;
-        EXPECT_EQ(field->offset, offset);
+// One table serves every door: a stable name and a control name each find
+// exactly their field, and every field's bytes lie in the part of the file
+// that holds it.
+TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
+    std::map<std::string_view, int> names;
+    for (const auto& field : pw::kItemFields) {
+        SCOPED_TRACE(field.name);
+        EXPECT_EQ(pw::findField(field.name), &field);
+        EXPECT_EQ(pw::findFieldByControl(field.control), &field);
+        EXPECT_EQ(&pw::fieldSpec(field.id), &field);
+        ++names[field.name];
+        ++names[field.control];
+        if (field.isText())
+            continue;
+        const pw::Area area = field.storedIn();
+        const int start = area == pw::Area::Header ? 0 : pw::kBlockStart;
+        const int size = area == pw::Area::Header ? pw::kHeaderSize : pw::blockSize(area);
+        EXPECT_GE(field.offset, start);
+        EXPECT_LE(field.offset + field.width(), start + size);
+        if (field.categoryByte >= 0)
+            EXPECT_EQ(field.coding, pw::FieldCoding::Low24);
     }
-    for (auto [name, count] : named)
+    for (auto [name, count] : names)
         EXPECT_EQ(count, 1) << name;
-    for (const char* common : {"itemId", "textId", "name", "description", "groundArt",
-                               "inventoryArt", "material", "weight", "price", "kind"})
-        EXPECT_NE(pw::findStableField(common), nullptr) << common;
 }
 
 // Fields and hidden runs together cover each byte exactly once, whatever the
@@ -48,10 +52,10 @@ TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryByteOnce) {
             SCOPED_TRACE("kind " + std::to_string(code) + ", " + std::to_string(size) + " bytes");
             std::string item = patternItem(size, code);
             std::vector<int> count(size, 0);
-            for (const auto& field : pw::stableFields())
-                if (field.form != pw::FieldForm::Text && pw::itemHasField(item, field) &&
-                    field.form != pw::FieldForm::HighNibble) // shares its byte with the low one
-                    for (int i = 0; i < field.width; ++i)
+            for (const auto& field : pw::kItemFields)
+                if (!field.isText() && pw::itemHasField(item, field) &&
+                    field.coding != pw::FieldCoding::HighNibble) // shares its byte with the low one
+                    for (int i = 0; i < field.width(); ++i)
                         ++count[static_cast<std::size_t>(field.offset + i)];
             for (const auto& run : pw::hiddenByteRuns(item)) {
                 EXPECT_EQ(item.substr(static_cast<std::size_t>(run.offset), run.bytes.size()),
@@ -66,15 +70,15 @@ TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryByteOnce) {
 }
 
 TEST(ItemBytes, FieldsOfABlockNeedTheirKindAndAllTheirBytes) {
-    const pw::StableField& minDamage = *pw::findStableField("damage.min"); // 61-64
+    const pw::FieldSpec& minDamage = *pw::findField("damage.min"); // 61-64
     EXPECT_TRUE(pw::itemHasField(patternItem(122, 3), minDamage));
     EXPECT_TRUE(pw::itemHasField(patternItem(65, 3), minDamage));
     EXPECT_FALSE(pw::itemHasField(patternItem(64, 3), minDamage));
     EXPECT_FALSE(pw::itemHasField(patternItem(122, 0), minDamage));
-    EXPECT_TRUE(pw::itemHasField(patternItem(57, 9), *pw::findStableField("price")));
+    EXPECT_TRUE(pw::itemHasField(patternItem(57, 9), *pw::findField("price")));
     // The attack modes live in the header but belong to weapons.
-    EXPECT_TRUE(pw::itemHasField(patternItem(57, 3), *pw::findStableField("attack2.mode")));
-    EXPECT_FALSE(pw::itemHasField(patternItem(129, 0), *pw::findStableField("attack2.mode")));
+    EXPECT_TRUE(pw::itemHasField(patternItem(57, 3), *pw::findField("attack2.mode")));
+    EXPECT_FALSE(pw::itemHasField(patternItem(129, 0), *pw::findField("attack2.mode")));
 }
 
 struct WriteCase {
@@ -98,7 +102,7 @@ TEST(ItemBytes, WritesTouchOnlyTheFieldsBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        const pw::StableField& field = *pw::findStableField(c.field);
+        const pw::FieldSpec& field = *pw::findField(c.field);
         const std::string before = patternItem(130, c.kind);
         std::string item = before;
         pw::writeFieldValue(item, field, c.value);
@@ -118,12 +122,12 @@ TEST(ItemBytes, ValuesOutsideTheFieldAreRefusedUnwritten) {
     };
     for (auto [name, value] : cases) {
         SCOPED_TRACE(name);
-        const pw::StableField& field = *pw::findStableField(name);
+        const pw::FieldSpec& field = *pw::findField(name);
         std::string item = patternItem(122, 3);
         const std::string before = item;
         std::string message = errorOf([&] { pw::writeFieldValue(item, field, value); });
         EXPECT_EQ(message, std::to_string(value) + " is out of range for " + name + " (" +
-                               std::to_string(field.min) + " to " + std::to_string(field.max) +
+                               std::to_string(field.min()) + " to " + std::to_string(field.max()) +
                                ")");
         EXPECT_EQ(item, before);
     }

@@ -109,17 +109,39 @@ TEST(ItemCodec, KindTextsNameTheirBlocksExactly) {
     for (int code : {-1, 5, 6, 255})
         EXPECT_EQ(pw::blockAreaOf(code), std::nullopt) << code;
     EXPECT_EQ(pw::kindTextOf(Area::Header), "");
+    EXPECT_EQ(pw::itemTypeName(6), "Key");
+    EXPECT_EQ(pw::itemTypeName(7), std::nullopt);
+    EXPECT_EQ(pw::itemKindLabel(5), "misc");
+    EXPECT_EQ(pw::itemKindLabel(7), "unknown");
 }
 
-TEST(ItemCodec, FieldTableStaysInsideItsAreas) {
+// A field set by its id lands in the area that stores it and reads back;
+// every other byte of the image stays.
+TEST(ItemCodec, FieldsByIdUseTheirOwnBytes) {
     for (const auto& f : pw::kItemFields) {
+        if (f.isText())
+            continue;
         SCOPED_TRACE(f.name);
         ItemImage image;
-        int start = f.area == Area::Header ? 0 : 57;
-        int width = f.coding == pw::FieldCoding::Byte ? 1 : 4;
-        EXPECT_GE(f.offset, start);
-        EXPECT_LE(f.offset - start + width, static_cast<int>(image.area(f.area).size()));
-        EXPECT_EQ(pw::findItemField(f.name), &f);
+        const ItemImage before = image;
+        image.setField(f.id, f.max());
+        EXPECT_EQ(image.field(f.id), f.max());
+        for (Area area : {Area::Header, Area::Armor, Area::Container, Area::Drug, Area::Weapon,
+                          Area::Ammo}) {
+            const int start = area == Area::Header ? 0 : 57;
+            auto now = image.area(area);
+            auto was = before.area(area);
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                const int offset = start + static_cast<int>(i);
+                const bool own = area == f.storedIn() && offset >= f.offset &&
+                                 offset < f.offset + f.width();
+                if (!own)
+                    EXPECT_EQ(now[i], was[i]) << "offset " << offset;
+            }
+        }
+        EXPECT_EQ(errorOf([&] { image.setField(f.id, f.max() + 1); }),
+                  std::to_string(f.max() + 1) + " is out of range for " + std::string(f.name) +
+                      " (" + std::to_string(f.min()) + " to " + std::to_string(f.max()) + ")");
     }
 }
 

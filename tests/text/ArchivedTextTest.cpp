@@ -5,7 +5,8 @@
 #include "support/TempDir.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
-#include "text/NameDesc.h"
+#include "text/TextFile.h"
+#include "text/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,10 @@ TEST_F(ArchivedText, AMissingTextFileInsideTheArchiveIsNamed) {
 TEST_F(ArchivedText, NamesAreNotSavedIntoTheArchive) {
     const std::string msg = inside("text", "english", "game", "pro_item.msg");
     const std::string before = TempDir::read(archive);
-    pw::NameDescState state;
-    state.oldName = "Rusty Pipe Wrench";
-    state.oldDesc = "Heavy.";
-    std::string error = errorOf([&] { pw::saveNameDesc(state, msg, "100", "Pipe", "Heavy."); });
+    std::string error = errorOf([&] { pw::writeTextFile(msg, "{100}{}{Pipe}\r\n"); });
     EXPECT_EQ(error, "Cannot open file \"" + msg + "\". The archive \"" + archive +
                          "\" is read-only: save the file to a folder outside it");
     EXPECT_EQ(TempDir::read(archive), before);
-    EXPECT_EQ(state.oldName, "Rusty Pipe Wrench");
 }
 
 } // namespace

@@ -83,8 +83,6 @@ TEST(NameKeys, StatisticAndCalibreListsEndWhereTheListsEnd) {
 }
 
 TEST(NameKeys, FixedListsHaveTheirEntriesAndNoMore) {
-    EXPECT_EQ(pw::itemTypeName(6), "Key");
-    EXPECT_EQ(pw::itemTypeName(7), std::nullopt);
     EXPECT_EQ(pw::attackModeName(2), ""); // an entry without text is still an entry
     EXPECT_EQ(pw::attackModeName(8), "Burst(Flame)");
     EXPECT_EQ(pw::attackModeName(9), std::nullopt);

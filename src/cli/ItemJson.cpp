@@ -1,0 +1,394 @@
+#include "cli/ItemJson.h"
+
+#include "common/NumberText.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "item/FieldCodec.h"
+#include "item/ItemFields.h"
+#include "item/ItemFile.h"
+#include "text/MessageEdit.h"
+#include "text/Cp1252.h"
+
+#include <charconv>
+#include <set>
+
+namespace pw::cli {
+namespace {
+
+// A game text (Windows-1252 bytes) as a JSON string, converted in `utf8`.
+void appendNameText(std::string& out, std::string& utf8, std::string_view bytes) {
+    utf8.clear();
+    appendCp1252AsUtf8(utf8, bytes);
+    appendJsonString(out, utf8);
+}
+
+} // namespace
+
+namespace {
+
+// Objects and arrays down to `expand` levels take a line per entry, deeper
+// ones stand on one line (a field with its name, a run of hidden bytes).
+void formatJson(std::string& out, const Json& json, int depth, int expand) {
+    const bool object = json.is_object();
+    if ((!object && !json.is_array()) || json.empty()) {
+        out += json.dump(-1, ' ', false, Json::error_handler_t::replace);
+        return;
+    }
+    const bool lines = depth < expand;
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (!first)
+            out += ',';
+        first = false;
+        if (lines)
+            out.append("\n").append(static_cast<std::size_t>(2 * (depth + 1)), ' ');
+        else if (it != json.begin())
+            out += ' ';
+        if (object)
+            out.append(Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace))
+                .append(": ");
+        formatJson(out, *it, depth + 1, expand);
+    }
+    if (lines)
+        out.append("\n").append(static_cast<std::size_t>(2 * depth), ' ');
+    out += object ? '}' : ']';
+}
+
+} // namespace
+
+std::string jsonText(const Json& json, int expand) {
+    std::string out;
+    formatJson(out, json, 0, expand);
+    return out + "\n";
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    // Most texts need no escape at all: copy them whole.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
+            break;
+        ++i;
+    }
+    out.append(text.substr(0, i));
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20) {
+            out.append("\\u00").append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            // Valid UTF-8 passes; a stray byte (a path that is not UTF-8) becomes U+FFFD.
+            int extra = c >= 0xF0 && c < 0xF5   ? 3
+                        : c >= 0xE0 && c < 0xF0 ? 2
+                        : c >= 0xC2 && c < 0xE0 ? 1
+                                                : -1;
+            bool ok = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
+            for (int k = 1; ok && k <= extra; ++k)
+                ok = (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) ==
+                     0x80;
+            if (!ok) {
+                out += "\xEF\xBF\xBD";
+                ++i;
+                continue;
+            }
+            out.append(text.substr(i, static_cast<std::size_t>(extra) + 1));
+            i += static_cast<std::size_t>(extra) + 1;
+            continue;
+        }
+        ++i;
+    }
+    out += '"';
+}
+
+namespace {
+
+void appendNumber(std::string& out, std::int64_t value) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+} // namespace
+
+void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
+                int depth) {
+    const std::size_t in = static_cast<std::size_t>(2 * depth);
+    auto newline = [&](std::size_t indent) { out.append("\n").append(indent, ' '); };
+    out += '{';
+    newline(in + 2);
+    out += "\"file\": ";
+    appendJsonString(out, file);
+    out += ',';
+    newline(in + 2);
+    out.append("\"kind\": \"").append(itemKindLabel(itemKindCode(item))).append("\",");
+    newline(in + 2);
+    out += "\"size\": ";
+    appendNumber(out, static_cast<std::int64_t>(item.size()));
+    out += ',';
+    newline(in + 2);
+    out += "\"fields\": {";
+    std::string utf8; // one buffer for every name's conversion
+    bool first = true;
+    for (const auto& field : kItemFields) {
+        if (!itemHasField(item, field) || (field.isText() && !namer))
+            continue;
+        if (!first)
+            out += ',';
+        newline(in + 4);
+        first = false;
+        // Field names need no escapes.
+        out.append(1, '"').append(field.name).append("\": ");
+        if (field.isText()) {
+            appendNameText(out, utf8, *namer->nameOf(field, item));
+            continue;
+        }
+        std::int64_t value = readFieldValue(item, field);
+        if (field.naming == FieldNaming::None || !namer) {
+            appendNumber(out, value);
+            continue;
+        }
+        out += "{\"value\": ";
+        appendNumber(out, value);
+        if (auto name = namer->nameOf(field, item)) {
+            out += ", \"name\": ";
+            appendNameText(out, utf8, *name);
+        }
+        out += '}';
+    }
+    newline(in + 2);
+    out += "},";
+    newline(in + 2);
+    out += "\"hidden\": [";
+    first = true;
+    for (const auto& run : hiddenByteRuns(item)) {
+        if (!first)
+            out += ',';
+        newline(in + 4);
+        first = false;
+        out += "{\"offset\": ";
+        appendNumber(out, run.offset);
+        out.append(", \"bytes\": \"");
+        appendHex(out, run.bytes);
+        out.append("\"}");
+    }
+    if (!first)
+        newline(in + 2);
+    out += ']';
+    newline(in);
+    out += '}';
+}
+
+namespace {
+
+JsonPath child(const JsonPath& at, std::string name) {
+    JsonPath path = at;
+    path.emplace_back(std::move(name));
+    return path;
+}
+
+JsonPath child(const JsonPath& at, std::size_t index) {
+    JsonPath path = at;
+    path.emplace_back(index);
+    return path;
+}
+
+// A field's number: a JSON integer, a text in the editor's number form
+// ("$FF", "0x10", "-1"), or an object holding either as "value".
+std::int64_t numberOf(const Json& value, const JsonPath& at, const FieldSpec& field) {
+    if (value.is_object()) {
+        for (const auto& [key, _] : value.items())
+            if (key != "value" && key != "name")
+                throw JsonError(child(at, key), "unknown entry \"" + key + "\" in field \"" +
+                                                    std::string(field.name) + "\"");
+        if (!value.contains("value"))
+            throw JsonError(at, "field \"" + std::string(field.name) + "\" has no \"value\"");
+        return numberOf(value.at("value"), child(at, "value"), field);
+    }
+    if (value.is_number_unsigned()) {
+        auto u = value.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(field.max()))
+            throw JsonError(at, std::to_string(u) + " is out of range for " +
+                                    std::string(field.name) + " (" + std::to_string(field.min()) +
+                                    " to " + std::to_string(field.max()) + ")");
+        return static_cast<std::int64_t>(u);
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_string()) {
+        try {
+            return strToInt(value.get<std::string>());
+        } catch (const Error& e) {
+            throw JsonError(at, e.what());
+        }
+    }
+    throw JsonError(at, "field \"" + std::string(field.name) + "\" must hold a whole number");
+}
+
+const Json& member(const Json& object, const JsonPath& at, const char* name) {
+    if (!object.contains(name))
+        throw JsonError(at, std::string("the item has no \"") + name + "\"");
+    return object.at(name);
+}
+
+} // namespace
+
+LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
+    if (!object.is_object())
+        throw JsonError(at, "an item must be a JSON object");
+    static const std::set<std::string> kKeys = {"file", "kind", "size", "fields", "hidden"};
+    for (const auto& [key, _] : object.items())
+        if (!kKeys.count(key))
+            throw JsonError(child(at, key), "unknown entry \"" + key + "\"");
+
+    LoadedItem loaded;
+    const Json& file = member(object, at, "file");
+    if (!file.is_string())
+        throw JsonError(child(at, "file"), "\"file\" must be a text");
+    loaded.file = file.get<std::string>();
+
+    const Json& size = member(object, at, "size");
+    // What an item file may hold, as readItemFile takes it.
+    constexpr auto kMaxSize = static_cast<std::int64_t>(kMaxItemFileSize);
+    if (!size.is_number_integer() || size.get<std::int64_t>() < kHeaderSize ||
+        size.get<std::int64_t>() > kMaxSize)
+        throw JsonError(child(at, "size"), "\"size\" must be a whole number from " +
+                                               std::to_string(kHeaderSize) + " to " +
+                                               std::to_string(kMaxSize));
+    loaded.bytes.assign(static_cast<std::size_t>(size.get<std::int64_t>()), '\0');
+    std::string& bytes = loaded.bytes;
+
+    const JsonPath fieldsAt = child(at, "fields");
+    const Json& fields = member(object, at, "fields");
+    if (!fields.is_object())
+        throw JsonError(fieldsAt, "\"fields\" must be a JSON object");
+
+    // The kind code decides which fields the item has, so it comes first.
+    const FieldSpec& kindField = fieldSpec(FieldId::Kind);
+    if (!fields.contains("kind"))
+        throw JsonError(fieldsAt, "field \"kind\" is missing");
+    writeFieldValue(bytes, kindField, [&] {
+        auto at = child(fieldsAt, "kind");
+        std::int64_t v = numberOf(fields.at("kind"), at, kindField);
+        try {
+            checkFieldValue(kindField, v);
+        } catch (const Error& e) {
+            throw JsonError(at, e.what());
+        }
+        return v;
+    }());
+    const Json& kind = member(object, at, "kind");
+    std::string_view label = itemKindLabel(itemKindCode(bytes));
+    if (!kind.is_string() || kind.get<std::string>() != label)
+        throw JsonError(child(at, "kind"),
+                        "\"kind\" " + kind.dump() + " does not match the field kind, " +
+                            std::to_string(itemKindCode(bytes)) + " (" + std::string(label) + ")");
+
+    std::vector<bool> covered(bytes.size(), false);
+    std::vector<std::string> owner(bytes.size());
+    auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where) {
+        for (int i = offset; i < offset + width; ++i) {
+            auto b = static_cast<std::size_t>(i);
+            if (covered[b] && owner[b] != what)
+                throw JsonError(where, "byte " + std::to_string(i) + " of " + what + " is also " +
+                                           owner[b]);
+            covered[b] = true;
+            owner[b] = what;
+        }
+    };
+
+    for (const auto& [key, value] : fields.items()) {
+        const JsonPath valueAt = child(fieldsAt, key);
+        const FieldSpec* field = findField(key);
+        if (!field)
+            throw JsonError(valueAt, "unknown field \"" + key + "\"");
+        if (field->isText()) {
+            if (!value.is_string())
+                throw JsonError(valueAt, "field \"" + key + "\" must be a text");
+            std::string text;
+            try {
+                text = utf8ToCp1252(value.get<std::string>(), key);
+                checkMessageText(text, key);
+            } catch (const Error& e) {
+                throw JsonError(valueAt, e.what());
+            }
+            (field->id == FieldId::Name ? loaded.name : loaded.description) = text;
+            continue;
+        }
+        if (!itemHasField(bytes, *field)) {
+            if (field->area != Area::Header && blockAreaOf(itemKindCode(bytes)) != field->area)
+                throw JsonError(valueAt, "field \"" + key + "\" belongs to " +
+                                             std::string(kindTextOf(field->area)) +
+                                             " items, not to " + std::string(label) + " items");
+            throw JsonError(valueAt, "field \"" + key + "\" lies beyond the end of a " +
+                                         std::to_string(bytes.size()) + "-byte item");
+        }
+        std::int64_t number = numberOf(value, valueAt, *field);
+        try {
+            writeFieldValue(bytes, *field, number);
+        } catch (const Error& e) {
+            throw JsonError(valueAt, e.what());
+        }
+        // Both attack modes share their byte.
+        std::string what = field->coding == FieldCoding::LowNibble ||
+                                   field->coding == FieldCoding::HighNibble
+                               ? "the attack modes"
+                               : "field " + key;
+        cover(field->offset, field->width(), what, valueAt);
+    }
+    for (const auto& field : kItemFields)
+        if (!field.isText() && itemHasField(bytes, field) &&
+            !fields.contains(std::string(field.name)))
+            throw JsonError(fieldsAt, "field \"" + std::string(field.name) + "\" is missing");
+
+    if (object.contains("hidden")) {
+        const JsonPath hiddenAt = child(at, "hidden");
+        const Json& hidden = object.at("hidden");
+        if (!hidden.is_array())
+            throw JsonError(hiddenAt, "\"hidden\" must be a JSON array");
+        for (std::size_t i = 0; i < hidden.size(); ++i) {
+            const JsonPath runAt = child(hiddenAt, i);
+            const Json& run = hidden[i];
+            if (!run.is_object() || !run.contains("offset") || !run.contains("bytes") ||
+                !run["offset"].is_number_integer() || !run["bytes"].is_string() || run.size() != 2)
+                throw JsonError(runAt, "a hidden run must be {\"offset\": number, \"bytes\": "
+                                       "\"hexadecimal\"}");
+            std::string runBytes;
+            try {
+                runBytes = fromHex(run["bytes"].get<std::string>());
+            } catch (const Error& e) {
+                throw JsonError(child(runAt, "bytes"), e.what());
+            }
+            std::int64_t offset = run["offset"].get<std::int64_t>();
+            if (offset < 0 || offset + static_cast<std::int64_t>(runBytes.size()) >
+                                  static_cast<std::int64_t>(bytes.size()))
+                throw JsonError(runAt, "hidden bytes at " + std::to_string(offset) +
+                                           " lie outside the " + std::to_string(bytes.size()) +
+                                           "-byte item");
+            cover(static_cast<int>(offset), static_cast<int>(runBytes.size()),
+                  "the hidden bytes at " + std::to_string(offset), runAt);
+            bytes.replace(static_cast<std::size_t>(offset), runBytes.size(), runBytes);
+        }
+    }
+    for (std::size_t i = 0; i < covered.size(); ++i)
+        if (!covered[i])
+            throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,
+                            "byte " + std::to_string(i) +
+                                " is neither a field nor among the hidden bytes");
+    return loaded;
+}
+
+} // namespace pw::cli

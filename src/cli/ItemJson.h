@@ -1,0 +1,61 @@
+#pragma once
+
+#include "cli/JsonLocation.h"
+#include "common/Error.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pw {
+class FieldNamer;
+}
+
+namespace pw::cli {
+
+using Json = nlohmann::ordered_json;
+
+// Appends the JSON object of one item, laid out for reading and line diffs
+// at nesting `depth`: its file, kind and size, every field it holds (a
+// number, or an object with the number and the name shown beside it, one
+// field a line), and the bytes no field shows, enough to give the file back.
+void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
+                int depth);
+
+// Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
+void appendJsonString(std::string& out, std::string_view text);
+
+// JSON laid out for reading and for line diffs: objects and arrays down to
+// `expand` levels take a line per entry, deeper ones stand on one line.
+std::string jsonText(const Json& json, int expand);
+
+// An error in a JSON document, at the value `path` leads to.
+class JsonError : public Error {
+  public:
+    JsonError(JsonPath path, const std::string& message)
+        : Error(message), m_path(std::move(path)) {}
+    const JsonPath& path() const { return m_path; }
+
+  private:
+    JsonPath m_path;
+};
+
+// What a dumped object stands for: the file to write, its bytes, and the name
+// and description when the object holds them (message-file bytes).
+struct LoadedItem {
+    std::string file;
+    std::string bytes;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+};
+
+// The item of a dumped object found at `at`. Every field must belong to the
+// item's kind and hold a number its bytes can hold (whether or not its list
+// has an entry for it), every byte of the item must be a field or a hidden
+// byte, exactly once, and the texts must fit the game's code page and hold
+// no brace; anything else throws JsonError at the value at fault.
+LoadedItem itemFromJson(const Json& object, const JsonPath& at);
+
+} // namespace pw::cli

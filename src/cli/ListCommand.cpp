@@ -1,0 +1,84 @@
+#include "cli/CommandSupport.h"
+#include "cli/ItemJson.h"
+#include "common/Error.h"
+#include "common/NumberText.h"
+#include "item/FolderListing.h"
+#include "text/Cp1252.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace pw::cli {
+
+int listCommand(Context& context, const std::string& directory,
+                const std::optional<std::string>& kind, bool json) {
+    std::optional<int> wantedCode;
+    std::optional<std::string> wantedLabel;
+    if (kind) {
+        try {
+            std::int32_t code = strToInt(*kind);
+            if (code < 0 || code > 255)
+                throw Error("");
+            wantedCode = code;
+        } catch (const Error&) {
+            bool known = *kind == "unknown";
+            for (int code = 0; code < 7; ++code)
+                known = known || *kind == itemKindLabel(code);
+            if (!known) {
+                *context.err << "unknown kind \"" << *kind
+                             << "\"; use armor, container, drug, weapon, ammo, misc, key, "
+                                "unknown or a kind code\n";
+                return kUsageError;
+            }
+            wantedLabel = *kind;
+        }
+    }
+    int status = kDone;
+    std::vector<ListedItem> items;
+    try {
+        items = listFolder(directory, context.paths.proItemMsgFile, [&](const std::string& e) {
+            *context.err << e << "\n";
+            status = kSomeFailed;
+        });
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kSomeFailed;
+    }
+    Json all = Json::array();
+    // The text goes out in one write, not a few small ones per item.
+    std::string text;
+    for (const auto& item : items) {
+        std::string_view label = item.kindCode < 0 ? "-" : itemKindLabel(item.kindCode);
+        if ((wantedCode && item.kindCode != *wantedCode) || (wantedLabel && label != *wantedLabel))
+            continue;
+        if (json) {
+            Json entry;
+            entry["file"] = item.fileName;
+            entry["kind"] = std::string(label);
+            entry["kindCode"] = item.kindCode < 0 ? Json() : Json(item.kindCode);
+            entry["itemId"] = item.itemId ? Json(*item.itemId) : Json();
+            entry["textId"] = item.textId ? Json(*item.textId) : Json();
+            entry["name"] = cp1252ToUtf8(item.name);
+            all.push_back(std::move(entry));
+        } else {
+            text.append(item.fileName).append("\t").append(label).append("\t");
+            if (item.itemId) {
+                char digits[16];
+                auto end = std::to_chars(digits, digits + sizeof digits, *item.itemId).ptr;
+                text.append(digits, end);
+            } else {
+                text += '-';
+            }
+            text += '\t';
+            appendCp1252AsUtf8(text, item.name);
+            text += '\n';
+        }
+    }
+    if (json)
+        *context.out << jsonText(all, 1);
+    else
+        context.out->write(text.data(), static_cast<std::streamsize>(text.size()));
+    return status;
+}
+
+} // namespace pw::cli

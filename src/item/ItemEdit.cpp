@@ -1,0 +1,140 @@
+#include "item/ItemEdit.h"
+
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "item/FieldCodec.h"
+#include "item/ItemBytes.h"
+#include "item/ItemFile.h"
+#include "item/SaveLocation.h"
+#include "text/MessageEdit.h"
+#include "text/NameKeys.h"
+#include "text/TextFile.h"
+
+#include <vector>
+
+namespace pw {
+
+ItemEdit ItemEdit::open(const std::string& path) {
+    std::string bytes = readItemFile(path);
+    checkItemSize(bytes, path);
+    return ItemEdit(path, bytes, bytes);
+}
+
+ItemEdit::ItemEdit(std::string path, std::string original, std::string bytes)
+    : m_path(std::move(path)), m_original(std::move(original)), m_bytes(std::move(bytes)) {
+    checkItemSize(m_bytes, m_path);
+}
+
+int ItemEdit::kindCode() const {
+    return itemKindCode(m_bytes);
+}
+
+bool ItemEdit::has(const FieldSpec& field) const {
+    return itemHasField(m_bytes, field);
+}
+
+std::int64_t ItemEdit::get(const FieldSpec& field) const {
+    return readFieldValue(m_bytes, field);
+}
+
+void ItemEdit::set(const FieldSpec& field, std::int64_t value) {
+    if (field.id == FieldId::Kind) {
+        checkFieldValue(field, value);
+        setKind(static_cast<int>(value));
+        return;
+    }
+    if (field.isText() || !has(field))
+        throw Error(std::string(field.name) + " is not a field of this " +
+                    std::string(itemKindLabel(kindCode())) + " item of " +
+                    std::to_string(m_bytes.size()) + " bytes");
+    writeFieldValue(m_bytes, field, value);
+}
+
+void ItemEdit::setKind(int code) {
+    const int old = kindCode();
+    // The block's fields follow the kind code; another block cannot be made
+    // field by field.
+    if (kindTextOf(old) != kindTextOf(code))
+        throw Error("kind " + std::to_string(code) + " (" + std::string(itemKindLabel(code)) +
+                    ") does not match the fields of this " + std::string(itemKindLabel(old)) +
+                    " item");
+    writeFieldValue(m_bytes, fieldSpec(FieldId::Kind), code);
+}
+
+void ItemEdit::setName(std::string name) {
+    checkMessageText(name, "name");
+    m_name = std::move(name);
+}
+
+void ItemEdit::setDescription(std::string description) {
+    checkMessageText(description, "description");
+    m_description = std::move(description);
+}
+
+bool ItemEdit::itemChanged() const {
+    return m_writeAlways || m_bytes != m_original;
+}
+
+namespace {
+
+std::string cannotWrite(const std::string& path, const std::exception& e) {
+    return "Cannot write file \"" + path + "\". " + errorText(e);
+}
+
+} // namespace
+
+Committed ItemEdit::commit(const CommitPlaces& places) const {
+    Committed done;
+    // Files read from an archive go to loose copies, which the game reads first.
+    done.itemFile = m_path;
+    if (places.archiveSaveFolder && itemChanged())
+        done.itemFile = itemFileToWrite(m_path, *places.archiveSaveFolder);
+
+    // The message file as it is now, whatever changed it since the item was read.
+    std::string msgFile;
+    std::string oldMessages;
+    std::string newMessages;
+    if (hasTexts()) {
+        msgFile = places.archiveSaveFolder
+                      ? textFileToRead(places.proItemMsgFile, *places.archiveSaveFolder)
+                      : places.proItemMsgFile;
+        msgFile = resolveFileName(msgFile);
+        oldMessages = readTextFile(msgFile);
+        const auto textId = static_cast<std::int32_t>(readFieldValue(m_bytes, fieldSpec(FieldId::TextId)));
+        std::vector<MessageChange> changes;
+        if (m_name)
+            changes.push_back({itemNameKey(textId), *m_name, "name"});
+        if (m_description)
+            changes.push_back({itemDescriptionKey(textId), *m_description, "description"});
+        newMessages = editMessages(oldMessages, changes);
+    }
+    const bool textsChange = hasTexts() && newMessages != oldMessages;
+
+    if (textsChange) {
+        if (places.archiveSaveFolder)
+            msgFile = textFileToWrite(msgFile, *places.archiveSaveFolder);
+        writeTextFile(msgFile, newMessages);
+        done.textsWritten = true;
+        done.messages = newMessages;
+    }
+    if (itemChanged()) {
+        try {
+            writeFileSafely(done.itemFile, m_bytes);
+        } catch (const std::exception& itemFailure) {
+            const std::string failure = cannotWrite(done.itemFile, itemFailure);
+            if (textsChange) {
+                // The two files stay in step: the names go back to what they were.
+                try {
+                    writeTextFile(msgFile, oldMessages);
+                } catch (const std::exception& restoreFailure) {
+                    throw Error(failure + "\n" + errorText(restoreFailure));
+                }
+            }
+            throw Error(failure);
+        }
+        done.itemWritten = true;
+    }
+    return done;
+}
+
+} // namespace pw

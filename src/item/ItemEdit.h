@@ -1,0 +1,86 @@
+#pragma once
+
+#include "item/ItemFields.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace pw {
+
+// Where a commit writes besides the item file.
+struct CommitPlaces {
+    // pro_item.msg as configured; it may lie inside a data archive.
+    std::string proItemMsgFile;
+    // Set: a file read from a data archive is saved as a loose copy (an item
+    // into this folder, empty meaning beside the archive; pro_item.msg below
+    // the same data folder; see SaveLocation.h). Unset: every file is written
+    // where it was read, which an archive refuses.
+    std::optional<std::string> archiveSaveFolder;
+};
+
+// What a commit did.
+struct Committed {
+    std::string itemFile;    // where the item went: its own path, or its loose copy
+    bool itemWritten = false;
+    bool textsWritten = false;
+    std::optional<std::string> messages; // pro_item.msg as written, when it was
+};
+
+// One edit of one item, shared by the window and the command line: every
+// change is checked as it is made, and commit writes everything or nothing.
+class ItemEdit {
+  public:
+    // Reads the item at `path` (readItemFile: through an archive, at most
+    // 64 KiB; I/O errors as readFile gives them), which must hold a whole header.
+    static ItemEdit open(const std::string& path);
+    // An item already in memory that will be written to `path`: `original` as
+    // the file was read (empty for a new file), `bytes` as it is to be.
+    ItemEdit(std::string path, std::string original, std::string bytes);
+
+    const std::string& path() const { return m_path; }
+    const std::string& bytes() const { return m_bytes; }
+    int kindCode() const;
+
+    // Whether the item holds the field: common fields always, block fields when
+    // the kind code is that of their block and their bytes lie in the file.
+    bool has(const FieldSpec& field) const;
+    std::int64_t get(const FieldSpec& field) const;
+    // Throws Error when the item lacks the field or its bytes cannot hold
+    // `value`. A number its list has no entry for is taken: names are shown
+    // beside numbers, never a reason to refuse one.
+    void set(const FieldSpec& field, std::int64_t value);
+    // A kind code that keeps the block layout (armor to armor, misc to key or
+    // to an unknown code); throws Error for one that needs another block.
+    void setKind(int code);
+
+    // The name and description to write into pro_item.msg at the item's text
+    // ID; unset ones are left as they are. Throws Error for a text with "{"
+    // or "}", which the message file cannot hold.
+    void setName(std::string name);
+    void setDescription(std::string description);
+    bool hasTexts() const { return m_name || m_description; }
+
+    // Writes the item file even when its bytes are those it was read with.
+    void writeItemAlways() { m_writeAlways = true; }
+    // Whether commit would write the item file.
+    bool itemChanged() const;
+
+    // Stages everything, then writes: pro_item.msg (re-read now, the entries
+    // of the text ID changed in place, see editMessages) when a text differs
+    // from what it holds, then the item file. When the item file cannot be
+    // written, pro_item.msg gets its old bytes back and the item's error
+    // travels on. Errors name their file; nothing is written before every
+    // check has passed.
+    Committed commit(const CommitPlaces& places) const;
+
+  private:
+    std::string m_path;
+    std::string m_original;
+    std::string m_bytes;
+    std::optional<std::string> m_name;
+    std::optional<std::string> m_description;
+    bool m_writeAlways = false;
+};
+
+} // namespace pw
