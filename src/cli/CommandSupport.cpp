@@ -29,8 +29,14 @@ ItemEdit openItem(const std::string& path) {
     return ItemEdit(path, bytes, bytes);
 }
 
-CommitPlaces commitPlaces(const Context& context) {
-    return {context.paths.proItemMsgFile, std::nullopt};
+void commitEdit(const ItemEdit& edit, const Context& context) {
+    try {
+        edit.commit({context.paths.proItemMsgFile, std::nullopt});
+    } catch (const FileError& e) {
+        if (e.path() != edit.path())
+            throw;
+        throw Error("Cannot write file " + quoted(edit.path()) + ". " + e.what());
+    }
 }
 
 } // namespace pw::cli

@@ -17,8 +17,9 @@ std::string readItem(const std::string& path);
 // Opens the item at `path` for an edit, with the errors of readItem.
 ItemEdit openItem(const std::string& path);
 
-// Where the writing commands put names: the context's pro_item.msg. Files
-// inside an archive are written where they are, which the archive refuses.
-CommitPlaces commitPlaces(const Context& context);
+// Commits the edit with the context's pro_item.msg; files inside an archive
+// are written where they are, which the archive refuses. A failure to write
+// the item names it: "Cannot write file \"<path>\". <reason>".
+void commitEdit(const ItemEdit& edit, const Context& context);
 
 } // namespace pw::cli

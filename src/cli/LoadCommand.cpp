@@ -66,7 +66,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
                 edit.setName(*item.name);
             if (context.names && item.description)
                 edit.setDescription(*item.description);
-            edit.commit(commitPlaces(context));
+            commitEdit(edit, context);
             *context.out << "loaded " << target << "\n";
         } catch (const Error& e) {
             *context.err << e.what() << "\n";

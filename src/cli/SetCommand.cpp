@@ -139,7 +139,7 @@ int setCommand(Context& context, const std::vector<std::string>& arguments) {
                 changes += " " + std::string(field.name) + " " + std::to_string(old) + " -> " +
                            std::to_string(value);
             }
-            edit.commit(commitPlaces(context));
+            commitEdit(edit, context);
             if (!changes.empty())
                 *context.out << file << ":" << changes << "\n";
         } catch (const Error& e) {

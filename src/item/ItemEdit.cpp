@@ -75,14 +75,6 @@ bool ItemEdit::itemChanged() const {
     return m_writeAlways || m_bytes != m_original;
 }
 
-namespace {
-
-std::string cannotWrite(const std::string& path, const std::exception& e) {
-    return "Cannot write file \"" + path + "\". " + errorText(e);
-}
-
-} // namespace
-
 Committed ItemEdit::commit(const CommitPlaces& places) const {
     Committed done;
     // Files read from an archive go to loose copies, which the game reads first.
@@ -121,16 +113,15 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
         try {
             writeFileSafely(done.itemFile, m_bytes);
         } catch (const std::exception& itemFailure) {
-            const std::string failure = cannotWrite(done.itemFile, itemFailure);
             if (textsChange) {
                 // The two files stay in step: the names go back to what they were.
                 try {
                     writeTextFile(msgFile, oldMessages);
                 } catch (const std::exception& restoreFailure) {
-                    throw Error(failure + "\n" + errorText(restoreFailure));
+                    throw Error(errorText(itemFailure) + "\n" + errorText(restoreFailure));
                 }
             }
-            throw Error(failure);
+            throw;
         }
         done.itemWritten = true;
     }

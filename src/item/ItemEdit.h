@@ -69,7 +69,7 @@ class ItemEdit {
     // Stages everything, then writes: pro_item.msg (re-read now, the entries
     // of the text ID changed in place, see editMessages) when a text differs
     // from what it holds, then the item file. When the item file cannot be
-    // written, pro_item.msg gets its old bytes back and the item's error
+    // written, pro_item.msg gets its old bytes back and the item's FileError
     // travels on. Errors name their file; nothing is written before every
     // check has passed.
     Committed commit(const CommitPlaces& places) const;

@@ -2,6 +2,7 @@
 // copies that override them, shown as their unpacked copies are, and saved
 // as loose files beside the archive, which is never written.
 #include "UiFixture.h"
+#include "common/VirtualFs.h"
 #include "settings/HiveFileRegistry.h"
 #include "support/ArchiveBuilder.h"
 
@@ -136,8 +137,9 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
         ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
         const std::string saved = c.itemFolder + pw::kPathSeparator + "00000001.pro";
         EXPECT_EQ(TempDir::read(saved), wrench);
-        EXPECT_EQ(TempDir::read(c.textFolder + pw::kPathSeparator + "pro_item.msg"),
-                  kArchivedMessages);
+        // Names left alone need no loose copy of pro_item.msg.
+        EXPECT_EQ(pw::pathKind(c.textFolder + pw::kPathSeparator + "pro_item.msg"),
+                  pw::PathKind::None);
         EXPECT_EQ(TempDir::read(archive), archiveBytes);
         // From now on the loose copies are what is edited and read.
         EXPECT_EQ(program().item.itemFile, saved);

@@ -232,10 +232,16 @@ TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
 
-    mainWindow().iTypeListChange(5); // Misc keeps the kind in use
+    // Misc keeps the block in use, but shows no page: a page is there exactly
+    // while the kind code selects its block, so nothing typed can be dropped.
+    mainWindow().iTypeListChange(5);
     EXPECT_EQ(program().item.itemKind, "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
-    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
+    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
+              QStringList{"Stats common to all items"});
+    EXPECT_FALSE(control<QTabWidget>("mainPages")->isTabEnabled(1));
+    mainWindow().iTypeListChange(3);
+    EXPECT_EQ(text("minDmgField"), "42");
 
     mainWindow().iTypeListChange(0);
     EXPECT_EQ(text("ACfield"), "7");
