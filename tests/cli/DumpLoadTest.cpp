@@ -304,3 +304,39 @@ TEST_F(DumpLoad, SeveralItemsFailOneByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Real mods hold numbers the lists lack (extended looks, -1 for none, new
+// calibres): with the text files given, such items come back byte for byte,
+// also over another item's file, and pro_item.msg is not touched.
+TEST_F(DumpLoad, NumbersWithoutListEntriesComeBack) {
+    const std::vector<std::pair<int, std::vector<std::pair<const char*, std::int64_t>>>> items = {
+        {0, {{"groundArt", 16777215}, {"inventoryArt", 16777215}, {"looks.male", 13},
+             {"looks.female", 4000}}},
+        {1, {{"groundArt", -1}, {"material", 77}}},
+        {2, {{"effect1.stat", 40}, {"effect2.stat", -1}, {"effect3.stat", 38}}},
+        {3, {{"looks", 13}, {"attack1.mode", 12}, {"attack2.mode", 15}, {"projectile.file", 7},
+             {"damage.type", 200}, {"ammo.calibre", 19}}},
+        {4, {{"calibre", 19}, {"inventoryArt", 99}}},
+        {5, {{"groundArt", 3}, {"inventoryArt", 6}}},
+        {6, {{"kind", 6}, {"groundArt", -2}}},
+    };
+    const std::string messages = textFile("pro_item.msg");
+    for (const auto& [kind, values] : items) {
+        SCOPED_TRACE(kind);
+        std::string bytes = makeItem(kind, {{"textId", 100}});
+        for (const auto& [name, value] : values)
+            pw::writeFieldValue(bytes, *pw::findField(name), value);
+        const std::string source = item("source.pro", bytes);
+        const std::string target = item("target.pro", makeItem(kind, {{"textId", 100}}));
+        Run dump = cli({"dump", source});
+        ASSERT_EQ(dump.code, 0) << dump.err;
+        Run load = cli({"load", writeJson("item.json", dump.out), "-o", target});
+        ASSERT_EQ(load.code, 0) << load.err;
+        EXPECT_EQ(TempDir::read(target), bytes);
+        EXPECT_EQ(textFile("pro_item.msg"), messages);
+    }
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/MessageFileCases.h"
 
 namespace {
 
@@ -146,6 +147,57 @@ TEST_F(Set, TakesNumbersTheListsLack) {
     for (auto [field, value] : {std::pair{"looks", 13}, {"groundArt", 3},
                                 {"inventoryArt", 16777215}, {"attack1.mode", 12}, {"price", 2}})
         EXPECT_EQ(valueOf(path, field), value) << field;
+}
+
+} // namespace
+
+namespace {
+
+class SetMessages : public CliFixture {};
+
+// The same cases as the window's Save: one entry per key, the file's line
+// breaks and every other byte stay.
+TEST_F(SetMessages, ReplaceTheEntryTheLookupFinds) {
+    for (const auto& c : kMessageFileCases) {
+        SCOPED_TRACE(c.what);
+        text("pro_item.msg", c.atSave.value_or(c.atOpen));
+        const std::string path = item("t.pro", makeItem(5, {{"textId", 100}}));
+        const std::string before = TempDir::read(path);
+        Run run = cli({"set", path, (c.description ? "description=" : "name=") + c.text});
+        if (!c.error.empty()) {
+            EXPECT_EQ(run.code, 2);
+            EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+            EXPECT_EQ(textFile("pro_item.msg"), c.atSave.value_or(c.atOpen));
+        } else {
+            EXPECT_EQ(run.code, 0) << run.err;
+            EXPECT_EQ(textFile("pro_item.msg"), c.after);
+        }
+        EXPECT_EQ(TempDir::read(path), before);
+    }
+}
+
+// A name goes to pro_item.msg only together with the item: when the item
+// file cannot be written, pro_item.msg keeps every byte.
+TEST_F(SetMessages, NothingIsWrittenWhenTheItemCannotBe) {
+    const std::string messages = textFile("pro_item.msg");
+    const std::string path = item("t.pro", makeItem(5, {{"textId", 100}}));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    Run set = cli({"set", path, "name=Shiny", "price=5"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_EQ(set.err, "Cannot write file \"" + path + "\". File access denied\n");
+    EXPECT_EQ(textFile("pro_item.msg"), messages);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+
+    // load -o into a folder that is not there.
+    Run dump = cli({"dump", path});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    std::string json = dump.out;
+    json.replace(json.find("Rusty Pipe Wrench"), 17, "Shiny");
+    const std::string missing = dir.file("nowhere/t.pro");
+    Run load = cli({"load", dir.write("t.json", json), "-o", missing});
+    EXPECT_EQ(load.code, 1);
+    EXPECT_EQ(load.err, "Cannot write file \"" + missing + "\". Invalid filename\n");
+    EXPECT_EQ(textFile("pro_item.msg"), messages);
 }
 
 } // namespace

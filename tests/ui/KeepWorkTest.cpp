@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "item/ItemBytes.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -270,6 +271,76 @@ TEST_F(KeepWorkTest, MiscChangedToArmorAndBackSavesTheSameBytes) {
     press("saveButton");
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(TempDir::read(path), bytes);
+}
+
+// Discarded changes are not shown again as if saved: after Configuration's
+// Done and Discard the window shows the item as it is on disk, type change
+// included, and a later Save writes back the file as it was.
+TEST_F(KeepWorkTest, DiscardInConfigurationShowsTheItemAsOnDisk) {
+    start();
+    const std::string path = openArmor();
+    const std::string original = TempDir::read(path);
+    control("priceField")->setText("9");
+    mainWindow().iTypeListChange(3);
+    ASSERT_TRUE(mainWindow().isWindowModified());
+
+    answer = SaveAnswer::Discard;
+    auto& config = *program().configWindow;
+    QTimer::singleShot(0, &config, [&] {
+        config.findChild<QPushButton*>("doneButton")->click();
+        if (config.isVisible())
+            config.reject();
+    });
+    config.exec();
+    EXPECT_EQ(questions, QStringList{"Save changes to 00000003.pro?"});
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(text("priceField"), "500");
+    EXPECT_EQ(list("iTypeList")->currentText(), "Armor");
+    EXPECT_EQ(pages()->tabText(pages()->currentIndex()), "Stats common to all items");
+    EXPECT_TRUE(pages()->isTabVisible(2)); // the armor page
+    EXPECT_FALSE(pages()->isTabVisible(1));
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    press("saveButton");
+    const std::string saved = TempDir::read(path);
+    EXPECT_EQ(saved.size(), original.size());
+    EXPECT_EQ(pw::readFieldValue(saved, pw::fieldSpec(pw::FieldId::Price)), 500);
+    EXPECT_EQ(pw::readFieldValue(saved, pw::fieldSpec(pw::FieldId::Kind)), 0);
+}
+
+// An item file another program changed since it was opened is overwritten
+// only when the user says so.
+TEST_F(KeepWorkTest, SavingOverAFileChangedOnDiskAsksFirst) {
+    QStringList asked;
+    bool overwrite = false;
+    pw::ui::setOverwriteAnswerer([&](const QString& question) {
+        asked.append(question);
+        return overwrite;
+    });
+    start();
+    const std::string path = openArmor();
+    std::string changed = TempDir::read(path);
+    changed[48 + 3] = 42; // the price, changed elsewhere
+    dir.write("items/00000003.pro", changed);
+    control("weightField")->setText("3");
+
+    press("saveButton");
+    EXPECT_EQ(asked, QStringList{"00000003.pro was changed on disk since it was opened. "
+                                 "Overwrite it?"});
+    EXPECT_EQ(TempDir::read(path), changed);
+    EXPECT_TRUE(mainWindow().isWindowModified());
+
+    overwrite = true;
+    press("saveButton");
+    EXPECT_EQ(program().item.int32At(pw::Area::Header, 48), 500);
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(path), pw::fieldSpec(pw::FieldId::Weight)), 3);
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    // Saved once, the file is what the window knows: no question again.
+    asked.clear();
+    control("weightField")->setText("4");
+    press("saveButton");
+    EXPECT_TRUE(asked.isEmpty());
+    pw::ui::setOverwriteAnswerer(nullptr);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
 TEST_F(KeepWorkTest, StartUpWithoutTextFilesSaysWhereTheFoldersAreSet) {

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/MessageFileCases.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -355,4 +356,35 @@ TEST_F(SaveTest, DescriptionKeepsEveryByteAndWritesLineBreaksAsCrLf) {
     save();
     EXPECT_EQ(itemMessages(), "{100}{}{Pipe\xA0Wrench \x80}\r\n{101}{}{Line one\r\nLine two}\r\n");
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// The same cases as the command line's set: the entry a lookup finds is
+// replaced in place, whatever changed the file since the item was opened.
+TEST_F(SaveTest, SaveReplacesTheEntryTheLookupFinds) {
+    start();
+    for (const auto& c : kMessageFileCases) {
+        SCOPED_TRACE(c.what);
+        gameFile("pro_item.msg", c.atOpen);
+        const std::string original = patternItem(5);
+        const std::string path = openBytes(original);
+        if (c.atSave)
+            gameFile("pro_item.msg", *c.atSave);
+        const QString typed = QString::fromStdString(c.text);
+        if (c.description)
+            control<QPlainTextEdit>("descField")->setPlainText(typed);
+        else
+            edit("nameField", typed);
+        errors.messages.clear();
+        save();
+        if (!c.error.empty()) {
+            ASSERT_EQ(errors.messages.size(), 1);
+            EXPECT_TRUE(errors.messages[0].contains(QString::fromStdString(c.error)))
+                << errors.messages[0].toStdString();
+            EXPECT_EQ(itemMessages(), c.atSave.value_or(c.atOpen));
+            EXPECT_EQ(TempDir::read(path), original);
+        } else {
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+            EXPECT_EQ(itemMessages(), c.after);
+        }
+    }
 }

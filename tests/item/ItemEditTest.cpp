@@ -1,0 +1,118 @@
+#include "item/ItemEdit.h"
+
+#include "item/ItemBytes.h"
+#include "support/ErrorOf.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using pw::FieldId;
+using pw::fieldSpec;
+
+const std::string kMessages = "{100}{}{Wrench}\r\n{101}{}{Heavy.}\r\n";
+
+// A weapon of 122 bytes with text ID 100.
+std::string weapon() {
+    std::string bytes(122, '\0');
+    bytes[pw::kKindCodeOffset] = 3;
+    pw::writeFieldValue(bytes, fieldSpec(FieldId::TextId), 100);
+    return bytes;
+}
+
+class ItemEditTest : public ::testing::Test {
+  protected:
+    void SetUp() override { msg = dir.write("pro_item.msg", kMessages); }
+    pw::CommitPlaces places() const { return {msg, std::nullopt}; }
+
+    TempDir dir;
+    std::string msg;
+};
+
+TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
+    pw::ItemEdit edit(dir.file("w.pro"), "", weapon());
+    const struct {
+        FieldId field;
+        std::int64_t value;
+        std::string error; // empty: taken
+    } cases[] = {
+        {FieldId::DamageType, 256, "256 is out of range for damage.type (0 to 255)"},
+        {FieldId::ArmorClass, 1, "armorClass is not a field of this weapon item of 122 bytes"},
+        {FieldId::Kind, 0, "kind 0 (armor) does not match the fields of this weapon item"},
+        {FieldId::Kind, 3, ""},
+        // Numbers the lists lack are the mod's business.
+        {FieldId::WeaponLooks, 13, ""},
+        {FieldId::Attack1Mode, 12, ""},
+        {FieldId::GroundArt, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fieldSpec(c.field).name);
+        const std::string before = edit.bytes();
+        const std::string error =
+            errorOf([&] { edit.set(fieldSpec(c.field), c.value); });
+        if (c.error.empty()) {
+            EXPECT_EQ(error, "no error");
+            EXPECT_EQ(edit.get(fieldSpec(c.field)), c.value);
+        } else {
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(edit.bytes(), before);
+        }
+    }
+    EXPECT_EQ(errorOf([&] { edit.setName("a}b"); }),
+              "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there");
+    EXPECT_FALSE(edit.hasTexts());
+}
+
+TEST_F(ItemEditTest, CommitWritesWhatChangedAndNothingElse) {
+    const std::string path = dir.write("w.pro", weapon());
+    auto untouched = pw::ItemEdit::open(path);
+    auto done = untouched.commit(places());
+    EXPECT_FALSE(done.itemWritten);
+    EXPECT_FALSE(done.textsWritten);
+
+    auto renamed = pw::ItemEdit::open(path);
+    renamed.setName("Wrench"); // what the file holds already
+    renamed.setDescription("Heavier.");
+    done = renamed.commit(places());
+    EXPECT_FALSE(done.itemWritten);
+    EXPECT_TRUE(done.textsWritten);
+    EXPECT_EQ(TempDir::read(msg), "{100}{}{Wrench}\r\n{101}{}{Heavier.}\r\n");
+    EXPECT_EQ(done.messages, TempDir::read(msg));
+
+    auto priced = pw::ItemEdit::open(path);
+    priced.set(fieldSpec(FieldId::Price), 7);
+    done = priced.commit(places());
+    EXPECT_TRUE(done.itemWritten);
+    EXPECT_EQ(done.itemFile, path);
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(path), fieldSpec(FieldId::Price)), 7);
+}
+
+// pro_item.msg is written only together with the item: when the item cannot
+// be written it gets every byte back, and the item's error travels on.
+TEST_F(ItemEditTest, AFailedItemWriteLeavesTheNamesAsTheyWere) {
+    const std::string readOnly = dir.write("r.pro", weapon());
+    std::filesystem::permissions(pw::toFsPath(readOnly), std::filesystem::perms::owner_read);
+    const std::string missingFolder = dir.file("nowhere/n.pro");
+    for (const auto& [path, error] : {std::pair{readOnly, std::string("File access denied")},
+                                      {missingFolder, std::string("Invalid filename")}}) {
+        SCOPED_TRACE(path);
+        pw::ItemEdit edit(path, weapon(), weapon());
+        edit.set(fieldSpec(FieldId::Price), 9);
+        edit.setName("Shiny");
+        try {
+            edit.commit(places());
+            ADD_FAILURE() << "the commit went through";
+        } catch (const pw::FileError& e) {
+            EXPECT_EQ(std::string(e.what()), error);
+            EXPECT_EQ(e.path(), path);
+        }
+        EXPECT_EQ(TempDir::read(msg), kMessages);
+    }
+    EXPECT_EQ(TempDir::read(readOnly), weapon());
+    std::filesystem::permissions(pw::toFsPath(readOnly), std::filesystem::perms::owner_all);
+}
+
+} // namespace
