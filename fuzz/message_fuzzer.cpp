@@ -1,10 +1,12 @@
 // Message lookup on arbitrary files and keys: the in-memory scan, the lookup
 // through the file on disk and a reader that takes the file one character at
-// a time, as the lookup is described, must all return the same text.
+// a time, as the lookup is described, must all return the same text. A text
+// written for a key is what the lookup then reads, or the edit is refused.
 #include "FuzzSupport.h"
 
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "text/MessageEdit.h"
 #include "text/MessageFile.h"
 #include "text/MessageIndex.h"
 
@@ -72,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool keyFromFile = in.ConsumeBool();
     const std::size_t groupIndex = in.ConsumeIntegral<std::uint8_t>();
     std::string key = in.ConsumeRandomLengthString(64);
+    std::string newText = in.ConsumeRandomLengthString(64);
     const std::string content = in.ConsumeRemainingBytesAsString();
     if (keyFromFile) {
         auto groups = groupsOf(content);
@@ -95,6 +98,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     "MessageIndex by number differs from the lookup of its decimal text");
     } catch (const pw::Error&) {
         // not a number
+    }
+
+    // Keys are numbers and line breaks follow the file, so the text read back
+    // is compared for a key and a text of one line.
+    if (key.find_first_of("{}") == std::string::npos &&
+        newText.find_first_of("\r\n") == std::string::npos) {
+        const pw::MessageChange change[] = {{key, newText, "name"}};
+        bool refused = false;
+        std::string edited;
+        try {
+            edited = pw::editMessages(content, change);
+        } catch (const pw::Error&) {
+            refused = true;
+        }
+        if (newText.find_first_of("{}") != std::string::npos)
+            fuzz::check(refused, "a text with a brace was written");
+        else if (!refused)
+            fuzz::check(pw::msgTextIn(edited, key) == newText,
+                        "the lookup does not read back the text written");
+        if (!refused && text == newText)
+            fuzz::check(edited == content, "an unchanged text changed the file");
     }
     return 0;
 }

@@ -53,6 +53,17 @@ std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
     return out;
 }
 
+// Whether the last group of `bytes` has no closing brace.
+bool endsInsideAGroup(std::string_view bytes) {
+    std::size_t pos = 0;
+    while (auto group = nextMsgGroup(bytes, pos)) {
+        if (group->content.data() + group->content.size() == bytes.data() + bytes.size())
+            return true;
+        pos = group->end;
+    }
+    return false;
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -76,7 +87,12 @@ void applyChange(std::string& content, const MessageChange& change) {
     if (!key && change.text.empty())
         return; // a lookup reads an empty text already
     if (!key) {
-        // A new line behind the last, where readers still see it.
+        // A new line behind the last, where readers still see it; inside a
+        // text left open it would be read as part of that text.
+        if (endsInsideAGroup(bytes))
+            throw Error("The " + std::string(change.field) +
+                        " is not saved: pro_item.msg ends inside a text, its last \"{\" has no "
+                        "\"}\". Correct it there first");
         const std::size_t end = bytes.size();
         const std::string_view lineBreak = lineBreakNear(content, end);
         std::string line;

@@ -33,7 +33,8 @@ void checkMessageText(std::string_view text, std::string_view field);
 // Throws Error, leaving nothing half done, when a text holds a brace
 // (checkMessageText) or when the group a lookup takes for the key is not the
 // start of an entry {key}{...}{text} on one line (another entry's text, a
-// missing extra group): replacing there would damage other entries.
+// missing extra group): replacing there would damage other entries; and
+// when a new entry would land inside a text the file leaves open.
 std::string editMessages(std::string_view content, std::span<const MessageChange> changes);
 
 } // namespace pw

@@ -109,6 +109,9 @@ TEST(MessageEdit, RefusesWhatItCannotWriteSafely) {
          {{"100", "Knife", "name"}},
          "The name is not saved: the entry {100} on line 2 of pro_item.msg is not of the form "
          "{100}{}{text} on one line. Correct it there first"},
+        {"new entry inside an open text", "{5}{}{A\r\n", {{"100", "Knife", "name"}},
+         "The name is not saved: pro_item.msg ends inside a text, its last \"{\" has no \"}\". "
+         "Correct it there first"},
         {"text on the next line", "{100}{}\r\n{Knife}\r\n", {{"100", "Dagger", "name"}},
          "The name is not saved: the entry {100} on line 1 of pro_item.msg is not of the form "
          "{100}{}{text} on one line. Correct it there first"},
