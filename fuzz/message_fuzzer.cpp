@@ -101,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Keys are numbers and line breaks follow the file, so the text read back
-    // is compared for a key and a text of one line.
-    if (key.find_first_of("{}") == std::string::npos &&
+    // is compared for a key without braces or end-of-file mark and a text of
+    // one line.
+    if (key.find_first_of("{}\x1A") == std::string::npos &&
         newText.find_first_of("\r\n") == std::string::npos) {
         const pw::MessageChange change[] = {{key, newText, "name"}};
         bool refused = false;
@@ -112,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const pw::Error&) {
             refused = true;
         }
-        if (newText.find_first_of("{}") != std::string::npos)
-            fuzz::check(refused, "a text with a brace was written");
+        if (newText.find_first_of("{}\x1A") != std::string::npos)
+            fuzz::check(refused, "a text with a brace or an end-of-file mark was written");
         else if (!refused)
             fuzz::check(pw::msgTextIn(edited, key) == newText,
                         "the lookup does not read back the text written");

@@ -8,8 +8,8 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "item/ItemFields.h"
 #include "item/ItemBytes.h"
+#include "item/ItemFields.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -294,8 +294,8 @@ void writeItem(const std::filesystem::path& folder, int number, const DemoItem& 
     std::snprintf(name, sizeof name, "%08d.pro", number);
 
     const auto block = pw::blockAreaOf(item.kindCode);
-    std::string bytes(static_cast<std::size_t>(pw::kHeaderSize + (block ? pw::blockSize(*block) : 0)),
-                      '\0');
+    std::string bytes(
+        static_cast<std::size_t>(pw::kHeaderSize + (block ? pw::blockSize(*block) : 0)), '\0');
     bytes[pw::kKindCodeOffset] = static_cast<char>(item.kindCode);
     setField(bytes, "itemIDfield", number);
     setField(bytes, "textIDfield", number * 100);

@@ -1,13 +1,13 @@
 #include "cli/ItemJson.h"
 
 #include "common/NumberText.h"
+#include "item/FieldCodec.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
-#include "item/FieldCodec.h"
 #include "item/ItemFields.h"
 #include "item/ItemFile.h"
-#include "text/MessageEdit.h"
 #include "text/Cp1252.h"
+#include "text/MessageEdit.h"
 
 #include <charconv>
 #include <set>
@@ -343,10 +343,10 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
             throw JsonError(valueAt, e.what());
         }
         // Both attack modes share their byte.
-        std::string what = field->coding == FieldCoding::LowNibble ||
-                                   field->coding == FieldCoding::HighNibble
-                               ? "the attack modes"
-                               : "field " + key;
+        std::string what =
+            field->coding == FieldCoding::LowNibble || field->coding == FieldCoding::HighNibble
+                ? "the attack modes"
+                : "field " + key;
         cover(field->offset, field->width(), what, valueAt);
     }
     for (const auto& field : kItemFields)

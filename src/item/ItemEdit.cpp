@@ -77,11 +77,7 @@ bool ItemEdit::itemChanged() const {
 
 Committed ItemEdit::commit(const CommitPlaces& places) const {
     Committed done;
-    // Files read from an archive go to loose copies, which the game reads first.
     done.itemFile = m_path;
-    if (places.archiveSaveFolder && itemChanged())
-        done.itemFile = itemFileToWrite(m_path, *places.archiveSaveFolder);
-
     // The message file as it is now, whatever changed it since the item was read.
     std::string msgFile;
     std::string oldMessages;
@@ -92,7 +88,8 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
                       : places.proItemMsgFile;
         msgFile = resolveFileName(msgFile);
         oldMessages = readTextFile(msgFile);
-        const auto textId = static_cast<std::int32_t>(readFieldValue(m_bytes, fieldSpec(FieldId::TextId)));
+        const auto textId =
+            static_cast<std::int32_t>(readFieldValue(m_bytes, fieldSpec(FieldId::TextId)));
         std::vector<MessageChange> changes;
         if (m_name)
             changes.push_back({itemNameKey(textId), *m_name, "name"});
@@ -101,6 +98,9 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
         newMessages = editMessages(oldMessages, changes);
     }
     const bool textsChange = hasTexts() && newMessages != oldMessages;
+    // Files read from an archive go to loose copies, which the game reads first.
+    if (places.archiveSaveFolder && itemChanged())
+        done.itemFile = itemFileToWrite(m_path, *places.archiveSaveFolder);
 
     if (textsChange) {
         if (places.archiveSaveFolder)

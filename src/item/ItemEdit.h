@@ -21,7 +21,7 @@ struct CommitPlaces {
 
 // What a commit did.
 struct Committed {
-    std::string itemFile;    // where the item went: its own path, or its loose copy
+    std::string itemFile; // where the item went: its own path, or its loose copy
     bool itemWritten = false;
     bool textsWritten = false;
     std::optional<std::string> messages; // pro_item.msg as written, when it was

@@ -72,9 +72,7 @@ struct FieldSpec {
         }
     }
     // The values its bytes can hold.
-    constexpr std::int64_t min() const {
-        return coding == FieldCoding::Int32 ? -2147483648LL : 0;
-    }
+    constexpr std::int64_t min() const { return coding == FieldCoding::Int32 ? -2147483648LL : 0; }
     constexpr std::int64_t max() const {
         switch (coding) {
         case FieldCoding::Int32:
@@ -98,8 +96,8 @@ struct FieldSpec {
 
 inline constexpr FieldSpec kItemFields[] = {
 #define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning)             \
-    {FieldId::id,     name,   control,  Area::area,                                                \
-     offset,          FieldCoding::coding, FieldNaming::naming, category, meaning},
+    {FieldId::id,         name,     control, Area::area, offset, FieldCoding::coding,              \
+     FieldNaming::naming, category, meaning},
 #include "item/ItemFields.def"
 #undef ITEM_FIELD
 };

@@ -78,11 +78,6 @@ std::int32_t ItemImage::int32At(Area which, int fileOffset) const {
     return bytesToInt(b[0], b[1], b[2], b[3]);
 }
 
-std::int32_t ItemImage::low24At(Area which, int fileOffset) const {
-    auto b = area(which).subspan(static_cast<std::size_t>(fileOffset - areaStart(which)), 4);
-    return bytesToInt(0, b[1], b[2], b[3]);
-}
-
 std::uint8_t ItemImage::byteAt(Area which, int fileOffset) const {
     return area(which)[static_cast<std::size_t>(fileOffset - areaStart(which))];
 }

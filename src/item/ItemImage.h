@@ -38,7 +38,6 @@ class ItemImage {
     void setField(FieldId id, std::int64_t value);
 
     std::int32_t int32At(Area area, int fileOffset) const;
-    std::int32_t low24At(Area area, int fileOffset) const; // the 3 bytes after a category byte
     std::uint8_t byteAt(Area area, int fileOffset) const;
 
     // Reads an item file (readItemFile: through an archive, at most 64 KiB)

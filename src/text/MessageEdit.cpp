@@ -73,12 +73,12 @@ bool isBlank(char c) {
     const std::size_t open = openOf(bytes, key);
     std::size_t line = 1;
     for (std::size_t i = 0; i < open; ++i)
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+        if (bytes[i] == '\n' ||
+            (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
             ++line;
     throw Error("The " + std::string(change.field) + " is not saved: the entry {" + change.key +
-                "} on line " + std::to_string(line) +
-                " of pro_item.msg is not of the form {" + change.key +
-                "}{}{text} on one line. Correct it there first");
+                "} on line " + std::to_string(line) + " of pro_item.msg is not of the form {" +
+                change.key + "}{}{text} on one line. Correct it there first");
 }
 
 void applyChange(std::string& content, const MessageChange& change) {
@@ -133,6 +133,10 @@ void checkMessageText(std::string_view text, std::string_view field) {
     if (text.find_first_of("{}") != std::string_view::npos)
         throw Error("The " + std::string(field) +
                     " may not hold \"{\" or \"}\": pro_item.msg would end the text there");
+    // Readers stop at the end-of-file mark: every entry behind it would be lost.
+    if (text.find('\x1A') != std::string_view::npos)
+        throw Error("The " + std::string(field) +
+                    " may not hold the character 26 (Ctrl+Z): pro_item.msg would end there");
 }
 
 std::string editMessages(std::string_view content, std::span<const MessageChange> changes) {

@@ -15,7 +15,8 @@ struct MessageChange {
 };
 
 // Throws Error when `text` holds "{" or "}", which would end or open a group
-// of the message file: the text would be cut at the next read.
+// of the message file (the text would be cut at the next read), or byte 26,
+// the end-of-file mark, behind which readers see nothing.
 void checkMessageText(std::string_view text, std::string_view field);
 
 // The bytes of the message file `content` with each change made in turn, as

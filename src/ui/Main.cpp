@@ -4,8 +4,8 @@
 #include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemEdit.h"
-#include "item/ItemFile.h"
 #include "item/ItemFields.h"
+#include "item/ItemFile.h"
 #include "item/SaveLocation.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
@@ -312,8 +312,7 @@ void TmainWindow::saveButtonClick() {
     // A text goes to pro_item.msg when it was edited or belongs to another
     // text ID now; one left alone keeps what the file holds, even when
     // something else changed it since.
-    const bool otherTextId =
-        staged.field(FieldId::TextId) != m_program.item.field(FieldId::TextId);
+    const bool otherTextId = staged.field(FieldId::TextId) != m_program.item.field(FieldId::TextId);
     if (otherTextId || name != m_program.texts.oldName)
         edit.setName(name);
     if (otherTextId || desc != m_program.texts.oldDesc)

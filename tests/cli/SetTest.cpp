@@ -89,7 +89,9 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
          1,
          "\"%s\": 400000000000 is out of range for price (-2147483648 to 2147483647)\n"},
         {{"looks=256"}, 1, "\"%s\": 256 is out of range for looks (0 to 255)\n"},
-        {{"name=a{b"}, 2, "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},
+        {{"name=a{b"},
+         2,
+         "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},
         {{"effect2.stat=-2"}, 1, ""}, // skipped: a weapon has no statistics; checked below
         {{"kind=0"}, 1, "\"%s\": kind 0 (armor) does not match the fields of this weapon item\n"},
         {{"price=forty"}, 2, "'forty' is not a valid integer value\n"},
@@ -144,8 +146,11 @@ TEST_F(Set, TakesNumbersTheListsLack) {
     Run run = cli({"set", path, "looks=13", "groundArt=3", "inventoryArt=16777215",
                    "attack1.mode=12", "price=2"});
     EXPECT_EQ(run.code, 0) << run.err;
-    for (auto [field, value] : {std::pair{"looks", 13}, {"groundArt", 3},
-                                {"inventoryArt", 16777215}, {"attack1.mode", 12}, {"price", 2}})
+    for (auto [field, value] : {std::pair{"looks", 13},
+                                {"groundArt", 3},
+                                {"inventoryArt", 16777215},
+                                {"attack1.mode", 12},
+                                {"price", 2}})
         EXPECT_EQ(valueOf(path, field), value) << field;
 }
 

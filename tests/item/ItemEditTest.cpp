@@ -51,8 +51,7 @@ TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
     for (const auto& c : cases) {
         SCOPED_TRACE(fieldSpec(c.field).name);
         const std::string before = edit.bytes();
-        const std::string error =
-            errorOf([&] { edit.set(fieldSpec(c.field), c.value); });
+        const std::string error = errorOf([&] { edit.set(fieldSpec(c.field), c.value); });
         if (c.error.empty()) {
             EXPECT_EQ(error, "no error");
             EXPECT_EQ(edit.get(fieldSpec(c.field)), c.value);

@@ -126,15 +126,15 @@ TEST(ItemCodec, FieldsByIdUseTheirOwnBytes) {
         const ItemImage before = image;
         image.setField(f.id, f.max());
         EXPECT_EQ(image.field(f.id), f.max());
-        for (Area area : {Area::Header, Area::Armor, Area::Container, Area::Drug, Area::Weapon,
-                          Area::Ammo}) {
+        for (Area area :
+             {Area::Header, Area::Armor, Area::Container, Area::Drug, Area::Weapon, Area::Ammo}) {
             const int start = area == Area::Header ? 0 : 57;
             auto now = image.area(area);
             auto was = before.area(area);
             for (std::size_t i = 0; i < now.size(); ++i) {
                 const int offset = start + static_cast<int>(i);
-                const bool own = area == f.storedIn() && offset >= f.offset &&
-                                 offset < f.offset + f.width();
+                const bool own =
+                    area == f.storedIn() && offset >= f.offset && offset < f.offset + f.width();
                 if (!own)
                     EXPECT_EQ(now[i], was[i]) << "offset " << offset;
             }

@@ -20,8 +20,8 @@ struct MessageFileCase {
 
 inline const MessageFileCase kMessageFileCases[] = {
     {"description over several lines, edited",
-     "{100}{}{Wrench}\r\n{101}{}{Old line one\r\nold line two}\r\n{102}{}{X}\r\n",
-     std::nullopt, true, "New", "{100}{}{Wrench}\r\n{101}{}{New}\r\n{102}{}{X}\r\n", ""},
+     "{100}{}{Wrench}\r\n{101}{}{Old line one\r\nold line two}\r\n{102}{}{X}\r\n", std::nullopt,
+     true, "New", "{100}{}{Wrench}\r\n{101}{}{New}\r\n{102}{}{X}\r\n", ""},
     {"text after the closing brace", "{100}{}{Wrench} # keep\r\n{101}{}{D}\r\n", std::nullopt,
      false, "Spanner", "{100}{}{Spanner} # keep\r\n{101}{}{D}\r\n", ""},
     {"changed on disk while open", "{100}{}{Wrench}\r\n{101}{}{D}\r\n",
@@ -31,10 +31,10 @@ inline const MessageFileCase kMessageFileCases[] = {
      "{100}{}{Wrench}\n{101}{}{Two\nlines}\n", ""},
     {"CRLF file, new entry", "{5}{}{A}\r\n", std::nullopt, false, "Spanner",
      "{5}{}{A}\r\n{100}{}{Spanner}\r\n", ""},
-    {"file ending in 0x1A", "{100}{}{Wrench}\r\n{101}{}{D}\r\n\x1A", std::nullopt, false,
-     "Spanner", "{100}{}{Spanner}\r\n{101}{}{D}\r\n\x1A", ""},
+    {"file ending in 0x1A", "{100}{}{Wrench}\r\n{101}{}{D}\r\n\x1A", std::nullopt, false, "Spanner",
+     "{100}{}{Spanner}\r\n{101}{}{D}\r\n\x1A", ""},
     {"new entry in front of 0x1A", "{5}{}{A}\r\n\x1A", std::nullopt, true, "Sharp",
      "{5}{}{A}\r\n{101}{}{Sharp}\r\n\x1A", ""},
-    {"brace in a name", "{100}{}{Wrench}\r\n{101}{}{D}\r\n", std::nullopt, false, "Span{ner}",
-     "", "may not hold \"{\" or \"}\""},
+    {"brace in a name", "{100}{}{Wrench}\r\n{101}{}{D}\r\n", std::nullopt, false, "Span{ner}", "",
+     "may not hold \"{\" or \"}\""},
 };

@@ -47,8 +47,7 @@ TEST(MessageEdit, ReplacesWhatTheLookupFindsAndKeepsEveryOtherByte) {
          nameAndDesc("Knife", "a\nb"), "{100}{}{Knife}\r\n{101}{}{a\r\nb}\r\n"},
         {"description over several lines, edited again",
          "{100}{}{Knife}\r\n{101}{}{line one\r\nline two}\r\n{102}{}{X}\r\n",
-         nameAndDesc("Knife", "only one"),
-         "{100}{}{Knife}\r\n{101}{}{only one}\r\n{102}{}{X}\r\n"},
+         nameAndDesc("Knife", "only one"), "{100}{}{Knife}\r\n{101}{}{only one}\r\n{102}{}{X}\r\n"},
         {"new line breaks take the file's", "{100}{}{Knife}\n{101}{}{old}\n",
          nameAndDesc("Knife", "a\r\nb\rc"), "{100}{}{Knife}\n{101}{}{a\nb\nc}\n"},
         {"text after the closing brace stays", "{100}{}{Knife}  # mine\r\n{101}{}{x} \r\n",
@@ -69,10 +68,11 @@ TEST(MessageEdit, ReplacesWhatTheLookupFindsAndKeepsEveryOtherByte) {
         {"end-of-file mark right after a text", "{5}{}{A}\x1A", nameAndDesc("D", "S"),
          "{5}{}{A}\r\n{100}{}{D}\r\n{101}{}{S}\x1A"},
         {"empty file", "", nameAndDesc("D", "S"), "{100}{}{D}\r\n{101}{}{S}"},
-        {"empty name is an entry too", "{100}{}{Knife}\r\n", {{"100", "", "name"}},
+        {"empty name is an entry too",
+         "{100}{}{Knife}\r\n",
+         {{"100", "", "name"}},
          "{100}{}{}\r\n"},
-        {"no entry needed for an empty text", "{5}{}{A}\r\n", nameAndDesc("", ""),
-         "{5}{}{A}\r\n"},
+        {"no entry needed for an empty text", "{5}{}{A}\r\n", nameAndDesc("", ""), "{5}{}{A}\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,24 +95,34 @@ TEST(MessageEdit, RefusesWhatItCannotWriteSafely) {
         std::string error;
     };
     const Case cases[] = {
-        {"opening brace in a name", "{100}{}{Knife}\r\n", {{"100", "Kn{ife", "name"}},
-         "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there"},
-        {"closing brace in a description",
+        {"opening brace in a name",
          "{100}{}{Knife}\r\n",
-         nameAndDesc("Knife", "a}b"),
+         {{"100", "Kn{ife", "name"}},
+         "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there"},
+        {"closing brace in a description", "{100}{}{Knife}\r\n", nameAndDesc("Knife", "a}b"),
          "The description may not hold \"{\" or \"}\": pro_item.msg would end the text there"},
-        {"the key is another entry's text", "{200}{}{100}\r\n{201}{}{Hammer}\r\n",
+        {"end-of-file mark in a name",
+         "{100}{}{Knife}\r\n",
+         {{"100", "a\x1A", "name"}},
+         "The name may not hold the character 26 (Ctrl+Z): pro_item.msg would end there"},
+        {"the key is another entry's text",
+         "{200}{}{100}\r\n{201}{}{Hammer}\r\n",
          {{"100", "Knife", "name"}},
          "The name is not saved: the entry {100} on line 1 of pro_item.msg is not of the form "
          "{100}{}{text} on one line. Correct it there first"},
-        {"missing extra group", "{1}{}{A}\n{100}{Knife}\n{101}{}{Hammer}\n",
+        {"missing extra group",
+         "{1}{}{A}\n{100}{Knife}\n{101}{}{Hammer}\n",
          {{"100", "Knife", "name"}},
          "The name is not saved: the entry {100} on line 2 of pro_item.msg is not of the form "
          "{100}{}{text} on one line. Correct it there first"},
-        {"new entry inside an open text", "{5}{}{A\r\n", {{"100", "Knife", "name"}},
+        {"new entry inside an open text",
+         "{5}{}{A\r\n",
+         {{"100", "Knife", "name"}},
          "The name is not saved: pro_item.msg ends inside a text, its last \"{\" has no \"}\". "
          "Correct it there first"},
-        {"text on the next line", "{100}{}\r\n{Knife}\r\n", {{"100", "Dagger", "name"}},
+        {"text on the next line",
+         "{100}{}\r\n{Knife}\r\n",
+         {{"100", "Dagger", "name"}},
          "The name is not saved: the entry {100} on line 1 of pro_item.msg is not of the form "
          "{100}{}{text} on one line. Correct it there first"},
     };
