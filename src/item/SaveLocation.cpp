@@ -1,5 +1,6 @@
 #include "item/SaveLocation.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "text/TextFile.h"
@@ -53,17 +54,6 @@ std::vector<std::string> innerParts(std::string_view inner) {
     return parts;
 }
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The last part of a file system path, and the path without it (and without
 // the separators before it).
 std::string_view lastPart(std::string_view path, std::string_view& rest) {
@@ -96,7 +86,7 @@ std::string dataFolder(const ArchivePath& file, const std::string& saveFolder) {
         std::string_view items = lastPart(saveFolder, rest);
         std::string_view base;
         std::string_view proto = lastPart(rest, base);
-        if (equalsIgnoringAsciiCase(items, "items") && equalsIgnoringAsciiCase(proto, "proto"))
+        if (equalIgnoringAsciiCase(items, "items") && equalIgnoringAsciiCase(proto, "proto"))
             return std::string(base);
     }
     return joined(folderOf(file.archive), "data");
