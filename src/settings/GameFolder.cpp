@@ -4,7 +4,6 @@
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
-#include "item/ItemListing.h"
 
 #include <algorithm>
 #include <filesystem>
