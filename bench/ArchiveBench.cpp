@@ -4,10 +4,10 @@
 #include "BenchData.h"
 #include "Targets.h"
 
+#include "common/ArchiveWriter.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/ItemListing.h"
-#include "support/ArchiveBuilder.h"
 
 #include <filesystem>
 
@@ -23,13 +23,13 @@ struct PackedData {
 const PackedData& packedData() {
     static const PackedData packed = [] {
         const auto& data = benchData();
-        archive_test::ArchiveBuilder builder;
+        ArchiveWriter archive;
         for (const auto& name : itemFileNames(data.items))
-            builder.compressed("PROTO\\ITEMS\\" + name, readFile(joinPath(data.items, name)));
-        builder.compressed("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG", readFile(data.msgFile));
+            archive.compressed("PROTO\\ITEMS\\" + name, readFile(joinPath(data.items, name)));
+        archive.compressed("TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG", readFile(data.msgFile));
         PackedData p;
         p.archive = data.root + "/master.dat";
-        writeFileSafely(p.archive, builder.bytes());
+        writeFileSafely(p.archive, archive.bytes());
         p.items = p.archive + "/proto/items";
         p.msgFile = p.archive + "/text/english/game/pro_item.msg";
         return p;

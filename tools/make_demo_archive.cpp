@@ -5,66 +5,15 @@
 // Usage: make_demo_archive GAME ITEMS FILES
 //   ITEMS: the folder make_demo_items wrote; FILES: demo/files.
 
+#include "common/ArchiveWriter.h"
 #include "common/FileIo.h"
 #include "item/ItemListing.h"
 
-#include <zlib.h>
-
-#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <stdexcept>
 #include <string>
-#include <vector>
-
-namespace {
-
-struct Packed {
-    std::string name; // inside the archive, with backslashes
-    std::string data;
-};
-
-void putU32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-std::string deflated(const std::string& data) {
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    std::string out(length, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib could not compress " + std::to_string(data.size()) +
-                                 " bytes");
-    out.resize(length);
-    return out;
-}
-
-// The files' data back to back, the directory, its size and the archive's length.
-std::string archiveOf(const std::vector<Packed>& files) {
-    std::string data, tree;
-    putU32(tree, static_cast<std::uint32_t>(files.size()));
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const Packed& file = files[i];
-        // Every third file is stored, as archives mix both.
-        const bool compress = i % 3 != 2;
-        const std::string bytes = compress ? deflated(file.data) : file.data;
-        putU32(tree, static_cast<std::uint32_t>(file.name.size()));
-        tree += file.name;
-        tree += static_cast<char>(compress ? 1 : 0);
-        putU32(tree, static_cast<std::uint32_t>(file.data.size()));
-        putU32(tree, static_cast<std::uint32_t>(bytes.size()));
-        putU32(tree, static_cast<std::uint32_t>(data.size()));
-        data += bytes;
-    }
-    std::string out = data + tree;
-    putU32(out, static_cast<std::uint32_t>(tree.size()));
-    putU32(out, static_cast<std::uint32_t>(out.size() + 4));
-    return out;
-}
-
-} // namespace
+#include <utility>
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -73,9 +22,17 @@ int main(int argc, char** argv) {
     }
     try {
         const std::string game = argv[1], items = argv[2], files = argv[3];
-        std::vector<Packed> packed;
+        pw::ArchiveWriter archive;
+        std::size_t count = 0;
+        // Every third file is stored, as archives mix both.
+        auto pack = [&](const std::string& name, const std::string& data) {
+            if (count++ % 3 == 2)
+                archive.stored(name, data);
+            else
+                archive.compressed(name, data);
+        };
         for (const auto& name : pw::itemFileNames(items))
-            packed.push_back({"proto\\items\\" + name, pw::readFile(pw::joinPath(items, name))});
+            pack("proto\\items\\" + name, pw::readFile(pw::joinPath(items, name)));
         const std::pair<const char*, const char*> texts[] = {
             {"pro_item.msg", "TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG"},
             {"pro_crit.msg", "text\\english\\game\\pro_crit.msg"},
@@ -87,9 +44,9 @@ int main(int argc, char** argv) {
             {"critters.lst", "art\\critters\\critters.lst"},
         };
         for (const auto& [file, inside] : texts)
-            packed.push_back({inside, pw::readFile(pw::joinPath(files, file))});
+            pack(inside, pw::readFile(pw::joinPath(files, file)));
         std::filesystem::create_directories(pw::toFsPath(game));
-        pw::writeFileSafely(pw::joinPath(game, "master.dat"), archiveOf(packed));
+        pw::writeFileSafely(pw::joinPath(game, "master.dat"), archive.bytes());
     } catch (const std::exception& e) {
         std::cerr << "make_demo_archive: " << e.what() << "\n";
         return 1;

@@ -1,5 +1,7 @@
 #include "common/Archive.h"
 
+#include "common/AsciiText.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,10 +21,6 @@ std::uint32_t u32At(std::string_view bytes, std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
     };
     return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
-}
-
-char foldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool isSeparator(char c) {
@@ -58,8 +56,7 @@ std::string foldedJoin(const std::vector<std::string_view>& parts, std::size_t c
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             key += '/';
-        for (char c : parts[i])
-            key += foldAscii(c);
+        key += lowerAscii(parts[i]);
     }
     return key;
 }

@@ -1,5 +1,6 @@
 #include "common/ArchiveExtract.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
@@ -22,9 +23,7 @@ constexpr const char* kUnsafeInName = "\\/";
 enum class Token { Literal, One, Star, AnyFolders, AnyFoldersThenSeparator };
 
 char normalized(char c) {
-    if (c == '\\')
-        return '/';
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return c == '\\' ? '/' : lowerAscii(c);
 }
 
 } // namespace

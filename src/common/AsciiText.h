@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pw {
@@ -13,6 +14,9 @@ namespace pw {
 
 // 'A'-'Z' as 'a'-'z'; every other byte as it is.
 char lowerAscii(char c);
+// A copy of `text` with 'A'-'Z' as 'a'-'z': a key that matches names ignoring
+// ASCII case.
+std::string lowerAscii(std::string_view text);
 
 // Equal lengths and equal bytes once A-Z are read as a-z.
 bool equalIgnoringAsciiCase(std::string_view a, std::string_view b);

@@ -32,6 +32,10 @@ bool writeFaultAt(WriteStep step, int& err) {
     return true;
 }
 
+std::string joinPath(const std::string& directory, const std::string& name) {
+    return directory + kPathSeparator + name;
+}
+
 std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
     if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1))) {
         if (onBlock && !archived->empty())

@@ -18,6 +18,9 @@ inline constexpr const char* kPathSeparator = "\\";
 inline constexpr const char* kPathSeparator = "/";
 #endif
 
+// `directory` + the platform's separator + `name`, by plain concatenation.
+std::string joinPath(const std::string& directory, const std::string& name);
+
 // Paths are UTF-8 bytes on every platform. These give the standard library's
 // path for one and back: on Windows through UTF-16, elsewhere the bytes as they
 // are, so that a name that is not valid UTF-8 still names its file.

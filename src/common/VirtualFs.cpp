@@ -1,5 +1,6 @@
 #include "common/VirtualFs.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/FileIoPlatform.h"
@@ -23,20 +24,6 @@ bool isPathSeparator(char c) {
 }
 #endif
 
-bool endsWithDat(std::string_view name) {
-    static constexpr std::string_view kSuffix = ".dat";
-    if (name.size() < kSuffix.size())
-        return false;
-    for (std::size_t i = 0; i < kSuffix.size(); ++i) {
-        char c = name[name.size() - kSuffix.size() + i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != kSuffix[i])
-            return false;
-    }
-    return true;
-}
-
 struct Located {
     ArchivePath where;
     fileio::FileStamp stamp;
@@ -47,7 +34,7 @@ std::optional<Located> locate(const std::string& path) {
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (!isPathSeparator(path[i]))
             continue;
-        if (endsWithDat(std::string_view(path).substr(start, i - start))) {
+        if (endsWithIgnoringAsciiCase(std::string_view(path).substr(start, i - start), ".dat")) {
             std::string archive = path.substr(0, i);
             if (auto stamp = fileio::regularFileStamp(archive))
                 return Located{{std::move(archive), path.substr(i + 1)}, *stamp};

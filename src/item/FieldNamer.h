@@ -1,7 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
-#include "settings/SettingsStore.h"
+#include "text/TextFilePaths.h"
 
 #include <cstdint>
 #include <map>

@@ -9,6 +9,7 @@
 #include "text/MessageEdit.h"
 #include "text/NameKeys.h"
 #include "text/TextFile.h"
+#include "text/TextSaveLocation.h"
 
 #include <vector>
 

@@ -42,10 +42,6 @@ bool matchesItemPattern(const std::string& name) {
     return endsWithIgnoringAsciiCase(name, ".pro");
 }
 
-std::string joinPath(const std::string& directory, const std::string& name) {
-    return directory + kPathSeparator + name;
-}
-
 std::vector<std::string> itemFileNames(const std::string& directory) {
     std::vector<std::string> names;
     forEachItemFile(directory, [&](std::string&& name) { names.push_back(std::move(name)); });

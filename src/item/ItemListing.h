@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileIo.h" // joinPath, for the names the listing gives
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,9 +24,6 @@ constexpr std::size_t kTextIdOffset = 4;
 // Whether a directory entry's name matches "*.pro" ignoring ASCII case, as the
 // open window's pattern does on Windows: "00000001.PRO" and ".pro" match.
 bool matchesItemPattern(const std::string& name);
-
-// `directory` + the platform's separator + `name`, by plain concatenation.
-std::string joinPath(const std::string& directory, const std::string& name);
 
 // The names of the entries of `directory` that match "*.pro" (files, folders,
 // hidden files: every kind of entry), in the order the file system returns

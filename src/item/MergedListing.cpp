@@ -1,5 +1,6 @@
 #include "item/MergedListing.h"
 
+#include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "item/ItemImage.h"
 
@@ -7,28 +8,17 @@
 #include <utility>
 
 namespace pw {
-namespace {
-
-std::string foldedAscii(std::string name) {
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return name;
-}
-
-} // namespace
-
 std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
                                             const std::string& archivedDirectory) {
     std::vector<MergedItemFile> files;
     std::unordered_set<std::string> loose;
     for (auto& name : itemFileNames(looseDirectory)) {
-        loose.insert(foldedAscii(name));
+        loose.insert(lowerAscii(name));
         std::string path = joinPath(looseDirectory, name);
         files.push_back({std::move(name), std::move(path), false});
     }
     for (auto& name : itemFileNames(archivedDirectory)) {
-        if (loose.count(foldedAscii(name)))
+        if (loose.count(lowerAscii(name)))
             continue; // the loose copy wins, as in the game
         std::string path = joinPath(archivedDirectory, name);
         files.push_back({std::move(name), std::move(path), true});

@@ -2,110 +2,11 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "text/TextFile.h"
-
-#include <filesystem>
-#include <string_view>
-#include <system_error>
-#include <vector>
 
 namespace pw {
-namespace {
-
-#ifdef _WIN32
-constexpr std::string_view kSeparators = "\\/";
-#else
-constexpr std::string_view kSeparators = "/";
-#endif
-
-// The folder part of a file system path; empty when it has none.
-std::string folderOf(const std::string& path) {
-    auto slash = path.find_last_of(kSeparators);
-    if (slash == std::string::npos)
-        return {};
-    return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-    if (folder.empty())
-        return name;
-    if (kSeparators.find(folder.back()) != std::string_view::npos)
-        return folder + name;
-    return folder + kPathSeparator + name;
-}
-
-// The parts of a path inside an archive, where "/" and "\" both separate.
-std::vector<std::string> innerParts(std::string_view inner) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= inner.size(); ++i) {
-        if (i == inner.size() || inner[i] == '/' || inner[i] == '\\') {
-            std::string_view part = inner.substr(start, i - start);
-            if (part == "..") {
-                if (!parts.empty())
-                    parts.pop_back();
-            } else if (!part.empty() && part != ".") {
-                parts.emplace_back(part);
-            }
-            start = i + 1;
-        }
-    }
-    return parts;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// The last part of a file system path, and the path without it (and without
-// the separators before it).
-std::string_view lastPart(std::string_view path, std::string_view& rest) {
-    while (!path.empty() && kSeparators.find(path.back()) != std::string_view::npos)
-        path.remove_suffix(1);
-    auto slash = path.find_last_of(kSeparators);
-    std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    rest = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
-    while (rest.size() > 1 && kSeparators.find(rest.back()) != std::string_view::npos)
-        rest.remove_suffix(1);
-    return part;
-}
-
-// Creates the folders a file is written into; none inside an archive, where
-// the write itself is refused with its own message.
-void createFoldersOf(const std::string& file) {
-    std::string folder = folderOf(file);
-    if (folder.empty() || findArchive(file))
-        return;
-    std::error_code ec;
-    std::filesystem::create_directories(toFsPath(folder), ec);
-    if (ec)
-        throw FileError(ioErrorText(ec, folder), folder);
-}
-
-// The mod's data folder for archived text files; see looseTextFolder.
-std::string dataFolder(const ArchivePath& file, const std::string& saveFolder) {
-    if (!saveFolder.empty()) {
-        std::string_view rest;
-        std::string_view items = lastPart(saveFolder, rest);
-        std::string_view base;
-        std::string_view proto = lastPart(rest, base);
-        if (equalsIgnoringAsciiCase(items, "items") && equalsIgnoringAsciiCase(proto, "proto"))
-            return std::string(base);
-    }
-    return joined(folderOf(file.archive), "data");
-}
-
-} // namespace
 
 std::string defaultArchivedItemsFolder(const std::string& archive) {
-    return joined(joined(joined(folderOf(archive), "data"), "proto"), "items");
+    return dataFolderBeside(archive) + kPathSeparator + "proto" + kPathSeparator + "items";
 }
 
 std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& saveFolder) {
@@ -113,9 +14,7 @@ std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& 
 }
 
 std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder) {
-    auto parts = innerParts(item.inner);
-    return joined(archivedItemsSaveFolder(item, saveFolder),
-                  parts.empty() ? std::string() : parts.back());
+    return looseFileIn(archivedItemsSaveFolder(item, saveFolder), item);
 }
 
 std::string itemFileToWrite(const std::string& itemFile, const std::string& saveFolder) {
@@ -131,52 +30,6 @@ std::string itemFileToWrite(const std::string& itemFile, const std::string& save
                         existing);
     createFoldersOf(loose);
     return loose;
-}
-
-std::string looseTextFolder(const ArchivePath& textFile, const std::string& saveFolder) {
-    std::string folder = dataFolder(textFile, saveFolder);
-    auto parts = innerParts(textFile.inner);
-    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-        folder = joined(folder, parts[i]);
-    return folder;
-}
-
-std::string looseTextFile(const ArchivePath& textFile, const std::string& saveFolder) {
-    auto parts = innerParts(textFile.inner);
-    return joined(looseTextFolder(textFile, saveFolder),
-                  parts.empty() ? std::string() : parts.back());
-}
-
-bool copyOutOfArchive(const std::string& archivedFile, const std::string& looseFile) {
-    if (pathKind(resolveFileName(looseFile)) != PathKind::None)
-        return false;
-    const std::string bytes = readTextFile(resolveFileName(archivedFile));
-    try {
-        createFoldersOf(looseFile);
-        writeFileSafely(looseFile, bytes);
-    } catch (const Error& e) {
-        throw Error("Cannot write file \"" + looseFile + "\". " + e.what());
-    }
-    return true;
-}
-
-std::string textFileToRead(const std::string& file, const std::string& saveFolder) {
-    auto archived = findArchive(file);
-    return archived ? preferLoose(looseTextFile(*archived, saveFolder), file) : file;
-}
-
-std::string textFileToWrite(const std::string& file, const std::string& saveFolder) {
-    auto archived = findArchive(file);
-    if (!archived)
-        return file;
-    std::string loose = looseTextFile(*archived, saveFolder);
-    copyOutOfArchive(file, loose);
-    return resolveFileName(loose);
-}
-
-std::string preferLoose(const std::string& loosePath, const std::string& archivedPath) {
-    std::string resolved = resolveFileName(loosePath);
-    return pathKind(resolved) == PathKind::File ? resolved : archivedPath;
 }
 
 } // namespace pw

@@ -4,7 +4,6 @@
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
-#include "item/ItemListing.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -66,8 +65,7 @@ std::vector<std::string> archivesIn(const std::string& folder) {
          it.increment(ec)) {
         const std::string entry = fromFsPath(it->path().filename());
         std::error_code kindError;
-        if (entry.size() < 4 || !equalIgnoringAsciiCase(entry.substr(entry.size() - 4), ".dat") ||
-            !it->is_regular_file(kindError))
+        if (!endsWithIgnoringAsciiCase(entry, ".dat") || !it->is_regular_file(kindError))
             continue;
         try {
             openArchive(joinPath(folder, entry));

@@ -2,7 +2,6 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "item/SaveLocation.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,23 +13,16 @@ namespace {
 
 struct RowInfo {
     const char* valueName;
-    const char* fileName; // empty for the two rows without a derived path
-    std::string TextFilePaths::*path;
+    const TextFileName* file; // null for the two rows without a derived path
 };
 
-// Table order. The file names keep their mixed case; the readers match them
-// on disk ignoring case.
+// In the order of SettingRow.
 const RowInfo kRows[] = {
-    {"Only List FileNames", "", nullptr},
-    {"Default Open Directory", "", nullptr},
-    {"pro_item.msg Directory", "pro_item.msg", &TextFilePaths::proItemMsgFile},
-    {"pro_Crit.msg Directory", "pro_Crit.msg", &TextFilePaths::proCritMsgFile},
-    {"pro_Misc.msg Directory", "pro_Misc.msg", &TextFilePaths::proMiscMsgFile},
-    {"items.lst Directory", "items.lst", &TextFilePaths::itemsLstFile},
-    {"proto.msg Directory", "proto.msg", &TextFilePaths::protoMsgFile},
-    {"stat.msg Directory", "stat.msg", &TextFilePaths::statMsgFile},
-    {"inven.lst Directory", "inven.lst", &TextFilePaths::invenLstFile},
-    {"critters.lst Directory", "critters.lst", &TextFilePaths::critLstFile},
+    {"Only List FileNames", nullptr},           {"Default Open Directory", nullptr},
+    {"pro_item.msg Directory", &kTextFiles[0]}, {"pro_Crit.msg Directory", &kTextFiles[1]},
+    {"pro_Misc.msg Directory", &kTextFiles[2]}, {"items.lst Directory", &kTextFiles[3]},
+    {"proto.msg Directory", &kTextFiles[4]},    {"stat.msg Directory", &kTextFiles[5]},
+    {"inven.lst Directory", &kTextFiles[6]},    {"critters.lst Directory", &kTextFiles[7]},
 };
 
 const RowInfo& info(SettingRow row) {
@@ -40,7 +32,7 @@ const RowInfo& info(SettingRow row) {
 // Plain concatenation: a directory ending in a separator gives a doubled one,
 // an empty one a path from the root; both are used as they stand.
 void derivePath(SettingRow row, const std::string& directory, TextFilePaths& paths) {
-    paths.*info(row).path = directory + kPathSeparator + info(row).fileName;
+    paths.*info(row).file->path = joinPath(directory, info(row).file->fileName);
 }
 
 constexpr SettingRow kTextFileRows[] = {
@@ -52,7 +44,7 @@ constexpr SettingRow kTextFileRows[] = {
 } // namespace
 
 std::string settingFileName(SettingRow row) {
-    return info(row).fileName;
+    return info(row).file ? info(row).file->fileName : "";
 }
 
 std::string registryValueName(SettingRow row) {
@@ -158,13 +150,6 @@ std::string readArchiveSaveFolder(Registry& registry) {
 void writeArchiveSaveFolder(Registry& registry, const std::string& folder) {
     OpenRegistryKey key(registry);
     registry.writeString(archiveSaveFolderValueName(), folder);
-}
-
-void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder) {
-    for (SettingRow row : kTextFileRows) {
-        std::string& path = paths.*info(row).path;
-        path = textFileToRead(path, saveFolder);
-    }
 }
 
 } // namespace pw

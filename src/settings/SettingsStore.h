@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/Registry.h"
+#include "text/TextFilePaths.h"
 
 #include <functional>
 #include <string>
@@ -19,13 +20,6 @@ enum class SettingRow {
     StatMsgDir,
     InvenLstDir,
     CritLstDir
-};
-
-// The full paths of the eight text files, derived from their directories.
-// Empty until the settings have been read.
-struct TextFilePaths {
-    std::string proItemMsgFile, proCritMsgFile, proMiscMsgFile, protoMsgFile, statMsgFile,
-        itemsLstFile, invenLstFile, critLstFile;
 };
 
 // The controls that hold the live values of the settings; the store keeps no
@@ -78,15 +72,10 @@ void writeOpenDirectory(Registry& registry, const std::string& directory);
 
 // The setting "Save folder for archived items", kept beside the ten under its
 // own value name; a missing value reads as empty, which means the default
-// beside each archive (SaveLocation.h). A value of the wrong type throws
+// beside each archive (item/SaveLocation.h). A value of the wrong type throws
 // Error("Invalid data type for '<name>'").
 std::string archiveSaveFolderValueName();
 std::string readArchiveSaveFolder(Registry& registry);
 void writeArchiveSaveFolder(Registry& registry, const std::string& folder);
-
-// Points every path of `paths` that lies inside a data archive at its loose
-// copy below the mod's folders when that copy exists, as the game reads them
-// (textFileToRead of SaveLocation.h); other paths stay as they are.
-void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder);
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #include "ui/Codepage.h"
 
 #include "common/Error.h"
+#include "common/Unicode.h"
 #include "text/Cp1252.h"
 
 namespace pw::ui {
@@ -34,39 +35,19 @@ std::string fromUi(const QString& text, const QString& fieldLabel) {
 // so that every listed name opens. Valid UTF-8 never decodes to a lone
 // surrogate, so the mapping is lossless both ways.
 QString pathToUi(const std::string& path) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(path.size()));
-    const auto* p = reinterpret_cast<const unsigned char*>(path.data());
-    const std::size_t n = path.size();
-    for (std::size_t i = 0; i < n;) {
-        unsigned char b = p[i];
-        if (b < 0x80) {
-            text += QChar(char16_t{b});
-            ++i;
-            continue;
-        }
-        // The length of the sequence and the least code point it may hold.
-        std::size_t len = b >= 0xC2 && b <= 0xDF   ? 2
-                          : b >= 0xE0 && b <= 0xEF ? 3
-                          : b >= 0xF0 && b <= 0xF4 ? 4
-                                                   : 0;
-        char32_t c = len == 2 ? b & 0x1F : len == 3 ? b & 0x0F : b & 0x07;
-        bool valid = len != 0 && i + len <= n;
-        for (std::size_t k = 1; valid && k < len; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (p[i + k] & 0x3F);
-        }
-        const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        valid = valid && c >= least[len] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-        if (!valid) {
-            text += QChar(char16_t(0xDC00 + b));
-            ++i;
-            continue;
-        }
-        text += QString::fromUcs4(&c, 1);
-        i += len;
+    std::u16string text;
+    text.reserve(path.size());
+    for (std::size_t i = 0; i < path.size();) {
+        long c = nextUtf8(path, i);
+        if (c < 0)
+            text += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(path[i++]));
+        else
+            appendUtf16(text, static_cast<char32_t>(c));
     }
-    return text;
+    // Copied unit for unit: QString's UTF-16 and UTF-32 decoders would take a
+    // U+FEFF in the name for a byte order mark and drop it.
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 std::string pathFromUi(const QString& path) {
@@ -83,21 +64,7 @@ std::string pathFromUi(const QString& path) {
         char32_t c = pairs ? QChar::surrogateToUcs4(u, path[++i].unicode()) : u;
         if (!pairs && QChar::isSurrogate(u))
             c = 0xFFFD; // a lone surrogate that no byte gave
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        appendUtf8(bytes, c);
     }
     return bytes;
 }

@@ -1,4 +1,5 @@
 #include "common/Archive.h"
+#include "common/ArchiveWriter.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "support/ArchiveBuilder.h"
@@ -116,7 +117,7 @@ TEST(Archive, DataFlaggedAsCompressedThatIsStoredIsReadAsStored) {
     std::string equal;
     for (std::size_t run = 0; run < 400 && equal.empty(); ++run) {
         std::string candidate = noise(100, 9) + std::string(run, 'a');
-        if (archive_test::deflated(candidate).size() == candidate.size())
+        if (pw::zlibCompressed(candidate).size() == candidate.size())
             equal = candidate;
     }
     ASSERT_FALSE(equal.empty());
@@ -128,7 +129,7 @@ TEST(Archive, DataFlaggedAsCompressedThatIsStoredIsReadAsStored) {
 
     // When such data inflate to another size, the sizes that agree make it stored.
     const std::string text(300, 'x');
-    std::string packed = archive_test::deflated(text);
+    std::string packed = pw::zlibCompressed(text);
     ArchiveBuilder same;
     same.compressed("same.txt", text);
     same.layout().entries[0].size = static_cast<std::uint32_t>(packed.size());
@@ -199,7 +200,7 @@ const HostileCase kHostile[] = {
     {"packed size beyond the file",
      [] {
          return withEntry([](archive_test::RawEntry& e) {
-             e.flag = 1;
+             e.compressed = true;
              e.packedSize = 0xFFFFFFF0;
          });
      },
@@ -213,7 +214,7 @@ const HostileCase kHostile[] = {
     {"size no zlib data can reach",
      [] {
          return withEntry([](archive_test::RawEntry& e) {
-             e.flag = 1;
+             e.compressed = true;
              e.size = 0xFFFFFFFF;
          });
      },
@@ -238,7 +239,7 @@ const HostileCase kHostile[] = {
     {"flagged but neither zlib nor of its size",
      [] {
          return withEntry([](archive_test::RawEntry& e) {
-             e.flag = 1;
+             e.compressed = true;
              e.size = 12;
          });
      },
@@ -254,7 +255,7 @@ const HostileCase kHostile[] = {
     {"damaged zlib data",
      [] {
          return withEntry([](archive_test::RawEntry& e) {
-                    e.flag = 1;
+                    e.compressed = true;
                     e.size = 20;
                 })
              .replace(0, 6, std::string("\x78\x9c\xff\xff\xff\xff", 6));
@@ -263,7 +264,7 @@ const HostileCase kHostile[] = {
     {"zlib data cut short",
      [] {
          std::string content = noise(50, 11);
-         std::string packed = archive_test::deflated(content);
+         std::string packed = pw::zlibCompressed(content);
          return compressedWith(content, [&](Layout& l) {
              l.data.resize(packed.size() / 2);
              l.entries[0].packedSize = static_cast<std::uint32_t>(l.data.size());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace std::string_literals;
 
@@ -20,6 +21,20 @@ TEST(AsciiText, IgnoresTheCaseOfAsciiLettersOnly) {
     EXPECT_TRUE(pw::endsWithIgnoringAsciiCase(".Pro", ".pro"));
     EXPECT_FALSE(pw::endsWithIgnoringAsciiCase("pro", ".pro"));
     EXPECT_FALSE(pw::endsWithIgnoringAsciiCase("knife.pro ", ".pro"));
+}
+
+TEST(AsciiText, LowersAsciiLettersOfACopyOnly) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"PROTO\\Items\\00000001.PRO", "proto\\items\\00000001.pro"},
+        {"AZaz@[`{", "azaz@[`{"},               // the letters' neighbours stay
+        {"M\xC4LL\xC3\x84", "m\xC4ll\xC3\x84"}, // Ä of the code page and of UTF-8 stay
+        {"A\0B"s, "a\0b"s},                     // a zero byte does not end it
+        {"", ""},
+    };
+    for (const auto& [text, lowered] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(pw::lowerAscii(text), lowered);
+    }
 }
 
 TEST(AsciiText, ReadsHexDigits) {

@@ -1,11 +1,10 @@
 #pragma once
 
-// Builds data archives in the sequel's format for tests, benchmarks and fuzz
-// seeds: the files' data back to back from offset 0, then the directory, then
-// the directory's size and the archive's length. Every field of the layout
-// can be changed before the bytes are made, to build hostile archives.
+// Builds data archives for tests with the core's ArchiveWriter. Every field of
+// the layout can then be changed before the bytes are made, to build hostile
+// archives: the changes are written over the writer's true bytes.
 
-#include <zlib.h>
+#include "common/ArchiveWriter.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,30 +15,14 @@
 
 namespace archive_test {
 
-inline std::string deflated(std::string_view data, int level = Z_BEST_COMPRESSION) {
-    uLongf length = compressBound(static_cast<uLong>(data.size()));
-    std::string out(length, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length,
-                  reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                  level) != Z_OK)
-        throw std::runtime_error("compress2 failed");
-    out.resize(length);
-    return out;
-}
-
-inline void putU32(std::string& out, std::uint32_t value) {
+inline void putU32At(std::string& out, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        out[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // One directory entry as the archive holds it.
-struct RawEntry {
-    std::string name;
+struct RawEntry : pw::ArchiveRecord {
     std::optional<std::uint32_t> nameLength; // when it lies about the name
-    std::uint8_t flag = 0;                   // 1: zlib
-    std::uint32_t size = 0;
-    std::uint32_t packedSize = 0;
-    std::uint32_t offset = 0;
 };
 
 struct Layout {
@@ -51,20 +34,26 @@ struct Layout {
     std::string treeTail;                  // bytes after the last entry
 
     std::string bytes() const {
-        std::string tree;
-        putU32(tree, count.value_or(static_cast<std::uint32_t>(entries.size())));
+        std::string out =
+            pw::archiveBytes(data, std::vector<pw::ArchiveRecord>(entries.begin(), entries.end()));
+        std::size_t at = data.size();
+        if (count)
+            putU32At(out, at, *count);
+        at += 4;
         for (const auto& e : entries) {
-            putU32(tree, e.nameLength.value_or(static_cast<std::uint32_t>(e.name.size())));
-            tree += e.name;
-            tree += static_cast<char>(e.flag);
-            putU32(tree, e.size);
-            putU32(tree, e.packedSize);
-            putU32(tree, e.offset);
+            if (e.nameLength)
+                putU32At(out, at, *e.nameLength);
+            at += 4 + e.name.size() + 13;
         }
-        tree += treeTail;
-        std::string out = data + tree;
-        putU32(out, treeSize.value_or(static_cast<std::uint32_t>(tree.size())));
-        putU32(out, length.value_or(static_cast<std::uint32_t>(out.size() + 4)));
+        if (!treeTail.empty()) {
+            out.insert(at, treeTail);
+            putU32At(out, out.size() - 8, static_cast<std::uint32_t>(out.size() - 8 - data.size()));
+            putU32At(out, out.size() - 4, static_cast<std::uint32_t>(out.size()));
+        }
+        if (treeSize)
+            putU32At(out, out.size() - 8, *treeSize);
+        if (length)
+            putU32At(out, out.size() - 4, *length);
         return out;
     }
 };
@@ -73,35 +62,41 @@ class ArchiveBuilder {
   public:
     // Data as it is, flagged as stored.
     ArchiveBuilder& stored(const std::string& name, std::string_view content) {
-        return add(name, 0, static_cast<std::uint32_t>(content.size()), content);
+        writer().stored(name, content);
+        return *this;
     }
     // zlib data, flagged as compressed.
     ArchiveBuilder& compressed(const std::string& name, std::string_view content) {
-        return add(name, 1, static_cast<std::uint32_t>(content.size()), deflated(content));
+        writer().compressed(name, content);
+        return *this;
     }
     // Data as it is, although the flag says zlib (as real archives have).
     ArchiveBuilder& flaggedButStored(const std::string& name, std::string_view content) {
-        return add(name, 1, static_cast<std::uint32_t>(content.size()), content);
-    }
-
-    Layout& layout() { return m_layout; }
-    std::string bytes() const { return m_layout.bytes(); }
-
-  private:
-    ArchiveBuilder& add(const std::string& name, std::uint8_t flag, std::uint32_t size,
-                        std::string_view packed) {
-        RawEntry e{name,
-                   std::nullopt,
-                   flag,
-                   size,
-                   static_cast<std::uint32_t>(packed.size()),
-                   static_cast<std::uint32_t>(m_layout.data.size())};
-        m_layout.data += packed;
-        m_layout.entries.push_back(e);
+        writer().packed(name, content, true, static_cast<std::uint32_t>(content.size()));
         return *this;
     }
 
-    Layout m_layout;
+    // The files added so far, to be changed before bytes(); no file is added after.
+    Layout& layout() {
+        if (!m_layout) {
+            m_layout.emplace();
+            m_layout->data = m_writer.data();
+            for (const auto& record : m_writer.records())
+                m_layout->entries.push_back({record, std::nullopt});
+        }
+        return *m_layout;
+    }
+    std::string bytes() const { return m_layout ? m_layout->bytes() : m_writer.bytes(); }
+
+  private:
+    pw::ArchiveWriter& writer() {
+        if (m_layout)
+            throw std::logic_error("files are added before the layout is changed");
+        return m_writer;
+    }
+
+    pw::ArchiveWriter m_writer;
+    std::optional<Layout> m_layout;
 };
 
 } // namespace archive_test

@@ -20,7 +20,7 @@ TEST(PathText, Utf8OnEveryPlatformAndAnyBytesComeBack) {
         {"Latin-1 byte", "0000000\xE9.pro"},      {"lone continuation byte", "a\x80z"},
         {"overlong slash", "\xC0\xAF"},           {"encoded surrogate", "\xED\xA0\x80"},
         {"cut short at the end", "x\xF0\x9F"},    {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
-        {"bytes like an escape", "\xED\xB3\xA9"},
+        {"bytes like an escape", "\xED\xB3\xA9"}, {"U+FEFF", "\xEF\xBB\xBFx\xEF\xBB\xBF.pro"},
     };
     for (const auto& [what, bytes] : names) {
         SCOPED_TRACE(what);
