@@ -37,8 +37,9 @@ TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
         const int size = area == pw::Area::Header ? pw::kHeaderSize : pw::blockSize(area);
         EXPECT_GE(field.offset, start);
         EXPECT_LE(field.offset + field.width(), start + size);
-        if (field.categoryByte >= 0)
+        if (field.categoryByte >= 0) {
             EXPECT_EQ(field.coding, pw::FieldCoding::Low24);
+        }
     }
     for (auto [name, count] : names)
         EXPECT_EQ(count, 1) << name;
