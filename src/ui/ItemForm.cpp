@@ -323,7 +323,7 @@ void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
         if (l == statList1 && index == kMinStat2Index)
             image.setField(layout.id, kMinStat2Value);
         else
-            image.setField(layout.id, index & static_cast<int>(layout.max()));
+            image.setField(layout.id, index);
         // A picture or looks number picked in its list carries its category.
         if (layout.categoryByte >= 0)
             image.putByte(layout.area, layout.offset - 1,

@@ -318,8 +318,9 @@ void TmainWindow::saveButtonClick() {
     if (otherTextId || desc != m_program.texts.oldDesc)
         edit.setDescription(desc);
 
-    // Files read from a game archive are saved as loose copies, which the
-    // game reads first; the archive is never written.
+    // Another program's change to the item file is overwritten only when the
+    // user says so. An item read from a game archive goes to a new loose
+    // copy, which the game reads first; the archive is never written.
     const std::string& itemFile = staged.itemFile;
     if (!findArchive(itemFile) && pathKind(itemFile) == PathKind::File &&
         readItemFile(itemFile) != m_program.item.bytesAsRead() &&
