@@ -3,6 +3,7 @@
 #include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
+#include "common/FolderNames.h"
 #include "common/VirtualFs.h"
 
 #include <algorithm>
@@ -12,35 +13,6 @@
 namespace pw {
 namespace {
 
-// The entries of `dir` named `name` ignoring ASCII case, the exact name
-// first: on a case-sensitive disk "Art" and "art" may both be there.
-std::vector<std::string> childrenIgnoringCase(const std::string& dir, const std::string& name,
-                                              bool wantFolder) {
-    if (auto archived = archivedFolderEntries(dir)) {
-        std::vector<std::string> found;
-        for (const auto& entry : *archived)
-            if (entry.folder == wantFolder && equalIgnoringAsciiCase(entry.name, name))
-                found.insert(entry.name == name ? found.begin() : found.end(),
-                             joinPath(dir, entry.name));
-        return found;
-    }
-    std::error_code ec;
-    auto kindFits = [&](const std::filesystem::path& p) {
-        return wantFolder ? std::filesystem::is_directory(p, ec)
-                          : std::filesystem::is_regular_file(p, ec);
-    };
-    // Taken from the listing, so that each keeps its spelling on disk also
-    // where the file system ignores case.
-    std::vector<std::string> found;
-    for (std::filesystem::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = fromFsPath(it->path().filename());
-        if (equalIgnoringAsciiCase(entry, name) && kindFits(it->path()))
-            found.insert(entry == name ? found.begin() : found.end(), joinPath(dir, entry));
-    }
-    return found;
-}
-
 // Every folder `base` + `parts` names, each part matched ignoring case.
 std::vector<std::string> foldersBelow(const std::string& base,
                                       std::initializer_list<const char*> parts) {
@@ -48,34 +20,11 @@ std::vector<std::string> foldersBelow(const std::string& base,
     for (const char* part : parts) {
         std::vector<std::string> next;
         for (const auto& dir : at)
-            for (auto& child : childrenIgnoringCase(dir, part, true))
+            for (auto& child : childrenNamed(dir, part, PathKind::Folder))
                 next.push_back(std::move(child));
         at = std::move(next);
     }
     return at;
-}
-
-// The data archives ("*.dat") directly in `folder`, in name order. A ".dat"
-// file that is not an archive holds none of the files looked for, so it is
-// passed over.
-std::vector<std::string> archivesIn(const std::string& folder) {
-    std::vector<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(toFsPath(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = fromFsPath(it->path().filename());
-        std::error_code kindError;
-        if (!endsWithIgnoringAsciiCase(entry, ".dat") || !it->is_regular_file(kindError))
-            continue;
-        try {
-            openArchive(joinPath(folder, entry));
-        } catch (const ArchiveError&) {
-            continue;
-        }
-        found.push_back(joinPath(folder, entry));
-    }
-    std::sort(found.begin(), found.end());
-    return found;
 }
 
 struct Place {
@@ -88,7 +37,7 @@ struct Place {
 GameFiles findGameFiles(const std::string& folder) {
     // Loose files first, as the game reads them before the archives' copies.
     std::vector<std::string> bases{folder};
-    for (auto& data : childrenIgnoringCase(folder, "data", true))
+    for (auto& data : childrenNamed(folder, "data", PathKind::Folder))
         bases.push_back(std::move(data));
     const std::vector<std::string> archives = archivesIn(folder);
     bases.insert(bases.end(), archives.begin(), archives.end());
@@ -108,7 +57,7 @@ GameFiles findGameFiles(const std::string& folder) {
         for (const auto& base : bases)
             for (const auto& dir : foldersBelow(base, place.folders))
                 if (!found.textFolders.count(place.row) &&
-                    !childrenIgnoringCase(dir, settingFileName(place.row), false).empty())
+                    !childrenNamed(dir, settingFileName(place.row), PathKind::File).empty())
                     found.textFolders[place.row] = dir;
         if (!found.textFolders.count(place.row))
             found.missing.push_back(place.row);
