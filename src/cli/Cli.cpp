@@ -25,6 +25,12 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.add_option("--files", filesDir,
                    "Folder holding the eight text files (pro_item.msg, proto.msg, ...); default: "
                    "the folders the editor uses");
+    std::optional<std::string> gameDir;
+    app.add_option("--game", gameDir,
+                   "Game folder: item paths are then paths inside the game "
+                   "(proto/items/00000031.pro), each read from the top layer that has it "
+                   "(loose folders, patches, archives, as the game's configuration orders them); "
+                   "saves go to the top loose folder");
     app.add_flag("--no-names", noNames,
                  "Show numbers only and read no text files; load leaves pro_item.msg alone");
 
@@ -74,6 +80,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
                                                 "widths and meanings");
+    auto* layers = app.add_subcommand("layers", "The layers of the game given with --game, top "
+                                                "first, with the number of files each holds");
 
     try {
         app.parse(argc, argv);
@@ -87,13 +95,25 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (extract->parsed())
         return extractCommand(out, err, archive, pattern, outDirectory);
 
-    Context context{{}, !noNames, &out, &err};
+    Context context{{}, !noNames, &out, &err, std::nullopt};
     try {
-        context.paths = textFilePaths(filesDir);
+        if (gameDir) {
+            context.layers = gameLayersOf(*gameDir);
+            if (context.layers->empty())
+                throw Error("No layer of a game in \"" + *gameDir +
+                            "\": no configuration file, data folder or data archive");
+        } else if (layers->parsed()) {
+            err << "layers needs --game DIR\n";
+            return kUsageError;
+        }
+        context.paths = context.layers && !filesDir ? layeredTextFiles(*context.layers)
+                                                    : textFilePaths(filesDir);
     } catch (const Error& e) {
         err << e.what() << "\n";
         return kSomeFailed;
     }
+    if (layers->parsed())
+        return layersCommand(context);
     if (show->parsed())
         return showCommand(context, files);
     if (dump->parsed())

@@ -24,14 +24,32 @@ std::string readItem(const std::string& path) {
     return bytes;
 }
 
-ItemEdit openItem(const std::string& path) {
-    std::string bytes = readItem(path);
-    return ItemEdit(path, bytes, bytes);
+std::string itemPath(const Context& context, const std::string& argument) {
+    if (!context.layers)
+        return argument;
+    auto found = context.layers->find(argument);
+    if (!found)
+        throw Error("Cannot open file " + quoted(argument) + ". No layer of the game holds it");
+    return std::move(found->path);
+}
+
+std::string itemSavePath(const Context& context, const std::string& argument) {
+    return context.layers ? context.layers->savePath(argument) : argument;
+}
+
+ItemEdit openItem(const Context& context, const std::string& argument) {
+    std::string bytes = readItem(itemPath(context, argument));
+    return ItemEdit(itemSavePath(context, argument), bytes, bytes);
 }
 
 void commitEdit(const ItemEdit& edit, const Context& context) {
     try {
-        edit.commit({context.paths.proItemMsgFile, std::nullopt});
+        CommitPlaces places{context.paths.proItemMsgFile, std::nullopt, std::nullopt, false};
+        if (context.layers) {
+            places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
+            places.makeFolders = true;
+        }
+        edit.commit(places);
     } catch (const FileError& e) {
         if (e.path() != edit.path())
             throw;

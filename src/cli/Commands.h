@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GameLayers.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ struct Context {
     bool names = true; // look names up in the text files
     std::ostream* out; // the command's output
     std::ostream* err; // one line per failure or skipped item
+    // With --game: item paths are paths inside the game, read from the top
+    // layer that has them and saved to the top loose folder.
+    std::optional<GameLayers> layers;
 };
 
 // Each command reports every failure on `err`, naming its file, goes on with
@@ -35,6 +39,8 @@ int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 int fieldsCommand(std::ostream& out);
+// The layers of the game, top first, with what each holds.
+int layersCommand(Context& context);
 // Unpacks the files of `archive` whose names match `pattern` into `directory`
 // with their folders, one written path a line on `out`; a pattern that
 // matches nothing is a failure.

@@ -17,7 +17,7 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
     std::string text;
     for (const auto& file : files) {
         try {
-            std::string item = readItem(file);
+            std::string item = readItem(itemPath(context, file));
             text.assign(!several ? "" : first ? "\n  " : ",\n  ");
             appendDump(text, file, item, context.names ? &namer : nullptr, several ? 1 : 0);
             *context.out << text;

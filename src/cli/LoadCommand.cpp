@@ -9,9 +9,14 @@
 namespace pw::cli {
 namespace {
 
-// The item as it stands at `path` now, or nothing when no file is there.
-std::string existingItem(const std::string& path) {
-    return pathKind(path) == PathKind::None ? std::string() : readItem(path);
+// The item `target` names as it stands now (with --game, in the top layer
+// that has it), or nothing when no file is there.
+std::string existingItem(const Context& context, const std::string& target) {
+    if (context.layers) {
+        auto found = context.layers->find(target);
+        return found ? readItem(found->path) : std::string();
+    }
+    return pathKind(target) == PathKind::None ? std::string() : readItem(target);
 }
 
 } // namespace
@@ -61,13 +66,14 @@ int loadCommand(Context& context, const std::string& jsonFile,
             const std::string target = outFile ? *outFile : item.file;
             // A dump holds the whole item: every number it holds is taken,
             // whether its list has an entry for it or not.
-            ItemEdit edit(target, existingItem(target), std::move(item.bytes));
+            ItemEdit edit(itemSavePath(context, target), existingItem(context, target),
+                          std::move(item.bytes));
             if (context.names && item.name)
                 edit.setName(*item.name);
             if (context.names && item.description)
                 edit.setDescription(*item.description);
             commitEdit(edit, context);
-            *context.out << "loaded " << target << "\n";
+            *context.out << "loaded " << edit.path() << "\n";
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             status = kSomeFailed;

@@ -109,7 +109,7 @@ int setCommand(Context& context, const std::vector<std::string>& arguments) {
     int status = kDone;
     for (const auto& file : files) {
         try {
-            ItemEdit edit = openItem(file);
+            ItemEdit edit = openItem(context, file);
             std::string changes;
             for (const auto& a : assignments) {
                 const FieldSpec& field = *a.field;

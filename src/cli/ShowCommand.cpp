@@ -12,7 +12,8 @@ int showCommand(Context& context, const std::vector<std::string>& files) {
     int status = kDone;
     for (const auto& file : files) {
         try {
-            std::string text = showItem(readItem(file), context.names ? &namer : nullptr);
+            std::string text =
+                showItem(readItem(itemPath(context, file)), context.names ? &namer : nullptr);
             if (files.size() > 1)
                 *context.out << "file: " << file << "\n";
             *context.out << text;

@@ -18,6 +18,14 @@ constexpr const char* kSeparators = "\\/";
 constexpr const char* kSeparators = "/";
 #endif
 
+// Nothing is ever written into a data archive.
+void refuseArchived(const std::string& path) {
+    if (auto archive = fileio::archiveHolding(path))
+        throw FileError("The archive \"" + *archive +
+                            "\" is read-only: save the file to a folder outside it",
+                        path);
+}
+
 } // namespace
 
 void setWriteFault(std::optional<WriteStep> step, int err) {
@@ -65,11 +73,15 @@ std::uint64_t fileSize(const std::string& path) {
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {
-    if (auto archive = fileio::archiveHolding(path))
-        throw FileError("The archive \"" + *archive +
-                            "\" is read-only: save the file to a folder outside it",
-                        path);
+    refuseArchived(path);
     fileio::writeRealSafely(path, bytes);
+}
+
+void removeFile(const std::string& path) {
+    refuseArchived(path);
+    std::error_code ec;
+    if (!std::filesystem::remove(toFsPath(path), ec) && ec)
+        throw FileError(ioErrorText(ec, path), path);
 }
 
 std::string resolveFileName(const std::string& path) {

@@ -89,6 +89,11 @@ class FolderScan {
 // a data archive is refused with a FileError naming the archive.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
+// Removes the file at `path` (one the program wrote and takes back); throws
+// FileError with the texts of ioErrorText. A path inside an archive is refused
+// as writeFileSafely refuses it.
+void removeFile(const std::string& path);
+
 // The name to open for `path`: `path` itself when it exists, otherwise the
 // entry of the same directory whose name equals its file name ignoring ASCII
 // case (game data ships PROTO.MSG as well as proto.msg), otherwise `path`.

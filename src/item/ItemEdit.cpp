@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "common/VirtualFs.h"
 #include "item/FieldCodec.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
@@ -103,21 +104,39 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
     if (places.archiveSaveFolder && itemChanged())
         done.itemFile = itemFileToWrite(m_path, *places.archiveSaveFolder);
 
+    // What the message file that is written held before: it gets that back
+    // when the item cannot be written (nothing: it is removed again).
+    std::optional<std::string> msgBefore = oldMessages;
     if (textsChange) {
-        if (places.archiveSaveFolder)
+        if (places.proItemMsgSaveFile) {
+            const std::string target = resolveFileName(*places.proItemMsgSaveFile);
+            if (target != msgFile)
+                msgBefore = pathKind(target) == PathKind::File
+                                ? std::optional<std::string>(readTextFile(target))
+                                : std::nullopt;
+            msgFile = target;
+        } else if (places.archiveSaveFolder) {
             msgFile = textFileToWrite(msgFile, *places.archiveSaveFolder);
+        }
+        if (places.makeFolders)
+            createFoldersOf(msgFile);
         writeTextFile(msgFile, newMessages);
         done.textsWritten = true;
         done.messages = newMessages;
     }
     if (itemChanged()) {
         try {
+            if (places.makeFolders)
+                createFoldersOf(done.itemFile);
             writeFileSafely(done.itemFile, m_bytes);
         } catch (const std::exception& itemFailure) {
             if (textsChange) {
                 // The two files stay in step: the names go back to what they were.
                 try {
-                    writeTextFile(msgFile, oldMessages);
+                    if (msgBefore)
+                        writeTextFile(msgFile, *msgBefore);
+                    else
+                        removeFile(msgFile);
                 } catch (const std::exception& restoreFailure) {
                     throw Error(errorText(itemFailure) + "\n" + errorText(restoreFailure));
                 }

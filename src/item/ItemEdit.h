@@ -17,6 +17,11 @@ struct CommitPlaces {
     // the same data folder; see SaveLocation.h). Unset: every file is written
     // where it was read, which an archive refuses.
     std::optional<std::string> archiveSaveFolder;
+    // Set: pro_item.msg is written here, whatever layer it was read from (the
+    // top loose folder of the game's layers).
+    std::optional<std::string> proItemMsgSaveFile;
+    // Makes the folders of the files written, once every check has passed.
+    bool makeFolders = false;
 };
 
 // What a commit did.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GameLayers.h"
+
 #include <string>
 
 namespace pw {
@@ -11,29 +13,43 @@ struct TextFilePaths {
         itemsLstFile, invenLstFile, critLstFile;
 };
 
-// One of the eight: its file name and where TextFilePaths keeps its path.
+// One of the eight: its file name, where TextFilePaths keeps its path, and
+// the folder the game keeps it in.
 struct TextFileName {
     const char* fileName;
     std::string TextFilePaths::*path;
+    const char* gameFolder;
 };
 
 // The eight, in the order of the settings rows that hold their folders. The
 // file names keep their mixed case; the readers match them on disk ignoring
 // case.
 inline constexpr TextFileName kTextFiles[] = {
-    {"pro_item.msg", &TextFilePaths::proItemMsgFile},
-    {"pro_Crit.msg", &TextFilePaths::proCritMsgFile},
-    {"pro_Misc.msg", &TextFilePaths::proMiscMsgFile},
-    {"items.lst", &TextFilePaths::itemsLstFile},
-    {"proto.msg", &TextFilePaths::protoMsgFile},
-    {"stat.msg", &TextFilePaths::statMsgFile},
-    {"inven.lst", &TextFilePaths::invenLstFile},
-    {"critters.lst", &TextFilePaths::critLstFile},
+    {"pro_item.msg", &TextFilePaths::proItemMsgFile, "text/english/game"},
+    {"pro_Crit.msg", &TextFilePaths::proCritMsgFile, "text/english/game"},
+    {"pro_Misc.msg", &TextFilePaths::proMiscMsgFile, "text/english/game"},
+    {"items.lst", &TextFilePaths::itemsLstFile, "art/items"},
+    {"proto.msg", &TextFilePaths::protoMsgFile, "text/english/game"},
+    {"stat.msg", &TextFilePaths::statMsgFile, "text/english/game"},
+    {"inven.lst", &TextFilePaths::invenLstFile, "art/inven"},
+    {"critters.lst", &TextFilePaths::critLstFile, "art/critters"},
 };
+
+// The item message file, which saves write.
+inline constexpr const TextFileName& kProItemMsg = kTextFiles[0];
+
+// The path of a text file inside the game ("text/english/game/pro_item.msg").
+std::string gamePathOf(const TextFileName& file);
 
 // Points every path of `paths` that lies inside a data archive at its loose
 // copy below the mod's folders when that copy exists, as the game reads them
 // (textFileToRead of TextSaveLocation.h); other paths stay as they are.
 void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder);
+
+// The eight as the game reads them through its layers: each from the top
+// layer that has it; one that no layer has is named where a save would put
+// it (or as a path inside the game, without a loose layer), so that a read
+// fails naming it.
+TextFilePaths layeredTextFiles(const GameLayers& layers);
 
 } // namespace pw

@@ -53,7 +53,12 @@ class CliFixture : public ::testing::Test {
     Run cli(std::vector<std::string> args) { return cli(std::move(args), dir.file("files")); }
     // With the text files taken from `files`.
     Run cli(std::vector<std::string> args, const std::string& files) {
-        args.insert(args.begin(), {"protowright-cli", "--files", files});
+        args.insert(args.begin(), {"--files", files});
+        return run(std::move(args));
+    }
+    // With the arguments as given.
+    Run run(std::vector<std::string> args) {
+        args.insert(args.begin(), "protowright-cli");
         std::vector<const char*> argv;
         for (const auto& a : args)
             argv.push_back(a.c_str());

@@ -1,0 +1,116 @@
+#include "CliFixture.h"
+
+#include "common/ArchiveWriter.h"
+#include "common/VirtualFs.h"
+
+namespace {
+
+// A game laid out as a stock install with a patch and a loose override:
+// game.cfg names master.dat and data/; patch000.dat holds item 31 at price
+// 77 over master.dat's 50; data/ overrides item 32 (price 12345) and renames
+// item 32 in its own pro_item.msg.
+class GameTest : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        game = dir.file("game");
+        std::filesystem::create_directories(pw::toFsPath(dir.file("game/data/Proto/Items")));
+        std::filesystem::create_directories(pw::toFsPath(dir.file("game/data/text/english/game")));
+        pw::ArchiveWriter master;
+        master
+            .compressed("proto\\items\\00000031.pro", makeItem(5, {{"textId", 100}, {"price", 50}}))
+            .compressed("proto\\items\\00000032.pro",
+                        makeItem(5, {{"textId", 200}, {"price", 60}}));
+        for (const char* name :
+             {"pro_item.msg", "proto.msg", "stat.msg", "pro_crit.msg", "pro_misc.msg"})
+            master.compressed(std::string("text\\english\\game\\") + name, textFile(name));
+        master.compressed("art\\items\\items.lst", textFile("items.lst"))
+            .compressed("art\\inven\\inven.lst", textFile("inven.lst"))
+            .compressed("art\\critters\\critters.lst", textFile("critters.lst"));
+        dir.write("game/master.dat", master.bytes());
+        pw::ArchiveWriter patch;
+        patch.stored("proto\\items\\00000031.pro", makeItem(5, {{"textId", 100}, {"price", 77}}));
+        dir.write("game/patch000.dat", patch.bytes());
+        dir.write("game/data/Proto/Items/00000032.PRO",
+                  makeItem(5, {{"textId", 200}, {"price", 12345}}));
+        dir.write("game/data/text/english/game/PRO_ITEM.MSG",
+                  "{200}{}{Data vest}\n{201}{}{Renamed in data.}\n");
+        dir.write("game/game.cfg", "[system]\nmaster_dat=master.dat\nmaster_patches=data\n");
+        archives = TempDir::read(dir.file("game/master.dat")) +
+                   TempDir::read(dir.file("game/patch000.dat"));
+    }
+    void TearDown() override { pw::clearArchiveCache(); }
+
+    Run game_(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--game", game});
+        return run(std::move(args));
+    }
+    std::string archivesNow() {
+        return TempDir::read(dir.file("game/master.dat")) +
+               TempDir::read(dir.file("game/patch000.dat"));
+    }
+
+    std::string game;
+    std::string archives;
+};
+
+TEST_F(GameTest, EachItemComesFromTheLayerTheGameReads) {
+    Run patched = game_({"show", "proto/items/00000031.pro"});
+    ASSERT_EQ(patched.code, 0) << patched.err;
+    EXPECT_NE(patched.out.find("price: 77\n"), std::string::npos) << patched.out;
+    // data/'s pro_item.msg replaces the archive's whole, as in the game.
+    EXPECT_NE(patched.out.find("name: \n"), std::string::npos) << patched.out;
+
+    Run loose = game_({"show", "PROTO\\ITEMS\\00000032.pro"});
+    ASSERT_EQ(loose.code, 0) << loose.err;
+    EXPECT_NE(loose.out.find("price: 12345\n"), std::string::npos) << loose.out;
+    EXPECT_NE(loose.out.find("name: Data vest\n"), std::string::npos) << loose.out;
+
+    Run missing = game_({"show", "proto/items/00000099.pro"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err,
+              "Cannot open file \"proto/items/00000099.pro\". No layer of the game holds it\n");
+
+    Run layers = game_({"layers"});
+    ASSERT_EQ(layers.code, 0) << layers.err;
+    const std::string sep = pw::kPathSeparator;
+    EXPECT_EQ(layers.out, "1\tfolder\t2 files\t" + game + sep +
+                              "data\tsaves go here\n"
+                              "2\tarchive\t1 files\t" +
+                              game + sep +
+                              "patch000.dat\n"
+                              "3\tarchive\t10 files\t" +
+                              game + sep + "master.dat\n");
+}
+
+// A save lands in the top loose folder, the message file copied there first;
+// no archive changes.
+TEST_F(GameTest, SavesGoToTheTopLooseFolder) {
+    Run set = game_({"set", "proto/items/00000031.pro", "price=80", "name=Oiled Wrench"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    const std::string saved = dir.file("game/data/Proto/Items/00000031.pro");
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(saved), *pw::findField("price")), 80);
+    // data/ had its own pro_item.msg: the rename goes there.
+    EXPECT_EQ(TempDir::read(dir.file("game/data/text/english/game/PRO_ITEM.MSG")),
+              "{200}{}{Data vest}\n{201}{}{Renamed in data.}\n{100}{}{Oiled Wrench}\n");
+    EXPECT_EQ(archivesNow(), archives);
+
+    Run show = game_({"show", "proto/items/00000031.pro"});
+    EXPECT_NE(show.out.find("price: 80\n"), std::string::npos) << show.out;
+    EXPECT_NE(show.out.find("name: Oiled Wrench\n"), std::string::npos) << show.out;
+}
+
+TEST_F(GameTest, TheMessageFileIsCopiedUpWhenOnlyAnArchiveHasIt) {
+    std::filesystem::remove(pw::toFsPath(dir.file("game/data/text/english/game/PRO_ITEM.MSG")));
+    Run set = game_({"set", "proto/items/00000031.pro", "name=Oiled Wrench"});
+    ASSERT_EQ(set.code, 0) << set.err;
+    std::string expected = textFile("pro_item.msg");
+    expected.replace(expected.find("Rusty Pipe Wrench"), 17, "Oiled Wrench");
+    EXPECT_EQ(TempDir::read(dir.file("game/data/text/english/game/pro_item.msg")), expected);
+    // The item itself did not change, so it was not copied up.
+    EXPECT_FALSE(
+        std::filesystem::exists(pw::toFsPath(dir.file("game/data/Proto/Items/00000031.pro"))));
+    EXPECT_EQ(archivesNow(), archives);
+}
+
+} // namespace
