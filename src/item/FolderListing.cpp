@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "item/ListingOrder.h"
 
@@ -9,6 +10,10 @@ namespace pw {
 
 std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError) {
+    // An empty listing would not tell a missing folder from an empty one. The
+    // separator makes an archive's own path its root, as the listing takes it.
+    if (pathKind(directory + kPathSeparator) != PathKind::Folder)
+        throw Error("Cannot open folder \"" + directory + "\". Invalid filename");
     ItemListing listing(directory, proItemMsgFile);
     std::vector<ListedItem> items;
     ListingKeys keys;

@@ -21,8 +21,9 @@ struct ListedItem {
 
 // The items of `directory` in the open window's order, named from
 // `proItemMsgFile` with one read of it. A file that cannot be read is left out
-// and its error, naming the file, handed to `onError`; a message file that
-// cannot be read throws Error naming it.
+// and its error, naming the file, handed to `onError`. Throws Error naming the
+// folder when it is not there ("Cannot open folder \"<directory>\". Invalid
+// filename"), and one naming the message file when that cannot be read.
 std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError);
 

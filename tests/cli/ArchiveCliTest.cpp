@@ -56,6 +56,41 @@ TEST_F(ArchiveCli, ListShowsTheArchivedFolderAsTheUnpackedOne) {
         << archived.out;
 }
 
+TEST_F(ArchiveCli, ListOfAFolderThatIsNotThereFailsNamingIt) {
+    std::filesystem::create_directories(pw::toFsPath(dir.file("empty")));
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a loose folder", dir.file("absent"), false},
+        {"a folder inside the archive", inside("proto", "critters"), false},
+        {"a folder inside an archive that is not there", dir.file("absent.dat/proto"), false},
+        {"an item file", dir.file("items/00000001.pro"), false},
+        {"an empty folder", dir.file("empty"), true},
+        {"the archive's root, which holds no item", archive, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool json : {false, true}) {
+            std::vector<std::string> args{"list", c.folder};
+            if (json)
+                args.push_back("--json");
+            Run run = cli(args);
+            if (c.exists) {
+                EXPECT_EQ(run.code, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(run.out, json ? "[]\n" : "");
+            } else {
+                EXPECT_EQ(run.code, 1);
+                EXPECT_EQ(run.err, "Cannot open folder \"" + c.folder + "\". Invalid filename\n");
+                EXPECT_EQ(run.out, "");
+            }
+        }
+    }
+}
+
 TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
     for (const auto& [name, bytes] : items) {
         SCOPED_TRACE(name);
