@@ -91,6 +91,43 @@ TEST_F(ArchiveCli, ListOfAFolderThatIsNotThereFailsNamingIt) {
     }
 }
 
+// Entries whose data fail a whole read although their first bytes inflate.
+TEST_F(ArchiveCli, ListLeavesOutDamagedEntriesNamingEach) {
+    const std::string good = makeItem(3, {{"itemId", 1}, {"textId", 100}});
+    ArchiveBuilder builder;
+    builder.compressed("proto\\items\\00000001.pro", good)
+        .compressed("proto\\items\\00000002.pro", good)
+        .compressed("proto\\items\\00000003.pro", good)
+        .compressed("proto\\items\\00000004.pro", good);
+    auto& entries = builder.layout().entries;
+    entries[1].packedSize -= 4; // without its check value
+    entries[2].size += 10;
+    entries[3].size -= 10;
+    const std::string damaged = dir.write("damaged.dat", builder.bytes());
+    const std::string folder =
+        damaged + pw::kPathSeparator + "proto" + pw::kPathSeparator + "items";
+    auto failed = [&](const char* file, const std::string& reason) {
+        return "Cannot open file \"" + folder + pw::kPathSeparator + file +
+               "\". Damaged archive \"" + damaged + "\": entry \"proto\\items\\" + file + "\" " +
+               reason + "\n";
+    };
+    const std::string errors =
+        failed("00000002.pro", "holds damaged compressed data") +
+        failed("00000003.pro", "inflates to fewer bytes than its size of 132") +
+        failed("00000004.pro", "inflates to more than its size of 112 bytes");
+
+    Run lines = cli({"list", folder});
+    EXPECT_EQ(lines.code, 1);
+    EXPECT_EQ(lines.out, "00000001.pro\tweapon\t1\tRusty Pipe Wrench\n");
+    EXPECT_EQ(lines.err, errors);
+    Run json = cli({"list", folder, "--json"});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "weapon", "kindCode": 3,
+                                         "itemId": 1, "textId": 100, "name": "Rusty Pipe Wrench"}])"));
+    EXPECT_EQ(json.err, errors);
+}
+
 TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
     for (const auto& [name, bytes] : items) {
         SCOPED_TRACE(name);
