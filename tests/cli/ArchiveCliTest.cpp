@@ -175,6 +175,31 @@ TEST_F(ArchiveCli, ExtractUnpacksMatchingFilesWithTheirFolders) {
               textFile("pro_item.msg"));
 }
 
+TEST_F(ArchiveCli, ExtractKeepsExistingFilesUnlessForced) {
+    const std::string out = dir.file("out");
+    ASSERT_EQ(cli({"extract", archive, "proto\\items\\*.pro", out}).code, 0);
+    const std::string first = dir.file("out/proto/items/00000001.pro");
+    dir.write("out/proto/items/00000001.pro", "edited");
+
+    Run again = cli({"extract", archive, "proto\\items\\*.pro", out});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.out, "");
+    std::string skipped;
+    for (const auto& [name, bytes] : items)
+        skipped += "Cannot write file \"" + dir.file("out/proto/items/" + name) +
+                   "\". It exists already\n";
+    EXPECT_EQ(again.err, skipped + "Give --force to replace the files that exist already\n");
+    EXPECT_EQ(TempDir::read(first), "edited");
+
+    Run forced = cli({"extract", "--force", archive, "proto\\items\\*.pro", out});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(forced.err, "");
+    EXPECT_EQ(TempDir::read(first), items[0].second);
+
+    Run help = cli({"extract", "--help"});
+    EXPECT_NE(help.out.find("--force"), std::string::npos) << help.out;
+}
+
 TEST_F(ArchiveCli, ExtractReportsWhatItCannotDo) {
     Run none = cli({"extract", archive, "*.frm", dir.file("out")});
     EXPECT_EQ(none.code, 1);
