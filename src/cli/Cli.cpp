@@ -77,6 +77,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                      "folders; \\ or / between folders (proto\\items\\*.pro)")
         ->required();
     extract->add_option("DIR", outDirectory, "Folder to unpack into")->required();
+    bool force = false;
+    extract->add_flag("--force", force,
+                      "Replace files that exist already (never through a symbolic link)");
 
     auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
                                                 "widths and meanings");
@@ -93,7 +96,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (fields->parsed())
         return fieldsCommand(out);
     if (extract->parsed())
-        return extractCommand(out, err, archive, pattern, outDirectory);
+        return extractCommand(out, err, archive, pattern, outDirectory, force);
 
     Context context{{}, !noNames, &out, &err, std::nullopt};
     try {

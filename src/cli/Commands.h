@@ -43,9 +43,10 @@ int fieldsCommand(std::ostream& out);
 int layersCommand(Context& context);
 // Unpacks the files of `archive` whose names match `pattern` into `directory`
 // with their folders, one written path a line on `out`; a pattern that
-// matches nothing is a failure.
+// matches nothing is a failure, and so is a file left alone because it exists
+// already (replaced with `force`) or lies behind a symbolic link.
 int extractCommand(std::ostream& out, std::ostream& err, const std::string& archive,
-                   const std::string& pattern, const std::string& directory);
+                   const std::string& pattern, const std::string& directory, bool force);
 
 // The whole program: parses the arguments and runs the command.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

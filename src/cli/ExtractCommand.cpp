@@ -8,15 +8,18 @@
 namespace pw::cli {
 
 int extractCommand(std::ostream& out, std::ostream& err, const std::string& archive,
-                   const std::string& pattern, const std::string& directory) {
+                   const std::string& pattern, const std::string& directory, bool force) {
     int status = kDone;
     try {
         ExtractCounts counts = extractArchive(
-            archive, pattern, directory, [&](const std::string& path) { out << path << "\n"; },
+            archive, pattern, directory, force ? ExistingFiles::Replace : ExistingFiles::Keep,
+            [&](const std::string& path) { out << path << "\n"; },
             [&](const std::string& message) {
                 err << message << "\n";
                 status = kSomeFailed;
             });
+        if (counts.existing > 0)
+            err << "Give --force to replace the files that exist already\n";
         if (counts.matched == 0) {
             err << "No file of the archive " << quoted(archive) << " matches " << quoted(pattern)
                 << "\n";

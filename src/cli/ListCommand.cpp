@@ -36,7 +36,9 @@ int listCommand(Context& context, const std::string& directory,
     int status = kDone;
     std::vector<ListedItem> items;
     try {
-        items = listFolder(directory, context.paths.proItemMsgFile, [&](const std::string& e) {
+        const auto names =
+            context.names ? std::optional(context.paths.proItemMsgFile) : std::nullopt;
+        items = listFolder(directory, names, [&](const std::string& e) {
             *context.err << e << "\n";
             status = kSomeFailed;
         });
@@ -58,7 +60,9 @@ int listCommand(Context& context, const std::string& directory,
             entry["kindCode"] = item.kindCode < 0 ? Json() : Json(item.kindCode);
             entry["itemId"] = item.itemId ? Json(*item.itemId) : Json();
             entry["textId"] = item.textId ? Json(*item.textId) : Json();
-            entry["name"] = cp1252ToUtf8(item.name);
+            // Left out without names, as dump leaves out its texts.
+            if (context.names)
+                entry["name"] = cp1252ToUtf8(item.name);
             all.push_back(std::move(entry));
         } else {
             text.append(item.fileName).append("\t").append(label).append("\t");

@@ -26,6 +26,11 @@ char normalized(char c) {
     return c == '\\' ? '/' : lowerAscii(c);
 }
 
+bool isSymbolicLink(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(toFsPath(path), ec));
+}
+
 } // namespace
 
 bool matchesArchivePattern(std::string_view pattern, std::string_view name) {
@@ -80,7 +85,7 @@ bool matchesArchivePattern(std::string_view pattern, std::string_view name) {
 }
 
 ExtractCounts extractArchive(const std::string& archivePath, const std::string& pattern,
-                             const std::string& outDirectory,
+                             const std::string& outDirectory, ExistingFiles existing,
                              const std::function<void(const std::string&)>& onWritten,
                              const std::function<void(const std::string&)>& onError) {
     auto archive = openArchive(archivePath);
@@ -96,6 +101,9 @@ ExtractCounts extractArchive(const std::string& archivePath, const std::string& 
         std::string target = outDirectory;
         std::string folderPath = outDirectory;
         bool safe = true;
+        // A link below the folder asked for could lead anywhere, and a linked
+        // file would be written where it points.
+        std::string link;
         std::size_t start = 0;
         for (std::size_t i = 0; i <= relative.size(); ++i) {
             if (i < relative.size() && relative[i] != '/')
@@ -108,11 +116,25 @@ ExtractCounts extractArchive(const std::string& archivePath, const std::string& 
             if (i < relative.size())
                 folderPath = target + kPathSeparator + part;
             target += kPathSeparator + part;
+            if (safe && link.empty() && isSymbolicLink(target))
+                link = target;
             start = i + 1;
         }
         if (!safe) {
             onError("Cannot write file \"" + entry.name + "\". Its name leads outside \"" +
                     outDirectory + "\"");
+            continue;
+        }
+        if (!link.empty()) {
+            onError("Cannot write file \"" + target + "\". \"" + link + "\" is a symbolic link");
+            continue;
+        }
+        std::error_code statusError;
+        if (existing == ExistingFiles::Keep &&
+            std::filesystem::exists(
+                std::filesystem::symlink_status(toFsPath(target), statusError))) {
+            ++counts.existing;
+            onError("Cannot write file \"" + target + "\". It exists already");
             continue;
         }
         try {

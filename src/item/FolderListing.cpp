@@ -2,14 +2,20 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "item/ListingOrder.h"
 
 namespace pw {
 
-std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
+std::vector<ListedItem> listFolder(const std::string& directory,
+                                   const std::optional<std::string>& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError) {
-    ItemListing listing(directory, proItemMsgFile);
+    // An empty listing would not tell a missing folder from an empty one. The
+    // separator makes an archive's own path its root, as the listing takes it.
+    if (pathKind(directory + kPathSeparator) != PathKind::Folder)
+        throw Error("Cannot open folder \"" + directory + "\". Invalid filename");
+    ItemListing listing(directory, proItemMsgFile.value_or(std::string()));
     std::vector<ListedItem> items;
     ListingKeys keys;
     readItemHeads(directory, kListingHeadSize,
@@ -29,11 +35,13 @@ std::vector<ListedItem> listFolder(const std::string& directory, const std::stri
                           item.itemId = number(0);
                       if (head.size() >= kTextIdOffset + 4) {
                           item.textId = number(kTextIdOffset);
-                          try {
-                              item.name = listing.nameOf(*item.textId);
-                          } catch (const Error& e) {
-                              throw Error("Cannot open file \"" + proItemMsgFile + "\". " +
-                                          e.what());
+                          if (proItemMsgFile) {
+                              try {
+                                  item.name = listing.nameOf(*item.textId);
+                              } catch (const Error& e) {
+                                  throw Error("Cannot open file \"" + *proItemMsgFile + "\". " +
+                                              e.what());
+                              }
                           }
                       }
                       if (head.size() > static_cast<std::size_t>(kKindCodeOffset))

@@ -20,10 +20,14 @@ struct ListedItem {
 };
 
 // The items of `directory` in the open window's order, named from
-// `proItemMsgFile` with one read of it. A file that cannot be read is left out
-// and its error, naming the file, handed to `onError`; a message file that
-// cannot be read throws Error naming it.
-std::vector<ListedItem> listFolder(const std::string& directory, const std::string& proItemMsgFile,
+// `proItemMsgFile` with one read of it; without one no name is looked up and
+// no text file read. A file that cannot be read (an archived one whose data
+// is damaged anywhere) is left out and its error, naming the file, handed to
+// `onError`. Throws Error naming the folder when it is not there ("Cannot open
+// folder \"<directory>\". Invalid filename"), and one naming the message file
+// when that cannot be read.
+std::vector<ListedItem> listFolder(const std::string& directory,
+                                   const std::optional<std::string>& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError);
 
 } // namespace pw

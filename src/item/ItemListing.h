@@ -38,8 +38,10 @@ std::size_t countItemFiles(const std::string& directory);
 
 // The pass of itemFileNames that reads the first `maxBytes` of each match as
 // well, at less cost per file than readFileHead of each joined path (see
-// FolderScan), with the same bytes and errors. `visit` gets each match's name
-// in the enumeration order with its bytes, or with the Error its read threw.
+// FolderScan), with the same bytes and errors. Inside an archive a match of
+// at most kMaxItemFileSize bytes is read whole, so that it fails as readFile
+// would where its data are damaged past the head. `visit` gets each match's
+// name in the enumeration order with its bytes, or with the Error its read threw.
 using ItemHeadVisitor =
     std::function<void(std::string&& fileName, std::string_view head, const Error* error)>;
 void readItemHeads(const std::string& directory, std::size_t maxBytes,

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/Version.h"
+#include "common/VirtualFs.h"
 #include "item/ItemImage.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"
@@ -25,15 +26,16 @@ namespace {
 
 const char* const kProgramName = "protowright";
 
-// The absolute path of an existing item file; throws Error otherwise.
+// The absolute path of an existing item file, which may lie inside a data
+// archive; throws Error otherwise (an archive that cannot be read with its own).
 std::string itemFileOf(const QString& argument) {
     const std::string given = pathFromUi(argument);
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(toFsPath(given), error);
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status))
+    const PathKind kind = error ? PathKind::None : pathKind(fromFsPath(path));
+    if (kind == PathKind::None)
         throw Error("No such file: " + given);
-    if (std::filesystem::is_directory(status))
+    if (kind == PathKind::Folder)
         throw Error(given + " is a folder; give an item file (.pro) in it");
     return fromFsPath(path.lexically_normal());
 }

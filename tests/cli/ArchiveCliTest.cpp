@@ -56,6 +56,78 @@ TEST_F(ArchiveCli, ListShowsTheArchivedFolderAsTheUnpackedOne) {
         << archived.out;
 }
 
+TEST_F(ArchiveCli, ListOfAFolderThatIsNotThereFailsNamingIt) {
+    std::filesystem::create_directories(pw::toFsPath(dir.file("empty")));
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"a loose folder", dir.file("absent"), false},
+        {"a folder inside the archive", inside("proto", "critters"), false},
+        {"a folder inside an archive that is not there", dir.file("absent.dat/proto"), false},
+        {"an item file", dir.file("items/00000001.pro"), false},
+        {"an empty folder", dir.file("empty"), true},
+        {"the archive's root, which holds no item", archive, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool json : {false, true}) {
+            std::vector<std::string> args{"list", c.folder};
+            if (json)
+                args.push_back("--json");
+            Run run = cli(args);
+            if (c.exists) {
+                EXPECT_EQ(run.code, 0) << run.err;
+                EXPECT_EQ(run.err, "");
+                EXPECT_EQ(run.out, json ? "[]\n" : "");
+            } else {
+                EXPECT_EQ(run.code, 1);
+                EXPECT_EQ(run.err, "Cannot open folder \"" + c.folder + "\". Invalid filename\n");
+                EXPECT_EQ(run.out, "");
+            }
+        }
+    }
+}
+
+// Entries whose data fail a whole read although their first bytes inflate.
+TEST_F(ArchiveCli, ListLeavesOutDamagedEntriesNamingEach) {
+    const std::string good = makeItem(3, {{"itemId", 1}, {"textId", 100}});
+    ArchiveBuilder builder;
+    builder.compressed("proto\\items\\00000001.pro", good)
+        .compressed("proto\\items\\00000002.pro", good)
+        .compressed("proto\\items\\00000003.pro", good)
+        .compressed("proto\\items\\00000004.pro", good);
+    auto& entries = builder.layout().entries;
+    entries[1].packedSize -= 4; // without its check value
+    entries[2].size += 10;
+    entries[3].size -= 10;
+    const std::string damaged = dir.write("damaged.dat", builder.bytes());
+    const std::string folder =
+        damaged + pw::kPathSeparator + "proto" + pw::kPathSeparator + "items";
+    auto failed = [&](const char* file, const std::string& reason) {
+        return "Cannot open file \"" + folder + pw::kPathSeparator + file +
+               "\". Damaged archive \"" + damaged + "\": entry \"proto\\items\\" + file + "\" " +
+               reason + "\n";
+    };
+    const std::string errors =
+        failed("00000002.pro", "holds damaged compressed data") +
+        failed("00000003.pro", "inflates to fewer bytes than its size of 132") +
+        failed("00000004.pro", "inflates to more than its size of 112 bytes");
+
+    Run lines = cli({"list", folder});
+    EXPECT_EQ(lines.code, 1);
+    EXPECT_EQ(lines.out, "00000001.pro\tweapon\t1\tRusty Pipe Wrench\n");
+    EXPECT_EQ(lines.err, errors);
+    Run json = cli({"list", folder, "--json"});
+    EXPECT_EQ(json.code, 1);
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "weapon", "kindCode": 3,
+                                         "itemId": 1, "textId": 100, "name": "Rusty Pipe Wrench"}])"));
+    EXPECT_EQ(json.err, errors);
+}
+
 TEST_F(ArchiveCli, ShowAndDumpOfAnArchivedItemEqualTheUnpackedCopy) {
     for (const auto& [name, bytes] : items) {
         SCOPED_TRACE(name);
@@ -101,6 +173,31 @@ TEST_F(ArchiveCli, ExtractUnpacksMatchingFilesWithTheirFolders) {
     ASSERT_EQ(texts.code, 0) << texts.err;
     EXPECT_EQ(TempDir::read(dir.file("out/TEXT/ENGLISH/GAME/pro_item.msg")),
               textFile("pro_item.msg"));
+}
+
+TEST_F(ArchiveCli, ExtractKeepsExistingFilesUnlessForced) {
+    const std::string out = dir.file("out");
+    ASSERT_EQ(cli({"extract", archive, "proto\\items\\*.pro", out}).code, 0);
+    const std::string first = dir.file("out/proto/items/00000001.pro");
+    dir.write("out/proto/items/00000001.pro", "edited");
+
+    Run again = cli({"extract", archive, "proto\\items\\*.pro", out});
+    EXPECT_EQ(again.code, 1);
+    EXPECT_EQ(again.out, "");
+    std::string skipped;
+    for (const auto& [name, bytes] : items)
+        skipped += "Cannot write file \"" + dir.file("out/proto/items/" + name) +
+                   "\". It exists already\n";
+    EXPECT_EQ(again.err, skipped + "Give --force to replace the files that exist already\n");
+    EXPECT_EQ(TempDir::read(first), "edited");
+
+    Run forced = cli({"extract", "--force", archive, "proto\\items\\*.pro", out});
+    EXPECT_EQ(forced.code, 0) << forced.err;
+    EXPECT_EQ(forced.err, "");
+    EXPECT_EQ(TempDir::read(first), items[0].second);
+
+    Run help = cli({"extract", "--help"});
+    EXPECT_NE(help.out.find("--force"), std::string::npos) << help.out;
 }
 
 TEST_F(ArchiveCli, ExtractReportsWhatItCannotDo) {

@@ -89,6 +89,27 @@ TEST_F(List, ItemsInTheOpenWindowsOrderWithKindAndId) {
     EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "sword"}).code, 2);
 }
 
+TEST_F(List, WithoutNamesReadsNoTextFile) {
+    item("00000002.pro", makeItem(6, {{"itemId", 2}, {"textId", 100}}));
+    item("00000001.pro", makeItem(0, {{"itemId", 1}, {"textId", 200}}));
+    std::filesystem::remove_all(dir.file("files"));
+
+    // An empty name column, as show leaves out the name.
+    Run lines = cli({"--no-names", "list", dir.file("items")});
+    EXPECT_EQ(lines.code, 0) << lines.err;
+    EXPECT_EQ(lines.err, "");
+    EXPECT_EQ(lines.out, "00000001.pro\tarmor\t1\t\n"
+                         "00000002.pro\tkey\t2\t\n");
+    // No "name" member, as dump leaves out its texts.
+    Run json = cli({"--no-names", "list", dir.file("items"), "--json"});
+    EXPECT_EQ(json.code, 0) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out),
+              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "armor", "kindCode": 0,
+                                         "itemId": 1, "textId": 200},
+                                        {"file": "00000002.pro", "kind": "key", "kindCode": 6,
+                                         "itemId": 2, "textId": 100}])"));
+}
+
 TEST(Usage, ExitCodesHelpAndVersion) {
     auto run = [](std::vector<std::string> args) {
         args.insert(args.begin(), "protowright-cli");

@@ -53,10 +53,14 @@ class Extract : public ::testing::Test {
     std::vector<std::string> written, errors;
     pw::ExtractCounts run(const std::string& archive, const std::string& pattern,
                           const std::string& out) {
+        return run(archive, pattern, out, pw::ExistingFiles::Keep);
+    }
+    pw::ExtractCounts run(const std::string& archive, const std::string& pattern,
+                          const std::string& out, pw::ExistingFiles existing) {
         written.clear();
         errors.clear();
         return pw::extractArchive(
-            archive, pattern, out, [&](const std::string& p) { written.push_back(p); },
+            archive, pattern, out, existing, [&](const std::string& p) { written.push_back(p); },
             [&](const std::string& e) { errors.push_back(e); });
     }
     TempDir dir;
@@ -84,11 +88,101 @@ TEST_F(Extract, UnpacksMatchingFilesWithTheirFolders) {
     EXPECT_EQ(TempDir::read(dir.file("out/proto/items/00000002.PRO")), item2);
     EXPECT_FALSE(std::filesystem::exists(pw::toFsPath(dir.file("out/text"))));
 
-    counts = run(archive, "**", out);
+    counts = run(archive, "**", dir.file("all"));
     EXPECT_EQ(counts.written, 3u);
-    EXPECT_EQ(TempDir::read(dir.file("out/text/english/game/pro_item.msg")), "{1}{}{x}");
+    EXPECT_EQ(TempDir::read(dir.file("all/text/english/game/pro_item.msg")), "{1}{}{x}");
     EXPECT_EQ(run(archive, "*.frm", out).matched, 0u);
 }
+
+TEST_F(Extract, AnExistingFileIsReplacedOnlyWhenAskedTo) {
+    const std::string archive = dir.write("master.dat", ArchiveBuilder()
+                                                            .stored("a\\1.pro", "new 1")
+                                                            .compressed("a\\2.pro", "new 2")
+                                                            .stored("a\\3.pro", "new 3")
+                                                            .bytes());
+    std::filesystem::create_directories(pw::toFsPath(dir.file("out/a")));
+    dir.write("out/a/1.pro", "old 1");
+    dir.write("out/a/3.pro", "old 3");
+
+    auto counts = run(archive, "**", dir.file("out"));
+    EXPECT_EQ(counts.matched, 3u);
+    EXPECT_EQ(counts.written, 1u);
+    EXPECT_EQ(counts.existing, 2u);
+    EXPECT_EQ(written, std::vector<std::string>{dir.file("out/a/2.pro")});
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "Cannot write file \"" + dir.file("out/a/1.pro") + "\". It exists already",
+                  "Cannot write file \"" + dir.file("out/a/3.pro") + "\". It exists already",
+              }));
+    EXPECT_EQ(TempDir::read(dir.file("out/a/1.pro")), "old 1");
+    EXPECT_EQ(TempDir::read(dir.file("out/a/2.pro")), "new 2");
+    EXPECT_EQ(TempDir::read(dir.file("out/a/3.pro")), "old 3");
+
+    counts = run(archive, "**", dir.file("out"), pw::ExistingFiles::Replace);
+    EXPECT_EQ(counts.written, 3u);
+    EXPECT_EQ(counts.existing, 0u);
+    EXPECT_TRUE(errors.empty());
+    for (const char* n : {"1", "2", "3"}) {
+        EXPECT_EQ(TempDir::read(dir.file(std::string("out/a/") + n + ".pro")),
+                  std::string("new ") + n);
+    }
+}
+
+#ifndef _WIN32
+TEST_F(Extract, NothingIsWrittenThroughASymbolicLinkBelowTheFolder) {
+    namespace fs = std::filesystem;
+    const std::string archive = dir.write("master.dat", ArchiveBuilder()
+                                                            .stored("proto\\items\\1.pro", "new 1")
+                                                            .stored("art\\2.frm", "new 2")
+                                                            .bytes());
+    const std::string target = dir.file("out/proto/items/1.pro");
+    struct Case {
+        const char* what;
+        const char* link;    // below the folder unpacked into
+        const char* leadsTo; // in the temporary folder
+    };
+    const Case cases[] = {
+        {"a linked folder", "proto", "outside"},
+        {"a linked folder further in", "proto/items", "outside"},
+        {"a linked file", "proto/items/1.pro", "outside/victim"},
+        {"a link to a file that is not there", "proto/items/1.pro", "outside/absent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.file("out"));
+        fs::remove_all(dir.file("outside"));
+        fs::create_directories(dir.file("outside"));
+        dir.write("outside/victim", "kept");
+        const std::string link = dir.file(std::string("out/") + c.link);
+        fs::create_directories(fs::path(link).parent_path());
+        fs::create_symlink(dir.file(c.leadsTo), link);
+
+        // Replacing existing files does not make a link one.
+        auto counts = run(archive, "**", dir.file("out"), pw::ExistingFiles::Replace);
+        EXPECT_EQ(counts.written, 1u);
+        EXPECT_EQ(written, std::vector<std::string>{dir.file("out/art/2.frm")});
+        EXPECT_EQ(errors, std::vector<std::string>{"Cannot write file \"" + target + "\". \"" +
+                                                   link + "\" is a symbolic link"});
+        EXPECT_EQ(TempDir::read(dir.file("out/art/2.frm")), "new 2");
+        // Outside nothing was made or changed, and the link is as it was.
+        std::vector<std::string> outside;
+        for (const auto& e : fs::recursive_directory_iterator(dir.file("outside")))
+            outside.push_back(e.path().filename().string());
+        EXPECT_EQ(outside, std::vector<std::string>{"victim"});
+        EXPECT_EQ(TempDir::read(dir.file("outside/victim")), "kept");
+        std::error_code notALink;
+        EXPECT_EQ(fs::read_symlink(link, notALink), dir.file(c.leadsTo));
+    }
+
+    // The folder itself may be a link: what lies below it is the folder's own.
+    fs::remove_all(dir.file("out"));
+    fs::create_directories(dir.file("real"));
+    fs::create_symlink(dir.file("real"), dir.file("out"));
+    EXPECT_EQ(run(archive, "**", dir.file("out")).written, 2u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(TempDir::read(dir.file("real/proto/items/1.pro")), "new 1");
+}
+#endif
 
 TEST_F(Extract, AnArchiveWithAPathOutsideTheFolderIsRefusedWhole) {
     for (const char* name :

@@ -2,7 +2,9 @@
 
 #include "common/FileIo.h"
 #include "common/Version.h"
+#include "common/VirtualFs.h"
 #include "settings/HiveFileRegistry.h"
+#include "support/ArchiveBuilder.h"
 #include "ui/App.h"
 #include "ui/CommandLine.h"
 
@@ -49,6 +51,14 @@ TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
     std::filesystem::create_directories(pw::toFsPath(dir.file("folder.pro")));
     const std::string item = dir.write("mod/00000003.pro", std::string(120, '\0'));
     const std::string missing = dir.file("mod/00000004.pro");
+    const std::string archive = dir.write(
+        "master.dat", archive_test::ArchiveBuilder()
+                          .compressed("proto\\items\\00000001.pro", std::string(120, '\1'))
+                          .bytes());
+    auto inArchive = [&](const std::string& inner) { return archive + pw::kPathSeparator + inner; };
+    const std::string archived = inArchive("proto/items/00000001.pro");
+    const std::string damaged = dir.file("damaged.dat/proto/items/00000001.pro");
+    dir.write("damaged.dat", "short");
 
     struct Case {
         const char* what;
@@ -79,6 +89,22 @@ TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
         {"a missing file", {ui(missing)}, Action::Error, "", {"No such file: " + ui(missing)}},
         {"an empty name", {""}, Action::Error, "", {"No such file"}},
         {"a folder", {ui(dir.file("folder.pro"))}, Action::Error, "", {"is a folder"}},
+        {"an item inside an archive", {ui(archived)}, Action::Run, archived, {}},
+        {"a missing item inside an archive",
+         {ui(inArchive("proto/items/00000002.pro"))},
+         Action::Error,
+         "",
+         {"No such file: " + ui(inArchive("proto/items/00000002.pro"))}},
+        {"a folder inside an archive",
+         {ui(inArchive("proto"))},
+         Action::Error,
+         "",
+         {"is a folder"}},
+        {"an item inside a damaged archive",
+         {ui(damaged)},
+         Action::Error,
+         "",
+         {"protowright: Damaged archive \"" + ui(dir.file("damaged.dat")) + "\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,6 +181,38 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("00000007.pro")))
         << list->item(0)->text().toStdString();
     open.hide();
+}
+
+TEST_F(CommandLineFileTest, OpensAnItemInsideAnArchiveWhichSavesToItsLooseCopy) {
+    const std::string bytes = TempDir::read(writeItem(dir.file("unpacked/00000007.pro"), 100));
+    std::filesystem::create_directories(pw::toFsPath(dir.file("game")));
+    const std::string archive = dir.write(
+        "game/master.dat",
+        archive_test::ArchiveBuilder().compressed("proto\\items\\00000007.pro", bytes).bytes());
+    const std::string folder =
+        archive + pw::kPathSeparator + "proto" + pw::kPathSeparator + "items";
+    const std::string item = folder + pw::kPathSeparator + "00000007.pro";
+    const CommandLine parsed = pw::ui::parseCommandLine({"protowright", ui(item)});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.text.toStdString();
+    start();
+
+    pw::ui::openItemAtStart(program(), parsed.itemFile);
+
+    ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(program().item.itemFile, item);
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
+    const std::string looseFolder = dir.file("game/data/proto/items");
+    EXPECT_TRUE(caption().endsWith(" (from master.dat, saved to " + ui(looseFolder) + ")"))
+        << caption().toStdString();
+    EXPECT_EQ(program().openWindow->directory().toStdString(), folder);
+
+    const std::string archiveBytes = TempDir::read(archive);
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    const std::string loose = looseFolder + pw::kPathSeparator + "00000007.pro";
+    EXPECT_EQ(pw::pathKind(loose), pw::PathKind::File);
+    EXPECT_EQ(program().item.itemFile, loose);
+    EXPECT_EQ(TempDir::read(archive), archiveBytes);
 }
 
 TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
