@@ -64,19 +64,18 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     list->add_option("--kind", kind, "Only items of this kind (armor ... key, unknown, or a code)");
     list->add_flag("--json", json, "JSON instead of lines");
 
-    std::string archive;
-    std::string pattern;
-    std::string outDirectory;
+    std::vector<std::string> extractArgs;
     auto* extract = app.add_subcommand(
-        "extract", "Unpacks the files of a data archive whose names match a pattern, with their "
-                   "folders");
-    extract->add_option("ARCHIVE", archive, "Data archive (.dat)")->required();
+        "extract", "Unpacks the files of a data archive (or with --game, of the game's merged "
+                   "view) whose names match a pattern, with their folders");
     extract
-        ->add_option("PATTERN", pattern,
-                     "Names to unpack, ignoring case: * and ? within a folder name, ** across "
-                     "folders; \\ or / between folders (proto\\items\\*.pro)")
-        ->required();
-    extract->add_option("DIR", outDirectory, "Folder to unpack into")->required();
+        ->add_option("ARGS", extractArgs,
+                     "ARCHIVE PATTERN DIR, or with --game PATTERN DIR. ARCHIVE: data archive "
+                     "(.dat); PATTERN: names to unpack, ignoring case: * and ? within a folder "
+                     "name, ** across folders; \\ or / between folders (proto\\items\\*.pro); "
+                     "DIR: folder to unpack into")
+        ->required()
+        ->expected(2, 3);
     bool force = false;
     extract->add_flag("--force", force,
                       "Replace files that exist already (never through a symbolic link)");
@@ -95,8 +94,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     if (fields->parsed())
         return fieldsCommand(out);
-    if (extract->parsed())
-        return extractCommand(out, err, archive, pattern, outDirectory, force);
+    if (extract->parsed() && !gameDir) {
+        if (extractArgs.size() != 3) {
+            err << "extract needs ARCHIVE PATTERN DIR (or --game GAME and PATTERN DIR)\n";
+            return kUsageError;
+        }
+        return extractCommand(out, err, extractArgs[0], extractArgs[1], extractArgs[2], force);
+    }
 
     Context context{{}, !noNames, &out, &err, std::nullopt};
     try {
@@ -117,6 +121,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
     if (layers->parsed())
         return layersCommand(context);
+    if (extract->parsed()) {
+        if (extractArgs.size() != 2) {
+            err << "extract with --game needs PATTERN DIR\n";
+            return kUsageError;
+        }
+        return extractLayersCommand(context, extractArgs[0], extractArgs[1], force);
+    }
     if (show->parsed())
         return showCommand(context, files);
     if (dump->parsed())

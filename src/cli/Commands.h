@@ -39,6 +39,10 @@ int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 int fieldsCommand(std::ostream& out);
+// Unpacks the files of the game's merged view (context.layers) whose paths
+// inside the game match `pattern` into `directory`, as extractCommand does.
+int extractLayersCommand(Context& context, const std::string& pattern, const std::string& directory,
+                         bool force);
 // The layers of the game, top first, with what each holds.
 int layersCommand(Context& context);
 // Unpacks the files of `archive` whose names match `pattern` into `directory`

@@ -38,10 +38,12 @@ int listCommand(Context& context, const std::string& directory,
     try {
         const auto names =
             context.names ? std::optional(context.paths.proItemMsgFile) : std::nullopt;
-        items = listFolder(directory, names, [&](const std::string& e) {
+        auto onError = [&](const std::string& e) {
             *context.err << e << "\n";
             status = kSomeFailed;
-        });
+        };
+        items = context.layers ? listLayeredFolder(*context.layers, directory, names, onError)
+                               : listFolder(directory, names, onError);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;

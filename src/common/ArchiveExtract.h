@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GameLayers.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -40,5 +42,14 @@ ExtractCounts extractArchive(const std::string& archive, const std::string& patt
                              const std::string& outDirectory, ExistingFiles existing,
                              const std::function<void(const std::string&)>& onWritten,
                              const std::function<void(const std::string&)>& onError);
+
+// The same for every file of the game's merged view (each from the top layer
+// that has it, GameLayers.h) whose path inside the game matches `pattern`,
+// unpacked below its folders as the winning layers spell them. Throws
+// ArchiveError when a layer's archive cannot be read.
+ExtractCounts extractLayers(const GameLayers& layers, const std::string& pattern,
+                            const std::string& outDirectory, ExistingFiles existing,
+                            const std::function<void(const std::string&)>& onWritten,
+                            const std::function<void(const std::string&)>& onError);
 
 } // namespace pw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GameLayers.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,5 +31,12 @@ struct ListedItem {
 std::vector<ListedItem> listFolder(const std::string& directory,
                                    const std::optional<std::string>& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError);
+
+// The same for `gameFolder`, a folder inside the game: each item from the top
+// layer that has it. Throws Error naming the folder when no layer has it
+// ("Cannot open folder \"<gameFolder>\". No layer of the game holds it").
+std::vector<ListedItem> listLayeredFolder(const GameLayers& layers, const std::string& gameFolder,
+                                          const std::optional<std::string>& proItemMsgFile,
+                                          const std::function<void(const std::string&)>& onError);
 
 } // namespace pw

@@ -38,18 +38,18 @@ void forEachItemFile(const std::string& directory,
     }
 }
 
-// The first `maxBytes` of a file inside an archive. One no larger than an
-// item file may be is read whole: a head alone would pass compressed data
-// damaged further on, and list the entry as a good item.
-std::string archivedHead(const std::string& path, std::size_t maxBytes) {
-    if (fileSize(path) > kMaxItemFileSize)
+} // namespace
+
+std::string readItemHead(const std::string& path, std::size_t maxBytes) {
+    // One inside an archive no larger than an item file may be is read whole:
+    // a head alone would pass compressed data damaged further on, and list
+    // the entry as a good item.
+    if (!findArchive(path) || fileSize(path) > kMaxItemFileSize)
         return readFileHead(path, maxBytes);
     std::string bytes = readFile(path);
     bytes.resize(std::min(bytes.size(), maxBytes));
     return bytes;
 }
-
-} // namespace
 
 bool matchesItemPattern(const std::string& name) {
     return endsWithIgnoringAsciiCase(name, ".pro");
@@ -75,7 +75,7 @@ void readItemHeads(const std::string& directory, std::size_t maxBytes,
             if (!matchesItemPattern(entry.name))
                 continue;
             try {
-                head = archivedHead(joinPath(directory, entry.name), maxBytes);
+                head = readItemHead(joinPath(directory, entry.name), maxBytes);
             } catch (const Error& e) {
                 visit(std::move(entry.name), {}, &e);
                 continue;

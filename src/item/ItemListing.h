@@ -33,6 +33,11 @@ bool matchesItemPattern(const std::string& name);
 // ArchiveError.
 std::vector<std::string> itemFileNames(const std::string& directory);
 
+// The first `maxBytes` of the item file at `path`, as readFileHead; an
+// archived one is read whole (up to the item size limit) so that damaged
+// data throws its ArchiveError rather than pass as an item.
+std::string readItemHead(const std::string& path, std::size_t maxBytes);
+
 // The counting pass over the same entries as itemFileNames.
 std::size_t countItemFiles(const std::string& directory);
 

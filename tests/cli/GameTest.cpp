@@ -113,4 +113,29 @@ TEST_F(GameTest, TheMessageFileIsCopiedUpWhenOnlyAnArchiveHasIt) {
     EXPECT_EQ(archivesNow(), archives);
 }
 
+// list and extract see the merged view: each file once, from its top layer.
+TEST_F(GameTest, ListAndExtractSeeTheMergedView) {
+    Run list = game_({"list", "proto/items"});
+    ASSERT_EQ(list.code, 0) << list.err;
+    EXPECT_EQ(list.out, "00000031.pro\tmisc\t0\t\n00000032.PRO\tmisc\t0\tData vest\n");
+    Run missing = game_({"list", "proto/critters"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.err,
+              "Cannot open folder \"proto/critters\". No layer of the game holds it\n");
+
+    const std::string out = dir.file("out");
+    Run extract = game_({"extract", "proto/items/*.pro", out});
+    ASSERT_EQ(extract.code, 0) << extract.err;
+    const std::string sep = pw::kPathSeparator;
+    // One folder, spelt as the top layer that has it spells it.
+    const std::string items = out + sep + "Proto" + sep + "Items" + sep;
+    EXPECT_EQ(extract.out, items + "00000032.PRO\n" + items + "00000031.pro\n");
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(items + "00000031.pro"), *pw::findField("price")),
+              77);
+    Run again = game_({"extract", "proto/items/*.pro", out});
+    EXPECT_EQ(again.code, 1);
+    Run usage = run({"extract", "proto/items/*.pro", out});
+    EXPECT_EQ(usage.code, 2);
+}
+
 } // namespace
