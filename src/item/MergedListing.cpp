@@ -26,6 +26,23 @@ std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
     return files;
 }
 
+std::optional<std::vector<LayeredItemFile>> layeredItemFiles(const GameLayers& layers,
+                                                             std::string_view gameFolder) {
+    auto entries = layers.list(gameFolder);
+    if (!entries)
+        return std::nullopt;
+    std::vector<LayeredItemFile> files;
+    for (auto& entry : *entries) {
+        if (!matchesItemPattern(entry.name))
+            continue;
+        const bool archived = layers.layers()[entry.layer].archive;
+        files.push_back({{std::move(entry.name), std::move(entry.path), archived},
+                         entry.layer,
+                         std::move(entry.hidden)});
+    }
+    return files;
+}
+
 MergedItemListing::MergedItemListing(std::string proItemMsgFile)
     : m_names(std::string(), std::move(proItemMsgFile)) {}
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/GameLayers.h"
 #include "item/ItemListing.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pw {
@@ -23,6 +27,20 @@ struct MergedItemFile {
 // nothing; a damaged archive throws its ArchiveError.
 std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
                                             const std::string& archivedDirectory);
+
+// One item file of a folder inside the layered game: `file.archived` when its
+// layer is an archive; the layer it comes from and those below it hides.
+struct LayeredItemFile {
+    MergedItemFile file;
+    std::size_t layer = 0;
+    std::vector<std::size_t> hidden;
+};
+
+// The entries of `gameFolder` through the layers (GameLayers::list) that match
+// "*.pro" ignoring case, in that order; nothing when no layer has the folder.
+// A damaged archive throws its ArchiveError.
+std::optional<std::vector<LayeredItemFile>> layeredItemFiles(const GameLayers& layers,
+                                                             std::string_view gameFolder);
 
 // One entry of the merged listing: the entry as ItemListing gives it, where
 // its file is read from, and whether that is the archive's copy.
