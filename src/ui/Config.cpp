@@ -1,6 +1,7 @@
 #include "ui/Config.h"
 
 #include "common/Error.h"
+#include "common/FileIo.h"
 #include "settings/GameFolder.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
@@ -297,7 +298,15 @@ void TconfigWindow::_fillFromGameFolder() {
         dirField(SettingRow::ProItemDir)->text());
     if (!chosen)
         return;
-    const GameLayers layers = gameLayersOf(pathFromUi(*chosen));
+    const std::string game = pathFromUi(*chosen);
+    GameLayers layers = gameLayersOf(game);
+    if (!layers.empty() && !layers.saveLayer()) {
+        // A stock install has only archives: saves go to the data folder the
+        // game reads first, made at the first save.
+        std::vector<GameLayer> withData = layers.layers();
+        withData.insert(withData.begin(), GameLayer{joinPath(game, "data"), false});
+        layers = GameLayers(std::move(withData));
+    }
     if (!layers.empty()) {
         // The rows become folders inside the layered game.
         setLayers(layers);
@@ -309,7 +318,7 @@ void TconfigWindow::_fillFromGameFolder() {
         m_itemsFolder = QStringLiteral("proto/items");
         return;
     }
-    const GameFiles found = findGameFiles(pathFromUi(*chosen));
+    const GameFiles found = findGameFiles(game);
     for (const auto& [row, folder] : found.textFolders)
         dirField(row)->setText(pathToUi(folder));
     if (found.itemsFolder)
@@ -319,8 +328,7 @@ void TconfigWindow::_fillFromGameFolder() {
     std::string names;
     for (SettingRow row : found.missing)
         names += (names.empty() ? "" : ", ") + settingFileName(row);
-    throw Error("Not found in \"" + pathFromUi(*chosen) + "\": " + names +
-                ". Their folders are as they were");
+    throw Error("Not found in \"" + game + "\": " + names + ". Their folders are as they were");
 }
 
 void TconfigWindow::done(int result) {

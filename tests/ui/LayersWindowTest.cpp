@@ -257,3 +257,20 @@ TEST_F(LayersWindowTest, LayerButtonsEditTheListAndOnlyDoneStoresIt) {
     EXPECT_TRUE(program().layers.empty());
     EXPECT_EQ(storedText("Layer 1"), std::nullopt);
 }
+
+// A stock install has archives only: its data folder goes on top for the
+// saves, and the first save makes it.
+TEST_F(LayersWindowTest, ArchivesAloneSaveToTheGamesDataFolderMadeAtTheFirstSave) {
+    std::filesystem::remove_all(game("data"));
+    start();
+    useGame();
+    ASSERT_EQ(layerTexts().size(), 3);
+    EXPECT_EQ(layerTexts()[0].toStdString(), game("data") + " (saves go here)");
+    listItems();
+    open(QStringLiteral("00000004.PRO"));
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(TempDir::read(game("data/proto/items/00000004.PRO")), miscItem(100));
+    EXPECT_EQ(TempDir::read(game("master.dat")), masterBytes);
+}
