@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
 
@@ -150,6 +151,79 @@ std::string readArchiveSaveFolder(Registry& registry) {
 void writeArchiveSaveFolder(Registry& registry, const std::string& folder) {
     OpenRegistryKey key(registry);
     registry.writeString(archiveSaveFolderValueName(), folder);
+}
+
+namespace {
+
+// The former save folder named the items' folder of a data folder
+// (".../data/proto/items"); as a layer it is that data folder.
+std::string dataFolderOfItems(std::string folder) {
+    std::filesystem::path path = toFsPath(folder);
+    while (!path.empty() && !path.has_filename() && path.has_relative_path())
+        path = path.parent_path(); // a trailing separator
+    const std::filesystem::path proto = path.parent_path();
+    if (lowerAscii(fromFsPath(path.filename())) == "items" &&
+        lowerAscii(fromFsPath(proto.filename())) == "proto" && !proto.parent_path().empty())
+        return fromFsPath(proto.parent_path());
+    return folder;
+}
+
+} // namespace
+
+std::string layerCountValueName() {
+    return "Layer Count";
+}
+
+std::string layerValueName(std::size_t index) {
+    return "Layer " + std::to_string(index + 1);
+}
+
+GameLayers readLayers(Registry& registry) {
+    OpenRegistryKey key(registry);
+    std::vector<std::string> paths;
+    if (registry.valueExists(layerCountValueName())) {
+        const std::uint32_t count = registry.readDword(layerCountValueName());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::string name = layerValueName(i);
+            if (!registry.valueExists(name))
+                throw Error("The setting '" + name + "' is missing: set the layers again");
+            paths.push_back(registry.readString(name));
+        }
+    } else {
+        const std::string name = archiveSaveFolderValueName();
+        if (registry.valueExists(name)) {
+            std::string folder = registry.readString(name);
+            if (!folder.empty())
+                paths.push_back(dataFolderOfItems(std::move(folder)));
+        }
+    }
+    std::vector<GameLayer> layers;
+    for (auto& path : paths) {
+        std::error_code ec;
+        const bool archive = std::filesystem::is_regular_file(toFsPath(path), ec);
+        layers.push_back({std::move(path), archive});
+    }
+    return GameLayers(std::move(layers));
+}
+
+void writeLayers(Registry& registry, const GameLayers& layers) {
+    OpenRegistryKey key(registry);
+    registry.writeDword(layerCountValueName(), static_cast<std::uint32_t>(layers.layers().size()));
+    for (std::size_t i = 0; i < layers.layers().size(); ++i)
+        registry.writeString(layerValueName(i), layers.layers()[i].path);
+}
+
+void deriveLayeredPath(SettingRow row, const std::string& gameFolder, const GameLayers& layers,
+                       TextFilePaths& paths) {
+    const std::string gamePath =
+        gameFolder.empty() ? info(row).file->fileName : gameFolder + "/" + info(row).file->fileName;
+    paths.*info(row).file->path = layeredFilePath(layers, gamePath);
+}
+
+void deriveLayeredPaths(const SettingsControls& controls, const GameLayers& layers,
+                        TextFilePaths& paths) {
+    for (SettingRow row : kTextFileRows)
+        deriveLayeredPath(row, controls.directory(row), layers, paths);
 }
 
 } // namespace pw

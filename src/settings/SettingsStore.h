@@ -78,4 +78,25 @@ std::string archiveSaveFolderValueName();
 std::string readArchiveSaveFolder(Registry& registry);
 void writeArchiveSaveFolder(Registry& registry, const std::string& folder);
 
+// The game's layers, top first: "Layer Count" (a DWORD), then "Layer 1",
+// "Layer 2", ... (strings) holding their paths. With no count stored, a
+// non-empty "Archived Items Save Directory" is read as the one layer, a loose
+// folder, so that where saves went before stays where they go. A layer is an
+// archive when its path is a regular file at the time of reading. Values of
+// the wrong type, and a count whose layers are not all stored, throw Error.
+std::string layerCountValueName();
+std::string layerValueName(std::size_t index); // "Layer <index + 1>"
+GameLayers readLayers(Registry& registry);
+// Stores the count, then each layer; layers beyond the count stay in the key
+// unused. Throws Error("Failed to set data for '<name>'") at the first failure.
+void writeLayers(Registry& registry, const GameLayers& layers);
+
+// With layers set, a text-file row holds a folder inside the game: its path
+// is that folder + "/" + its file name found through the layers
+// (layeredFilePath). deriveLayeredPaths does every row from the controls.
+void deriveLayeredPath(SettingRow row, const std::string& gameFolder, const GameLayers& layers,
+                       TextFilePaths& paths);
+void deriveLayeredPaths(const SettingsControls& controls, const GameLayers& layers,
+                        TextFilePaths& paths);
+
 } // namespace pw

@@ -13,15 +13,16 @@ std::string gamePathOf(const TextFileName& file) {
     return std::string(file.gameFolder) + "/" + file.fileName;
 }
 
+std::string layeredFilePath(const GameLayers& layers, const std::string& gamePath) {
+    if (auto found = layers.find(gamePath))
+        return std::move(found->path);
+    return layers.saveLayer() ? layers.savePath(gamePath) : gamePath;
+}
+
 TextFilePaths layeredTextFiles(const GameLayers& layers) {
     TextFilePaths paths;
-    for (const auto& file : kTextFiles) {
-        const std::string gamePath = gamePathOf(file);
-        if (auto found = layers.find(gamePath))
-            paths.*file.path = std::move(found->path);
-        else
-            paths.*file.path = layers.saveLayer() ? layers.savePath(gamePath) : gamePath;
-    }
+    for (const auto& file : kTextFiles)
+        paths.*file.path = layeredFilePath(layers, gamePathOf(file));
     return paths;
 }
 

@@ -46,6 +46,11 @@ std::string gamePathOf(const TextFileName& file);
 // (textFileToRead of TextSaveLocation.h); other paths stay as they are.
 void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder);
 
+// Where the game reads `gamePath` through its layers: from the top layer that
+// has it; a file no layer has is named where a save would put it (or as the
+// path inside the game, without a loose layer), so that a read fails naming it.
+std::string layeredFilePath(const GameLayers& layers, const std::string& gamePath);
+
 // The eight as the game reads them through its layers: each from the top
 // layer that has it; one that no layer has is named where a save would put
 // it (or as a path inside the game, without a loose layer), so that a read

@@ -1,10 +1,12 @@
 #include "ui/Config.h"
 
 #include "common/Error.h"
+#include "common/FileIo.h"
 #include "settings/GameFolder.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FileChooser.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
 #include "ui/Main.h"
@@ -16,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -23,12 +26,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pw::ui {
 namespace {
 
-constexpr int kGameFolderRow = 30;
-constexpr int kArchiveSaveRow = 38; // "Save folder for archived items", below the eight
+constexpr int kLayersTop = 324;   // the Layers list, below the eight rows
+constexpr int kLayersHeight = 82; // five layers in view
+constexpr int kButtonRowTop = kLayersTop + kLayersHeight + 6;
+// Taller than the eight rows alone by the Layers list and its row of buttons.
+constexpr int kExtraRows = kButtonRowTop + 30 - 312;
 
 struct DirRow {
     int top;
@@ -72,9 +79,6 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("configWindow"));
     setWindowTitle(QStringLiteral("Configuration"));
-    // Taller than the eight rows alone by the save folder's row and the row of
-    // the "Game folder..." button.
-    constexpr int kExtraRows = kArchiveSaveRow + kGameFolderRow;
     setFixedSize(484, 380 + kExtraRows);
     applyLook(this);
 
@@ -116,34 +120,46 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     for (std::size_t i = 1; i < std::size(kKeyboardOrder); ++i)
         setTabOrder(dirFields[kKeyboardOrder[i - 1]], dirFields[kKeyboardOrder[i]]);
 
-    constexpr int kSaveTop = 286 + kArchiveSaveRow;
-    const QString saveCaption = QStringLiteral("Save folder for archived items:");
-    auto* saveLabel = new QLabel(saveCaption, dirPage);
-    saveLabel->setGeometry(2, kSaveTop - 15, 300, 14);
-    m_archiveSaveField = makeField(dirPage, "archiveSaveDirField", saveCaption, 0);
-    m_archiveSaveField->setGeometry(2, kSaveTop, 445, 21);
-    m_archiveSaveField->setPlaceholderText(
-        QStringLiteral("Empty: data/proto/items beside the archive"));
-    m_archiveSaveField->setToolTip(
-        QStringLiteral("Items opened from a game archive are saved here, and their names go to "
-                       "a loose pro_item.msg in the matching text folder. The game reads these "
-                       "loose files before the archive's copies"));
-    auto* saveButton = new QToolButton(dirPage);
-    saveButton->setObjectName(QStringLiteral("archiveSaveBrowse"));
-    saveButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
-    saveButton->setGeometry(451, kSaveTop, 23, 22);
-    saveButton->setFocusPolicy(Qt::NoFocus);
-    connect(saveButton, &QToolButton::clicked, this, &TconfigWindow::_browseArchiveSave);
-    setTabOrder(dirFields[kKeyboardOrder[std::size(kKeyboardOrder) - 1]], m_archiveSaveField);
+    auto* layersLabel = new QLabel(
+        QStringLiteral("Layers (top first; the game takes each file from the first that has it):"),
+        dirPage);
+    layersLabel->setGeometry(2, kLayersTop - 15, 472, 14);
+    layerList = new QListWidget(dirPage);
+    layerList->setObjectName(QStringLiteral("layerList"));
+    layerList->setGeometry(2, kLayersTop, 472, kLayersHeight);
+    layerList->setToolTip(QStringLiteral(
+        "With layers, the folders above are folders inside the game (text/english/game) and "
+        "each file is read from the top layer that has it. Saves go to the top folder; archives "
+        "(in italics) are never written"));
+    setTabOrder(dirFields[kKeyboardOrder[std::size(kKeyboardOrder) - 1]], layerList);
 
-    auto* gameButton = new QPushButton(QStringLiteral("Game folder..."), dirPage);
-    gameButton->setObjectName(QStringLiteral("gameFolderButton"));
-    gameButton->setToolTip(QStringLiteral("Fill every folder from the game's folder, its data "
-                                          "folder or a mod folder laid out like them"));
-    gameButton->setGeometry(2, 312 + kArchiveSaveRow, 105, 23);
-    gameButton->setAutoDefault(false);
-    connect(gameButton, &QPushButton::clicked, this,
-            [this] { guard([&] { _fillFromGameFolder(); }); });
+    auto addButton = [&](const char* name, const QString& caption, const QString& tip, int left,
+                         int width, void (TconfigWindow::*handler)()) {
+        auto* button = new QPushButton(caption, dirPage);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(tip);
+        button->setGeometry(left, kButtonRowTop, width, 23);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { guard([&] { (this->*handler)(); }); });
+    };
+    addButton("gameFolderButton", QStringLiteral("Game folder..."),
+              QStringLiteral("Fill the layers and every folder from the game's folder, or every "
+                             "folder from its data folder or a mod folder laid out like it"),
+              2, 105, &TconfigWindow::_fillFromGameFolder);
+    addButton("addLayerFolderButton", QStringLiteral("Add folder..."),
+              QStringLiteral("Put a loose folder on top of the layers"), 113, 85,
+              &TconfigWindow::_addLayerFolder);
+    addButton("addLayerArchiveButton", QStringLiteral("Add archive..."),
+              QStringLiteral("Put a data archive (*.dat) on top of the layers"), 204, 90,
+              &TconfigWindow::_addLayerArchive);
+    addButton("removeLayerButton", QStringLiteral("Remove"),
+              QStringLiteral("Take the selected layer out"), 300, 62, &TconfigWindow::_removeLayer);
+    addButton("layerUpButton", QStringLiteral("Up"), QStringLiteral("Move the selected layer up"),
+              368, 50, &TconfigWindow::_moveLayerUp);
+    addButton("layerDownButton", QStringLiteral("Down"),
+              QStringLiteral("Move the selected layer down"), 424, 50,
+              &TconfigWindow::_moveLayerDown);
     configPages->addTab(dirPage, QStringLiteral("Directories"));
 
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
@@ -185,16 +201,70 @@ void TconfigWindow::setDirectory(SettingRow row, const QString& folder) {
     dirField(row)->setText(folder);
 }
 
-QString TconfigWindow::archiveSaveFolder() const {
-    return m_archiveSaveField->text();
+void TconfigWindow::setLayers(const GameLayers& layers) {
+    m_layers = layers.layers();
+    showLayers(-1);
 }
 
-void TconfigWindow::setArchiveSaveFolder(const QString& folder) {
-    m_archiveSaveField->setText(folder);
+void TconfigWindow::showLayers(int selected) {
+    layerList->clear();
+    const auto saveLayer = GameLayers(m_layers).saveLayer();
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        QString text = pathToUi(m_layers[i].path);
+        if (saveLayer == i)
+            text += QStringLiteral(" (saves go here)");
+        auto* entry = new QListWidgetItem(text, layerList);
+        QFont font = entry->font();
+        font.setItalic(m_layers[i].archive);
+        font.setBold(saveLayer == i);
+        entry->setFont(font);
+        entry->setToolTip(m_layers[i].archive ? QStringLiteral("Archive, read-only")
+                                              : QStringLiteral("Loose folder"));
+    }
+    layerList->setCurrentRow(selected);
 }
 
-void TconfigWindow::_browseArchiveSave() {
-    browseInto(m_archiveSaveField);
+void TconfigWindow::addLayer(GameLayer layer) {
+    m_layers.insert(m_layers.begin(), std::move(layer));
+    showLayers(0);
+}
+
+void TconfigWindow::_addLayerFolder() {
+    const QString start = m_layers.empty() ? QString() : pathToUi(m_layers.front().path);
+    if (auto chosen = chooseFolder(this, QStringLiteral("Select a folder of game files"), start))
+        addLayer({pathFromUi(*chosen), false});
+}
+
+void TconfigWindow::_addLayerArchive() {
+    const QString start = m_layers.empty() ? QString() : pathToUi(m_layers.front().path);
+    if (auto chosen = chooseFile(this, QStringLiteral("Select a game data archive"), start,
+                                 QStringLiteral("Data archives (*.dat *.DAT);;All files (*)")))
+        addLayer({pathFromUi(*chosen), true});
+}
+
+void TconfigWindow::_removeLayer() {
+    const int row = layerList->currentRow();
+    if (row < 0 || row >= static_cast<int>(m_layers.size()))
+        throw Error("No layer is selected. Pick a layer in the list, then press Remove");
+    m_layers.erase(m_layers.begin() + row);
+    showLayers(std::min(row, static_cast<int>(m_layers.size()) - 1));
+}
+
+void TconfigWindow::_moveLayerUp() {
+    moveLayer(-1);
+}
+
+void TconfigWindow::_moveLayerDown() {
+    moveLayer(1);
+}
+
+void TconfigWindow::moveLayer(int by) {
+    const int row = layerList->currentRow();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= static_cast<int>(m_layers.size()))
+        return; // the top layer cannot go higher, nor the bottom one lower
+    std::swap(m_layers[static_cast<std::size_t>(row)], m_layers[static_cast<std::size_t>(to)]);
+    showLayers(to);
 }
 
 void TconfigWindow::_browseProItem() {
@@ -228,7 +298,27 @@ void TconfigWindow::_fillFromGameFolder() {
         dirField(SettingRow::ProItemDir)->text());
     if (!chosen)
         return;
-    const GameFiles found = findGameFiles(pathFromUi(*chosen));
+    const std::string game = pathFromUi(*chosen);
+    GameLayers layers = gameLayersOf(game);
+    if (!layers.empty() && !layers.saveLayer()) {
+        // A stock install has only archives: saves go to the data folder the
+        // game reads first, made at the first save.
+        std::vector<GameLayer> withData = layers.layers();
+        withData.insert(withData.begin(), GameLayer{joinPath(game, "data"), false});
+        layers = GameLayers(std::move(withData));
+    }
+    if (!layers.empty()) {
+        // The rows become folders inside the layered game.
+        setLayers(layers);
+        for (const auto& r : kDirRows) {
+            for (const auto& file : kTextFiles)
+                if (settingFileName(r.row) == file.fileName)
+                    dirField(r.row)->setText(QString::fromLatin1(file.gameFolder));
+        }
+        m_itemsFolder = QStringLiteral("proto/items");
+        return;
+    }
+    const GameFiles found = findGameFiles(game);
     for (const auto& [row, folder] : found.textFolders)
         dirField(row)->setText(pathToUi(folder));
     if (found.itemsFolder)
@@ -238,11 +328,13 @@ void TconfigWindow::_fillFromGameFolder() {
     std::string names;
     for (SettingRow row : found.missing)
         names += (names.empty() ? "" : ", ") + settingFileName(row);
-    throw Error("Not found in \"" + pathFromUi(*chosen) + "\": " + names +
-                ". Their folders are as they were");
+    throw Error("Not found in \"" + game + "\": " + names + ". Their folders are as they were");
 }
 
 void TconfigWindow::done(int result) {
+    // The layers edited count only when Done stores them.
+    if (result != QDialog::Accepted)
+        setLayers(m_program.layers);
     // The items folder found with the others counts only when Done stores them.
     if (result == QDialog::Accepted && m_itemsFolder) {
         m_program.openWindow->setDirectory(*m_itemsFolder);
@@ -256,12 +348,15 @@ void TconfigWindow::_writeDirectories() {
     guard([&] {
         TmainWindow& main = *m_program.mainWindow;
         WindowSettings controls(m_program);
-        // Every path derived below reads the loose copies this folder names.
-        const std::string saveFolder = pathFromUi(archiveSaveFolder());
-        m_program.archiveSaveFolder = saveFolder;
+        // Every path derived below reads through the layers of the list, which
+        // are stored after the rows.
+        const GameLayers layers = this->layers();
         // Each reload follows the storing of the path it reads.
         writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
-            preferLooseTextFiles(m_program.paths, saveFolder);
+            if (!layers.empty() && !settingFileName(row).empty())
+                deriveLayeredPath(row, controls.directory(row), layers, m_program.paths);
+            else if (layers.empty())
+                preferLooseTextFiles(m_program.paths, std::string());
             switch (row) {
             case SettingRow::ItemsLstDir:
                 main.fillGroundArtList();
@@ -282,7 +377,8 @@ void TconfigWindow::_writeDirectories() {
                 break;
             }
         });
-        writeArchiveSaveFolder(*m_program.registry, saveFolder);
+        writeLayers(*m_program.registry, layers);
+        m_program.layers = layers;
         main.fillTextLines();
         if (!m_program.item.itemFile.empty())
             main.showOpenedItem();

@@ -207,6 +207,19 @@ void TmainWindow::showNoItem() {
     updateCaption();
 }
 
+QString TmainWindow::layerNameOf(const std::string& path) const {
+    // The layer whose path starts the item's: an archive by its file name, a
+    // folder by its path.
+    for (const GameLayer& layer : m_program.layers.layers()) {
+        if (path.size() > layer.path.size() &&
+            path.compare(0, layer.path.size(), layer.path) == 0 &&
+            (path[layer.path.size()] == '/' || path[layer.path.size()] == '\\'))
+            return layer.archive ? QFileInfo(pathToUi(layer.path)).fileName()
+                                 : pathToUi(layer.path);
+    }
+    return QFileInfo(pathToUi(path)).path();
+}
+
 void TmainWindow::updateCaption() {
     if (m_program.item.itemFile.empty()) {
         setWindowTitle(kDesignCaption);
@@ -215,12 +228,17 @@ void TmainWindow::updateCaption() {
     QString file = pathToUi(m_program.item.itemFile);
     QString caption = QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
                       nameField->text();
-    // An archive is never written: say where Save puts the loose copy.
-    if (auto archived = findArchive(m_program.item.itemFile)) {
-        caption +=
-            QStringLiteral(" (from %1, saved to %2)")
-                .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
-                     pathToUi(archivedItemsSaveFolder(*archived, m_program.archiveSaveFolder)));
+    // Save may put the item elsewhere than where it was read: say where.
+    const std::string& itemFile = m_program.item.itemFile;
+    if (!m_program.layers.empty() && !m_program.itemGamePath.empty()) {
+        const std::string saveFile = m_program.layers.savePath(m_program.itemGamePath);
+        if (saveFile != itemFile)
+            caption += QStringLiteral(" (from %1, saved to %2)")
+                           .arg(layerNameOf(itemFile), QFileInfo(pathToUi(saveFile)).path());
+    } else if (auto archived = findArchive(itemFile)) {
+        caption += QStringLiteral(" (from %1, saved to %2)")
+                       .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
+                            pathToUi(archivedItemsSaveFolder(*archived, std::string())));
     }
     setWindowTitle(caption);
 }

@@ -279,9 +279,12 @@ void TmainWindow::_mainWindowShow() {
             WindowSettings controls(m_program);
             readSettings(*m_program.registry, controls, m_program.paths,
                          [] { return currentDirectory(); });
-            m_program.archiveSaveFolder = readArchiveSaveFolder(*m_program.registry);
-            m_program.configWindow->setArchiveSaveFolder(pathToUi(m_program.archiveSaveFolder));
-            preferLooseTextFiles(m_program.paths, m_program.archiveSaveFolder);
+            m_program.layers = readLayers(*m_program.registry);
+            m_program.configWindow->setLayers(m_program.layers);
+            if (m_program.layers.empty())
+                preferLooseTextFiles(m_program.paths, std::string());
+            else
+                deriveLayeredPaths(controls, m_program.layers, m_program.paths);
             fillTextLines();
             fillAmmoTypeList();
             fillGroundArtList();
@@ -307,7 +310,14 @@ void TmainWindow::saveButtonClick() {
     std::string name = fromUi(nameField->text(), labelOf(nameField));
     std::string desc = fromUi(plainTextOf(descField), labelOf(descField));
     ItemImage staged = imageFromControls();
-    ItemEdit edit(staged.itemFile, m_program.item.bytesAsRead(), staged.fileBytes());
+    // Through the layers the item goes to the top loose folder, which the
+    // game reads first; a plain path is written where it was read (an archived
+    // one as a loose copy beside its archive).
+    const std::string& itemFile = staged.itemFile;
+    const bool layered = !m_program.layers.empty() && !m_program.itemGamePath.empty();
+    const std::string saveFile =
+        layered ? m_program.layers.savePath(m_program.itemGamePath) : itemFile;
+    ItemEdit edit(saveFile, m_program.item.bytesAsRead(), staged.fileBytes());
     edit.writeItemAlways();
     // A text goes to pro_item.msg when it was edited or belongs to another
     // text ID now; one left alone keeps what the file holds, even when
@@ -319,24 +329,29 @@ void TmainWindow::saveButtonClick() {
         edit.setDescription(desc);
 
     // Another program's change to the item file is overwritten only when the
-    // user says so. An item read from a game archive goes to a new loose
-    // copy, which the game reads first; the archive is never written.
-    const std::string& itemFile = staged.itemFile;
-    if (!findArchive(itemFile) && pathKind(itemFile) == PathKind::File &&
-        readItemFile(itemFile) != m_program.item.bytesAsRead() &&
-        !askOverwriteChanged(this, QFileInfo(pathToUi(itemFile)).fileName()))
+    // user says so; an archive is never written.
+    if (!findArchive(saveFile) && pathKind(saveFile) == PathKind::File &&
+        readItemFile(saveFile) != m_program.item.bytesAsRead() &&
+        !askOverwriteChanged(this, QFileInfo(pathToUi(saveFile)).fileName()))
         return;
-    const Committed done =
-        edit.commit({m_program.paths.proItemMsgFile, m_program.archiveSaveFolder});
+    CommitPlaces places{m_program.paths.proItemMsgFile, std::string(), std::nullopt, false};
+    if (layered) {
+        places.archiveSaveFolder.reset();
+        places.proItemMsgSaveFile = m_program.layers.savePath(gamePathOf(kProItemMsg));
+        places.makeFolders = true;
+    }
+    const Committed done = edit.commit(places);
 
     const bool renamed = name != m_program.texts.oldName;
     if (done.messages)
         m_program.texts.textLines = splitLines(*done.messages);
     m_program.texts.oldName = name;
     m_program.texts.oldDesc = desc;
-    if (done.textsWritten) // names are read from the loose copy from now on
+    if (done.textsWritten) { // names are read from the loose copy from now on
         m_program.paths.proItemMsgFile =
-            textFileToRead(m_program.paths.proItemMsgFile, m_program.archiveSaveFolder);
+            layered ? *places.proItemMsgSaveFile
+                    : textFileToRead(m_program.paths.proItemMsgFile, std::string());
+    }
     if (renamed || done.itemFile != itemFile)
         m_program.openWindow->requestListing(); // the list shows the new name or the loose copy
     // The image is the file as written now.
@@ -367,7 +382,7 @@ void TmainWindow::iTypeListChange(int index) {
 
 void TmainWindow::revertUnsaved() {
     if (isWindowModified() && !m_program.item.itemFile.empty())
-        loadItemOrNothing(m_program, m_program.item.itemFile);
+        loadItemOrNothing(m_program, m_program.item.itemFile, m_program.itemGamePath);
 }
 
 // --- related names ---

@@ -142,6 +142,7 @@ class TmainWindow : public QWidget {
     void showField(const BoundField& entry);
     void showNoItem();
     void updateCaption();
+    QString layerNameOf(const std::string& path) const; // the layer a read path comes from
     ItemImage imageFromControls();
     std::int32_t numberIn(QLineEdit* field);
     void storeField(ItemImage& image, const BoundField& entry);

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "common/VirtualFs.h"
 #include "item/ItemListing.h"
+#include "item/LayeredListing.h"
 #include "item/MergedListing.h"
 #include "item/SaveLocation.h"
 #include "ui/Codepage.h"
@@ -45,6 +46,8 @@ constexpr qint64 kProgressRepaintMs = 40;
 // Item files are named with eight digits and ".pro"; Open takes that many
 // characters from the end of an entry.
 constexpr qsizetype kFileNameLength = 12;
+// An entry listed through the layers keeps its path inside the game here.
+constexpr int kGamePathRole = Qt::UserRole + 1;
 
 // A 13-pixel line, or the font's height when that is taller, so no entry is clipped.
 class LineHeightDelegate : public QStyledItemDelegate {
@@ -201,7 +204,7 @@ void TopenWindow::TimerTimer() {
     std::exception_ptr failure;
     try {
         const std::string directory = pathFromUi(dirField->text());
-        missing = pathKind(directory) != PathKind::Folder;
+        missing = m_program.layers.empty() && pathKind(directory) != PathKind::Folder;
         const TconfigWindow& config = *m_program.configWindow;
         QElapsedTimer sincePaint;
         sincePaint.start();
@@ -211,16 +214,18 @@ void TopenWindow::TimerTimer() {
                 sincePaint.restart();
             }
         };
-        if (auto archive = findArchive(directory)) {
+        if (!m_program.layers.empty()) {
+            missing = !listLayers(shown, shownOne);
+        } else if (auto archive = findArchive(directory)) {
             // The archive's items with the loose copies that override them.
-            const std::string loose =
-                archivedItemsSaveFolder(*archive, m_program.archiveSaveFolder);
+            const std::string loose = archivedItemsSaveFolder(*archive, std::string());
             const auto files = mergedItemFiles(loose, directory);
             progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
             MergedItemListing listing(m_program.paths.proItemMsgFile);
             for (const auto& file : files) {
                 MergedListEntry entry = listing.entry(file, config.fileNamesOnly());
-                shown.push_back({entryToUi(entry.entry), pathToUi(entry.path), entry.archived});
+                shown.push_back(
+                    {entryToUi(entry.entry), pathToUi(entry.path), entry.archived, {}, {}});
                 shownOne();
             }
         } else {
@@ -230,7 +235,7 @@ void TopenWindow::TimerTimer() {
             for (const auto& name : itemFileNames(directory)) {
                 // The mode is read at each file: its live state counts.
                 shown.push_back(
-                    {entryToUi(listing.entry(name, config.fileNamesOnly())), {}, false});
+                    {entryToUi(listing.entry(name, config.fileNamesOnly())), {}, false, {}, {}});
                 shownOne();
             }
         }
@@ -252,14 +257,45 @@ void TopenWindow::TimerTimer() {
     markSources(shown);
     applyFilter();
     // An empty list would not say why: a folder that is not there says so.
-    missingLabel->setText(QStringLiteral("The folder \"%1\" does not exist. Choose the game's "
-                                         "item folder with the button beside the field.")
-                              .arg(dirField->text()));
+    missingLabel->setText(
+        (m_program.layers.empty()
+             ? QStringLiteral("The folder \"%1\" does not exist. Choose the game's item folder "
+                              "with the button beside the field.")
+             : QStringLiteral("No layer of the game has the folder \"%1\". Type a folder "
+                              "inside the game, such as proto/items."))
+            .arg(dirField->text()));
     missingLabel->setVisible(missing);
     setListing(false);
     listAgain = 0;
     if (failure)
         guard([&] { std::rethrow_exception(failure); });
+}
+
+bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
+                             const std::function<void()>& shownOne) {
+    const GameLayers& layers = m_program.layers;
+    const std::string folder = pathFromUi(dirField->text());
+    const auto files = layeredItemFiles(layers, folder);
+    if (!files)
+        return false;
+    progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files->size(), INT_MAX)));
+    auto layerText = [&](std::size_t layer) { return pathToUi(layers.layers()[layer].path); };
+    MergedItemListing listing(m_program.paths.proItemMsgFile);
+    const TconfigWindow& config = *m_program.configWindow;
+    for (const auto& file : *files) {
+        MergedListEntry entry = listing.entry(file.file, config.fileNamesOnly());
+        QString tip = (file.file.archived ? QStringLiteral("From the archive %1 (read-only)")
+                                          : QStringLiteral("From the folder %1"))
+                          .arg(layerText(file.layer));
+        for (std::size_t hidden : file.hidden)
+            tip += QStringLiteral("\nHides the copy in %1").arg(layerText(hidden));
+        const std::string gamePath =
+            folder.empty() ? file.file.fileName : folder + "/" + file.file.fileName;
+        shown.push_back({entryToUi(entry.entry), pathToUi(entry.path), entry.archived, tip,
+                         pathToUi(gamePath)});
+        shownOne();
+    }
+    return true;
 }
 
 void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
@@ -269,10 +305,15 @@ void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
             continue; // a plain folder: opened from the directory field, as listed
         QListWidgetItem* item = itemList->item(row);
         item->setData(Qt::UserRole, entry.path);
+        item->setData(kGamePathRole, entry.gamePath);
         if (entry.archived) {
             QFont italic = item->font();
             italic.setItalic(true);
             item->setFont(italic);
+        }
+        if (!entry.toolTip.isEmpty()) {
+            item->setToolTip(entry.toolTip);
+        } else if (entry.archived) {
             item->setToolTip(QStringLiteral("In the archive (read-only): %1").arg(entry.path));
         } else {
             item->setToolTip(
@@ -346,7 +387,7 @@ void TopenWindow::openButtonClick() {
                            ? joinPath(pathFromUi(dirField->text()), pathFromUi(fileName))
                            : pathFromUi(listedPath);
     m_readTried = true;
-    loadItemOrNothing(m_program, path);
+    loadItemOrNothing(m_program, path, pathFromUi(chosen->data(kGamePathRole).toString()));
 }
 
 QString TopenWindow::directory() const {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -73,12 +74,17 @@ class TopenWindow : public QDialog {
     bool m_readTried = false; // the last Open got as far as reading a file
     QLineEdit* filterField;
     QLabel* missingLabel; // says so when the folder does not exist
-    // One listed entry; `path` is set only when listing through an archive.
+    // One listed entry; `path` is set only when listing through an archive or
+    // the layers, `gamePath` only through the layers.
     struct ShownEntry {
         QString text;
         QString path;
         bool archived = false;
+        QString toolTip; // empty: the one of a merged archive listing
+        QString gamePath;
     };
+    // The entries of the folder inside the layered game; false when no layer has it.
+    bool listLayers(std::vector<ShownEntry>& shown, const std::function<void()>& shownOne);
     // Gives the entries of an archive's listing their paths and marks.
     void markSources(const std::vector<ShownEntry>& shown);
     void setListing(bool listing);

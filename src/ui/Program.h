@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/GameLayers.h"
 #include "item/ItemImage.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
@@ -29,9 +30,13 @@ struct NameDescState {
 struct Program {
     ItemImage item;
     TextFilePaths paths;
-    // "Save folder for archived items" as last read or stored (empty: beside
-    // each archive); an edit of its field counts only once Done stores it.
-    std::string archiveSaveFolder;
+    // The game's layers as last read or stored; an edit of the list counts
+    // only once Done stores it. With layers, the text-file rows and the open
+    // window's folder are folders inside the game.
+    GameLayers layers;
+    // The open item's path inside the game when it was opened through the
+    // layers; empty otherwise.
+    std::string itemGamePath;
     NameDescState texts;
     std::unique_ptr<Registry> registry;
 
@@ -43,13 +48,17 @@ struct Program {
 
 // Reads an item file into the program's image; after a failed read the image
 // holds no item, so nothing half read can be shown or saved.
-inline void loadItemOrNothing(Program& program, const std::string& path) {
+// `gamePath` is the item's path inside the layered game, empty for a plain path.
+inline void loadItemOrNothing(Program& program, const std::string& path,
+                              const std::string& gamePath = {}) {
+    program.itemGamePath.clear();
     try {
         program.item.loadItem(path);
     } catch (...) {
         program.item = ItemImage{};
         throw;
     }
+    program.itemGamePath = gamePath;
 }
 
 } // namespace pw::ui

@@ -493,3 +493,108 @@ TEST(SettingsStore, ArchiveSaveFolderIsAValueOfItsOwnEmptyWhenMissing) {
     EXPECT_EQ(errorOf([&] { pw::readArchiveSaveFolder(wrong); }),
               "Invalid data type for 'Archived Items Save Directory'");
 }
+
+// Layers are stored top first under a count; what the key holds is read back
+// in order, a regular file as an archive; shrinking the list leaves the old
+// values unused behind the count.
+TEST(SettingsStore, LayersRoundTripUnderTheirCountAndFilesAreArchives) {
+    TempDir dir;
+    fs::create_directories(dir.file("game/data"));
+    const std::string archive = dir.write("game/master.dat", "not read here");
+    pw::HiveFileRegistry hive(dir.file("hive.reg"));
+    EXPECT_TRUE(pw::readLayers(hive).empty());
+
+    pw::writeLayers(
+        hive, pw::GameLayers(
+                  {{dir.file("game/data"), false}, {dir.file("missing"), false}, {archive, true}}));
+    {
+        pw::OpenRegistryKey key(hive);
+        EXPECT_EQ(hive.readDword("Layer Count"), 3u);
+        EXPECT_EQ(hive.readString("Layer 1"), dir.file("game/data"));
+        EXPECT_EQ(hive.readString("Layer 3"), archive);
+    }
+    const auto read = pw::readLayers(hive).layers();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].path, dir.file("game/data"));
+    EXPECT_FALSE(read[0].archive);
+    EXPECT_EQ(read[1].path, dir.file("missing")); // not there: a folder to save to
+    EXPECT_FALSE(read[1].archive);
+    EXPECT_EQ(read[2].path, archive);
+    EXPECT_TRUE(read[2].archive);
+
+    pw::writeLayers(hive, pw::GameLayers({{archive, true}}));
+    const auto shrunk = pw::readLayers(hive).layers();
+    ASSERT_EQ(shrunk.size(), 1u);
+    EXPECT_EQ(shrunk[0].path, archive);
+}
+
+// With no layers stored, the former save folder is the one layer: the data
+// folder its items folder lies in, or the folder itself when it is not one.
+TEST(SettingsStore, FormerSaveFolderIsReadAsTheOneLayer) {
+    struct Case {
+        std::string stored;
+        std::vector<std::string> layers;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"/mods/mine/PROTO/Items", {"/mods/mine"}},
+        {"/mods/mine/proto/items/", {"/mods/mine"}},
+        {"/mods/loose", {"/mods/loose"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TempDir dir;
+        pw::HiveFileRegistry hive(dir.file("hive.reg"));
+        pw::writeArchiveSaveFolder(hive, c.stored);
+        std::vector<std::string> read;
+        const pw::GameLayers layers = pw::readLayers(hive);
+        for (const auto& layer : layers.layers())
+            read.push_back(layer.path);
+        EXPECT_EQ(read, c.layers);
+    }
+    // Once layers are stored, they alone count, an empty list included.
+    TempDir dir;
+    pw::HiveFileRegistry hive(dir.file("hive.reg"));
+    pw::writeArchiveSaveFolder(hive, "/mods/mine/proto/items");
+    pw::writeLayers(hive, pw::GameLayers());
+    EXPECT_TRUE(pw::readLayers(hive).empty());
+}
+
+TEST(SettingsStore, BrokenLayerValuesAreNamed) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"Layer Count\"=\"2\"\n", "Invalid data type for 'Layer Count'"},
+        {"\"Layer Count\"=dword:00000002\n\"Layer 1\"=\"/a\"\n",
+         "The setting 'Layer 2' is missing: set the layers again"},
+        {"\"Layer Count\"=dword:00000001\n\"Layer 1\"=dword:00000001\n",
+         "Invalid data type for 'Layer 1'"},
+    };
+    for (const auto& [values, message] : cases) {
+        SCOPED_TRACE(values);
+        TempDir dir;
+        pw::HiveFileRegistry hive(dir.write("hive.reg", kHead + values));
+        EXPECT_EQ(errorOf([&] { pw::readLayers(hive); }), message);
+    }
+}
+
+// With layers, a row's folder is a folder inside the game: its file is read
+// from the top layer that has it, and one no layer has is named in the save layer.
+TEST(SettingsStore, LayeredRowsFindTheirFileThroughTheLayers) {
+    TempDir dir;
+    for (const char* folder :
+         {"data/text/english/game", "patch/text/english/game", "patch/art/items"})
+        fs::create_directories(dir.file(folder));
+    dir.write("data/text/english/game/PRO_ITEM.MSG", "");
+    dir.write("patch/text/english/game/pro_item.msg", "");
+    dir.write("patch/art/items/items.lst", "");
+    const pw::GameLayers layers({{dir.file("data"), false}, {dir.file("patch"), false}});
+    FakeControls controls;
+    controls.fields[SettingRow::ProItemDir] = "text/english/game";
+    controls.fields[SettingRow::ItemsLstDir] = "ART\\ITEMS";
+    controls.fields[SettingRow::StatMsgDir] = "text/english/game";
+    pw::TextFilePaths paths;
+    pw::deriveLayeredPaths(controls, layers, paths);
+    EXPECT_EQ(paths.proItemMsgFile, dir.file("data/text/english/game/PRO_ITEM.MSG"));
+    EXPECT_EQ(paths.itemsLstFile, dir.file("patch/art/items/items.lst"));
+    EXPECT_EQ(paths.statMsgFile, dir.file("data/text/english/game/stat.msg"));
+    EXPECT_EQ(paths.proCritMsgFile, dir.file("data/pro_Crit.msg")); // an empty row: the top
+}

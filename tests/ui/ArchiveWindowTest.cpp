@@ -54,13 +54,11 @@ class ArchiveWindowTest : public UiFixture {
         return dir.file("game/master.dat/" + inner);
     }
 
-    // Points pro_item.msg at the archive's copy and stores the save folder, as
-    // Done does.
-    void useArchive(const std::string& saveFolder) {
+    // Points pro_item.msg at the archive's copy, with no layers, as Done does.
+    void useArchive() {
         auto& config = *program().configWindow;
         config.setDirectory(pw::SettingRow::ProItemDir,
                             QString::fromStdString(inArchive("Text/English/Game")));
-        config.setArchiveSaveFolder(QString::fromStdString(saveFolder));
         config._writeDirectories();
     }
 
@@ -95,66 +93,51 @@ class ArchiveWindowTest : public UiFixture {
 } // namespace
 
 TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArchive) {
-    struct Case {
-        const char* what;
-        std::string setting;    // "Save folder for archived items"
-        std::string itemFolder; // where the save goes
-        std::string textFolder; // where the loose pro_item.msg goes
-    };
-    const Case cases[] = {
-        {"default", "", dir.file("game/data/proto/items"), dir.file("game/data/Text/English/Game")},
-        {"mod folder", dir.file("mod/proto/items"), dir.file("mod/proto/items"),
-         dir.file("mod/Text/English/Game")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(dir.file("game/data"));
-        std::filesystem::remove_all(dir.file("mod"));
-        start();
-        useArchive(c.setting);
-        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    const std::string itemFolder = dir.file("game/data/proto/items");
+    const std::string textFolder = dir.file("game/data/Text/English/Game");
+    start();
+    useArchive();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
 
-        // The unpacked copy, opened from a folder, as the reference.
-        const std::string unpacked = dir.write("items/00000001.pro", wrench);
-        program().item.loadItem(unpacked);
-        mainWindow().showOpenedItem();
-        const auto expected = shownValues();
-        EXPECT_EQ(text("nameField"), "Archived wrench");
+    // The unpacked copy, opened from a folder, as the reference.
+    const std::string unpacked = dir.write("items/00000001.pro", wrench);
+    program().item.loadItem(unpacked);
+    mainWindow().showOpenedItem();
+    const auto expected = shownValues();
+    EXPECT_EQ(text("nameField"), "Archived wrench");
 
-        listArchive();
-        ASSERT_EQ(itemList()->count(), 2);
-        itemList()->setCurrentRow(0);
-        EXPECT_EQ(itemList()->item(0)->text(), "Archived wrench - 00000001.pro");
-        program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
-        mainWindow().showOpenedItem();
-        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-        EXPECT_EQ(shownValues(), expected);
-        EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench (from master.dat, "
-                             "saved to " +
-                                 QString::fromStdString(c.itemFolder) + ")");
+    listArchive();
+    ASSERT_EQ(itemList()->count(), 2);
+    itemList()->setCurrentRow(0);
+    EXPECT_EQ(itemList()->item(0)->text(), "Archived wrench - 00000001.pro");
+    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+    mainWindow().showOpenedItem();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(shownValues(), expected);
+    EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench (from master.dat, "
+                         "saved to " +
+                             QString::fromStdString(itemFolder) + ")");
 
-        control<QPushButton>("saveButton")->click();
-        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-        const std::string saved = c.itemFolder + pw::kPathSeparator + "00000001.pro";
-        EXPECT_EQ(TempDir::read(saved), wrench);
-        // Names left alone need no loose copy of pro_item.msg.
-        EXPECT_EQ(pw::pathKind(c.textFolder + pw::kPathSeparator + "pro_item.msg"),
-                  pw::PathKind::None);
-        EXPECT_EQ(TempDir::read(archive), archiveBytes);
-        // From now on the loose copies are what is edited and read.
-        EXPECT_EQ(program().item.itemFile, saved);
-        EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench");
-        EXPECT_TRUE(program().openWindow->listingRequested());
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    const std::string saved = itemFolder + pw::kPathSeparator + "00000001.pro";
+    EXPECT_EQ(TempDir::read(saved), wrench);
+    // Names left alone need no loose copy of pro_item.msg.
+    EXPECT_EQ(pw::pathKind(textFolder + pw::kPathSeparator + "pro_item.msg"), pw::PathKind::None);
+    EXPECT_EQ(TempDir::read(archive), archiveBytes);
+    // From now on the loose copies are what is edited and read.
+    EXPECT_EQ(program().item.itemFile, saved);
+    EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench");
+    EXPECT_TRUE(program().openWindow->listingRequested());
 
-        control("nameField")->setText("Oiled wrench");
-        control<QPushButton>("saveButton")->click();
-        ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-        std::string renamed = kArchivedMessages;
-        renamed.replace(renamed.find("Archived wrench"), 15, "Oiled wrench");
-        EXPECT_EQ(TempDir::read(c.textFolder + pw::kPathSeparator + "pro_item.msg"), renamed);
-        EXPECT_EQ(TempDir::read(archive), archiveBytes);
-        program().openWindow->close();
-    }
+    control("nameField")->setText("Oiled wrench");
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    std::string renamed = kArchivedMessages;
+    renamed.replace(renamed.find("Archived wrench"), 15, "Oiled wrench");
+    EXPECT_EQ(TempDir::read(textFolder + pw::kPathSeparator + "pro_item.msg"), renamed);
+    EXPECT_EQ(TempDir::read(archive), archiveBytes);
+    program().openWindow->close();
 }
 
 TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEach) {
@@ -162,7 +145,7 @@ TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEa
     std::filesystem::create_directories(dir.file("game/data/proto/items"));
     dir.write("game/data/proto/items/00000002.pro", itemBytes(1, 200, 8));
     start();
-    useArchive("");
+    useArchive();
     listArchive();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
 
@@ -182,35 +165,19 @@ TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEa
     EXPECT_EQ(program().item.itemFile, dir.file("game/data/proto/items/00000002.pro"));
 }
 
-TEST_F(ArchiveWindowTest, TheSaveFolderIsStoredAndReadAtTheNextStart) {
-    start();
-    useArchive(dir.file("mod/proto/items"));
+// The former "Save folder for archived items" becomes the one layer at the
+// next start: its data folder, where saves went before.
+TEST_F(ArchiveWindowTest, TheFormerSaveFolderIsReadAsTheTopLayer) {
     {
         pw::HiveFileRegistry registry(pw::defaultHivePath());
         pw::OpenRegistryKey key(registry);
-        EXPECT_EQ(registry.readString("Archived Items Save Directory"),
-                  dir.file("mod/proto/items"));
+        registry.writeString("Archived Items Save Directory", dir.file("mod/proto/items"));
     }
-    // A loose pro_item.msg below the mod is read before the archive's copy.
-    std::filesystem::create_directories(dir.file("mod/Text/English/Game"));
-    dir.write("mod/Text/English/Game/pro_item.msg", "{100}{}{Modded wrench}\r\n");
     start();
-    EXPECT_EQ(program().configWindow->archiveSaveFolder().toStdString(),
-              dir.file("mod/proto/items"));
-    EXPECT_EQ(program().paths.proItemMsgFile, dir.file("mod/Text/English/Game/pro_item.msg"));
-    listArchive();
-    EXPECT_EQ(itemList()->item(0)->text(), "Modded wrench - 00000001.pro");
-
-    // An edit of the field that Done did not store changes nowhere a save goes.
-    program().configWindow->setArchiveSaveFolder(QString::fromStdString(dir.file("elsewhere")));
-    program().configWindow->reject();
-    itemList()->setCurrentRow(0);
-    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
-    mainWindow().showOpenedItem();
-    const QString stored = QString::fromStdString(dir.file("mod/proto/items"));
-    EXPECT_TRUE(caption().endsWith("saved to " + stored + ")")) << caption().toStdString();
-    control<QPushButton>("saveButton")->click();
-    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-    EXPECT_TRUE(std::filesystem::exists(dir.file("mod/proto/items/00000001.pro")));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere")));
+    ASSERT_EQ(program().layers.layers().size(), 1u);
+    EXPECT_EQ(program().layers.layers()[0].path, dir.file("mod"));
+    EXPECT_FALSE(program().layers.layers()[0].archive);
+    auto* layerList = program().configWindow->findChild<QListWidget*>("layerList");
+    ASSERT_EQ(layerList->count(), 1);
+    EXPECT_EQ(layerList->item(0)->text().toStdString(), dir.file("mod") + " (saves go here)");
 }

@@ -432,7 +432,7 @@ TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
     order.prepend(first->objectName());
     EXPECT_EQ(order, (QStringList{"proItemDirField", "proCritDirField", "proMiscDirField",
                                   "protoMsgDirField", "itemsLstDirField", "invenLstDirField",
-                                  "critLstDirField", "statMsgDirField", "archiveSaveDirField"}));
+                                  "critLstDirField", "statMsgDirField"}));
 
     auto* pages = config().findChild<QTabWidget*>("configPages");
     int firstShown = -1, nextShown = -1;
@@ -449,9 +449,10 @@ TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
     EXPECT_EQ(nextShown, 1);
 }
 
-// "Game folder..." fills every row whose file is found, ignoring case, and
-// names the others; nothing is stored before Done, and Done also points the
-// open window at the items and refills the calibre list.
+// "Game folder..." on a data folder (no layers there) fills every row whose
+// file is found, ignoring case, and names the others; nothing is stored before
+// Done, and Done also points the open window at the items and refills the
+// calibre list.
 TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     for (const char* file : {"PRO_ITEM.MSG", "pro_crit.msg", "Proto.msg", "STAT.MSG"})
         dir.write(std::string("files/") + file, ""); // replaced below
@@ -469,7 +470,7 @@ TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     start();
     const QString before = dirField("proMiscDirField")->text();
 
-    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
+    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game/DATA")));
     showAnd([&] {
         config().findChild<QPushButton*>("gameFolderButton")->click();
         EXPECT_EQ(storedText("pro_item.msg Directory"), std::nullopt); // not before Done
@@ -477,7 +478,7 @@ TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     });
 
     ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(errors.messages[0], "Not found in \"" + QString::fromStdString(dir.file("game")) +
+    EXPECT_EQ(errors.messages[0], "Not found in \"" + QString::fromStdString(dir.file("game/DATA")) +
                                       "\": pro_Misc.msg, inven.lst, critters.lst. Their folders "
                                       "are as they were");
     for (const char* row :
