@@ -30,7 +30,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                    "Game folder: item paths are then paths inside the game "
                    "(proto/items/00000031.pro), each read from the top layer that has it "
                    "(loose folders, patches, archives, as the game's configuration orders them); "
-                   "saves go to the top loose folder");
+                   "saves go to the top loose folder. Without DIR: the editor's layers")
+        ->expected(0, 1);
     app.add_flag("--no-names", noNames,
                  "Show numbers only and read no text files; load leaves pro_item.msg alone");
 
@@ -104,7 +105,12 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 
     Context context{{}, !noNames, &out, &err, std::nullopt};
     try {
-        if (gameDir) {
+        if (gameDir && gameDir->empty()) {
+            context.layers = storedLayers();
+            if (context.layers->empty())
+                throw Error("The editor keeps no layers: give the game folder, --game DIR, or "
+                            "set the layers in its Configuration");
+        } else if (gameDir) {
             context.layers = gameLayersOf(*gameDir);
             if (context.layers->empty())
                 throw Error("No layer of a game in \"" + *gameDir +

@@ -62,10 +62,19 @@ TextFilePaths textFilePaths(const std::optional<std::string>& filesDirectory) {
     } else {
         auto registry = makeUserRegistry();
         readSettings(*registry, controls, paths, currentDirectory());
-        // As the editor reads them: loose copies before the archives' files.
-        preferLooseTextFiles(paths, readArchiveSaveFolder(*registry));
+        // As the editor reads them: through its layers, or loose copies
+        // before the archives' files.
+        const GameLayers layers = readLayers(*registry);
+        if (!layers.empty())
+            deriveLayeredPaths(controls, layers, paths);
+        else
+            preferLooseTextFiles(paths, std::string());
     }
     return paths;
+}
+
+GameLayers storedLayers() {
+    return readLayers(*makeUserRegistry());
 }
 
 } // namespace pw::cli
