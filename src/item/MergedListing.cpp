@@ -8,14 +8,16 @@
 #include <utility>
 
 namespace pw {
-std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
+std::vector<MergedItemFile> mergedItemFiles(const std::optional<std::string>& looseDirectory,
                                             const std::string& archivedDirectory) {
     std::vector<MergedItemFile> files;
     std::unordered_set<std::string> loose;
-    for (auto& name : itemFileNames(looseDirectory)) {
-        loose.insert(lowerAscii(name));
-        std::string path = joinPath(looseDirectory, name);
-        files.push_back({std::move(name), std::move(path), false});
+    if (looseDirectory) {
+        for (auto& name : itemFileNames(*looseDirectory)) {
+            loose.insert(lowerAscii(name));
+            std::string path = joinPath(*looseDirectory, name);
+            files.push_back({std::move(name), std::move(path), false});
+        }
     }
     for (auto& name : itemFileNames(archivedDirectory)) {
         if (loose.count(lowerAscii(name)))

@@ -2,6 +2,7 @@
 
 #include "item/ItemListing.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct MergedItemFile {
 // every loose file, then each archived one that no loose file of the same
 // name, ignoring ASCII case, overrides. Loose files come in the file system's
 // order, archived ones in the archive's. A folder that does not exist adds
-// nothing; a damaged archive throws its ArchiveError.
-std::vector<MergedItemFile> mergedItemFiles(const std::string& looseDirectory,
+// nothing, and no loose folder adds no loose file; a damaged archive throws
+// its ArchiveError.
+std::vector<MergedItemFile> mergedItemFiles(const std::optional<std::string>& looseDirectory,
                                             const std::string& archivedDirectory);
 
 // One entry of the merged listing: the entry as ItemListing gives it, where

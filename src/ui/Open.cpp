@@ -1,5 +1,6 @@
 #include "ui/Open.h"
 
+#include "common/Archive.h"
 #include "common/Error.h"
 #include "common/VirtualFs.h"
 #include "item/ItemListing.h"
@@ -217,9 +218,15 @@ void TopenWindow::TimerTimer() {
         if (!m_program.layers.empty()) {
             missing = !listLayers(shown, shownOne);
         } else if (auto archive = findArchive(directory)) {
-            // The archive's items with the loose copies that override them.
-            const std::string loose = archivedItemsSaveFolder(*archive, std::string());
-            const auto files = mergedItemFiles(loose, directory);
+            // The archive's items with the loose copies beside it that override
+            // them; those copies belong to its items folder alone, and only
+            // while that folder is there.
+            const bool itemsFolder = !missing && Archive::keyOf(archive->inner) ==
+                                                     std::optional<std::string>("proto/items");
+            const auto files =
+                itemsFolder
+                    ? mergedItemFiles(archivedItemsSaveFolder(*archive, std::string()), directory)
+                    : mergedItemFiles(std::nullopt, directory);
             progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
             MergedItemListing listing(m_program.paths.proItemMsgFile);
             for (const auto& file : files) {

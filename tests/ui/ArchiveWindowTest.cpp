@@ -163,6 +163,17 @@ TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEa
     itemList()->setCurrentItem(loose);
     program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
     EXPECT_EQ(program().item.itemFile, dir.file("game/data/proto/items/00000002.pro"));
+
+    // The loose items belong to the archive's items folder alone: not to
+    // another folder of it, nor to one it does not have.
+    for (const char* other : {"text/english/game", "proto/critters"}) {
+        SCOPED_TRACE(other);
+        program().openWindow->setDirectory(QString::fromStdString(inArchive(other)));
+        program().openWindow->requestListing();
+        program().openWindow->show();
+        waitForListing();
+        EXPECT_EQ(itemList()->count(), 0);
+    }
 }
 
 // The former "Save folder for archived items" becomes the one layer at the
