@@ -215,6 +215,12 @@ void writeLayers(Registry& registry, const GameLayers& layers) {
 
 void deriveLayeredPath(SettingRow row, const std::string& gameFolder, const GameLayers& layers,
                        TextFilePaths& paths) {
+    // A row that names a real folder (an absolute path, as rows held before
+    // there were layers) keeps it: folders inside the game are relative.
+    if (toFsPath(gameFolder).is_absolute()) {
+        derivePath(row, gameFolder, paths);
+        return;
+    }
     const std::string gamePath =
         gameFolder.empty() ? info(row).file->fileName : gameFolder + "/" + info(row).file->fileName;
     paths.*info(row).file->path = layeredFilePath(layers, gamePath);

@@ -93,7 +93,8 @@ void writeLayers(Registry& registry, const GameLayers& layers);
 
 // With layers set, a text-file row holds a folder inside the game: its path
 // is that folder + "/" + its file name found through the layers
-// (layeredFilePath). deriveLayeredPaths does every row from the controls.
+// (layeredFilePath). A row holding an absolute path is a real folder and is
+// derived as without layers. deriveLayeredPaths does every row from the controls.
 void deriveLayeredPath(SettingRow row, const std::string& gameFolder, const GameLayers& layers,
                        TextFilePaths& paths);
 void deriveLayeredPaths(const SettingsControls& controls, const GameLayers& layers,

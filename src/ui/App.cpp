@@ -56,7 +56,7 @@ int runProtowright(int argc, char** argv) {
 
     mainWindow.show(); // reads the settings, which the item's folder then overrides
     if (!commandLine.itemFile.empty())
-        openItemAtStart(program, commandLine.itemFile);
+        openItemAtStart(program, commandLine.itemFile, commandLine.itemGamePath);
     return app.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "common/Version.h"
 #include "common/VirtualFs.h"
 #include "item/ItemImage.h"
+#include "settings/SettingsStore.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Main.h"
@@ -27,12 +28,21 @@ namespace {
 const char* const kProgramName = "protowright";
 
 // The absolute path of an existing item file, which may lie inside a data
-// archive; throws Error otherwise (an archive that cannot be read with its own).
-std::string itemFileOf(const QString& argument) {
+// archive, or one a relative path names inside the layered game (its game
+// path then in `gamePath`); throws Error otherwise (an archive that cannot be
+// read with its own).
+std::string itemFileOf(const QString& argument, std::string& gamePath) {
     const std::string given = pathFromUi(argument);
     std::error_code error;
     const std::filesystem::path path = std::filesystem::absolute(toFsPath(given), error);
     const PathKind kind = error ? PathKind::None : pathKind(fromFsPath(path));
+    if (kind == PathKind::None && toFsPath(given).is_relative()) {
+        const GameLayers layers = readLayers(*makeUserRegistry());
+        if (auto found = layers.find(given); found && pathKind(found->path) == PathKind::File) {
+            gamePath = given;
+            return found->path;
+        }
+    }
     if (kind == PathKind::None)
         throw Error("No such file: " + given);
     if (kind == PathKind::Folder)
@@ -106,10 +116,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (files.size() > 1)
             throw Error("One item file at a time: " + std::to_string(files.size()) + " were given");
         if (!files.isEmpty())
-            result.itemFile = itemFileOf(files.first());
+            result.itemFile = itemFileOf(files.first(), result.itemGamePath);
     } catch (const Error& e) {
         result.action = CommandLine::Action::Error;
         result.itemFile.clear();
+        result.itemGamePath.clear();
         result.text = QStringLiteral("%1: %2\nRun '%1 --help' for the options.\n")
                           .arg(QString::fromLatin1(kProgramName), pathToUi(errorText(e)));
     }
@@ -125,14 +136,15 @@ int answerCommandLine(const CommandLine& commandLine) {
     return 0;
 }
 
-void openItemAtStart(Program& program, const std::string& itemFile) {
+void openItemAtStart(Program& program, const std::string& itemFile, const std::string& gamePath) {
     // The field alone: neither a listing now nor a stored setting; the window
     // lists the folder when it is next shown.
-    program.openWindow->setDirectory(pathToUi(fromFsPath(toFsPath(itemFile).parent_path())));
+    const std::string& shown = gamePath.empty() ? itemFile : gamePath;
+    program.openWindow->setDirectory(pathToUi(fromFsPath(toFsPath(shown).parent_path())));
     program.openWindow->requestListing();
 
     guard([&] {
-        loadItemOrNothing(program, itemFile);
+        loadItemOrNothing(program, itemFile, gamePath);
         program.mainWindow->showOpenedItem();
     });
 }

@@ -13,8 +13,9 @@ struct Program;
 struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
-    std::string itemFile; // Run: the absolute path of the item to open, or empty
-    QString text;         // Help and Version: for standard output; Error: for standard error
+    std::string itemFile;     // Run: the absolute path of the item to open, or empty
+    std::string itemGamePath; // Run: the item's path inside the editor's layered game, or empty
+    QString text;             // Help and Version: for standard output; Error: for standard error
 };
 
 // The exit code of a command line that could not be used.
@@ -25,7 +26,8 @@ constexpr int kUsageExitCode = 2;
 QStringList commandLineArguments(int argc, char** argv);
 
 // Parses the arguments (the program's name first). An item file must exist
-// and be a file; a relative one is taken from the working directory.
+// and be a file; a relative one is taken from the working directory, or else
+// as a path inside the game through the layers the editor keeps.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // Prints a Help, Version or Error answer and returns the exit code.
@@ -34,6 +36,9 @@ int answerCommandLine(const CommandLine& commandLine);
 // Opens `itemFile` in the main window, which is shown: its folder becomes the
 // open window's folder for this run (not stored), and a failed read is
 // reported like one from the open window.
-void openItemAtStart(Program& program, const std::string& itemFile);
+// An item found through the layers (`gamePath` set) saves to the top loose
+// folder, and the open window shows its folder inside the game.
+void openItemAtStart(Program& program, const std::string& itemFile,
+                     const std::string& gamePath = {});
 
 } // namespace pw::ui

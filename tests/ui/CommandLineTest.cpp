@@ -4,6 +4,7 @@
 #include "common/Version.h"
 #include "common/VirtualFs.h"
 #include "settings/HiveFileRegistry.h"
+#include "settings/SettingsStore.h"
 #include "support/ArchiveBuilder.h"
 #include "ui/App.h"
 #include "ui/CommandLine.h"
@@ -213,6 +214,38 @@ TEST_F(CommandLineFileTest, OpensAnItemInsideAnArchiveWhichSavesToItsLooseCopy) 
     EXPECT_EQ(pw::pathKind(loose), pw::PathKind::File);
     EXPECT_EQ(program().item.itemFile, loose);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
+}
+
+// A path inside the game, through the layers the editor keeps: opened from
+// the top layer that has it, saved to the top loose folder.
+TEST_F(CommandLineFileTest, OpensAPathInsideTheLayeredGame) {
+    const std::string bytes = TempDir::read(writeItem(dir.file("unpacked/00000007.pro"), 100));
+    std::filesystem::create_directories(pw::toFsPath(dir.file("game/data")));
+    const std::string archive = dir.write(
+        "game/master.dat",
+        archive_test::ArchiveBuilder().compressed("proto\\items\\00000007.pro", bytes).bytes());
+    {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::writeLayers(registry, pw::gameLayersOf(dir.file("game")));
+    }
+    const CommandLine parsed =
+        pw::ui::parseCommandLine({"protowright", "PROTO/items/00000007.pro"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.text.toStdString();
+    EXPECT_EQ(parsed.itemGamePath, "PROTO/items/00000007.pro");
+    start();
+    pw::ui::openItemAtStart(program(), parsed.itemFile, parsed.itemGamePath);
+    ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
+    EXPECT_EQ(program().openWindow->directory(), "PROTO/items");
+
+    const std::string archiveBytes = TempDir::read(archive);
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(TempDir::read(dir.file("game/data/PROTO/items/00000007.pro")).size(), bytes.size());
+    EXPECT_EQ(TempDir::read(archive), archiveBytes);
+
+    const CommandLine absent = pw::ui::parseCommandLine({"protowright", "proto/items/x.pro"});
+    EXPECT_EQ(absent.action, Action::Error);
 }
 
 TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
