@@ -16,23 +16,6 @@
 
 namespace {
 
-// An item of kind code `kind` with text ID `textId`, whose bytes all differ
-// and whose lists point at no entry, so that an unchanged save gives it back.
-std::string itemBytes(int kind, std::uint32_t textId, std::size_t blockSize) {
-    std::string bytes(57 + blockSize, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 37 + 11);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-    };
-    put32(4, textId);
-    put32(8, 0xFFFFFFFF);
-    put32(52, 0xFFFFFFFF);
-    bytes[35] = static_cast<char>(kind);
-    return bytes;
-}
-
 const std::string kArchivedMessages = "{100}{}{Archived wrench}\r\n{101}{}{From the archive.}\r\n"
                                       "{200}{}{Archived vest}\r\n{201}{}{Smells of dust.}\r\n";
 
@@ -40,10 +23,10 @@ class ArchiveWindowTest : public UiFixture {
   protected:
     void SetUp() override {
         UiFixture::SetUp();
-        wrench = itemBytes(1, 100, 8);
+        wrench = patternedItem(1, 100, 8);
         archive_test::ArchiveBuilder builder;
         builder.compressed("proto\\items\\00000001.pro", wrench)
-            .stored("PROTO\\ITEMS\\00000002.PRO", itemBytes(1, 100, 8))
+            .stored("PROTO\\ITEMS\\00000002.PRO", patternedItem(1, 100, 8))
             .compressed("Text\\English\\Game\\pro_item.msg", kArchivedMessages);
         std::filesystem::create_directories(dir.file("game"));
         archiveBytes = builder.bytes();
@@ -143,7 +126,7 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
 TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEach) {
     // A loose copy of the second item, with the other name, in the save folder.
     std::filesystem::create_directories(dir.file("game/data/proto/items"));
-    dir.write("game/data/proto/items/00000002.pro", itemBytes(1, 200, 8));
+    dir.write("game/data/proto/items/00000002.pro", patternedItem(1, 200, 8));
     start();
     useArchive();
     listArchive();

@@ -17,20 +17,9 @@
 
 namespace {
 
-// An item of the misc kind with text ID `textId`.
-std::string miscItem(std::uint32_t textId) {
-    std::string bytes(57 + 8, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 37 + 11);
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
-    };
-    put32(4, textId);
-    put32(8, 0xFFFFFFFF);
-    put32(52, 0xFFFFFFFF);
-    bytes[35] = 1;
-    return bytes;
+// A container item (kind code 1) with text ID `textId`.
+std::string containerItem(std::uint32_t textId) {
+    return patternedItem(1, textId, 8);
 }
 
 class LayersWindowTest : public UiFixture {
@@ -48,19 +37,19 @@ class LayersWindowTest : public UiFixture {
         for (const auto& file : pw::kTextFiles)
             master.compressed(pw::gamePathOf(file),
                               TempDir::read(dir.file(std::string("files/") + file.fileName)));
-        master.compressed("proto\\items\\00000001.pro", miscItem(100))
-            .compressed("proto\\items\\00000002.pro", miscItem(100))
-            .stored("PROTO\\ITEMS\\00000004.PRO", miscItem(100));
+        master.compressed("proto\\items\\00000001.pro", containerItem(100))
+            .compressed("proto\\items\\00000002.pro", containerItem(100))
+            .stored("PROTO\\ITEMS\\00000004.PRO", containerItem(100));
         masterBytes = master.bytes();
         dir.write("game/master.dat", masterBytes);
 
         // patch000.dat changes item 2, data/ item 1 and adds item 3.
         archive_test::ArchiveBuilder patch;
-        patch.compressed("proto/items/00000002.pro", miscItem(200));
+        patch.compressed("proto/items/00000002.pro", containerItem(200));
         patchBytes = patch.bytes();
         dir.write("game/patch000.dat", patchBytes);
-        dir.write("game/data/proto/items/00000001.pro", miscItem(4000));
-        dir.write("game/data/proto/items/00000003.pro", miscItem(100));
+        dir.write("game/data/proto/items/00000001.pro", containerItem(4000));
+        dir.write("game/data/proto/items/00000003.pro", containerItem(100));
     }
 
     QListWidget* layerList() {
@@ -201,7 +190,7 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
 
     const std::string savedItem = game("data/proto/items/00000002.pro");
-    EXPECT_EQ(TempDir::read(savedItem), miscItem(200));
+    EXPECT_EQ(TempDir::read(savedItem), containerItem(200));
     // pro_item.msg is copied up from master.dat with the new name.
     std::string messages = TempDir::read(dir.file("files/pro_item.msg"));
     messages.replace(messages.find("Leather Vest"), 12, "Patched vest");
@@ -271,6 +260,6 @@ TEST_F(LayersWindowTest, ArchivesAloneSaveToTheGamesDataFolderMadeAtTheFirstSave
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
     control<QPushButton>("saveButton")->click();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-    EXPECT_EQ(TempDir::read(game("data/proto/items/00000004.PRO")), miscItem(100));
+    EXPECT_EQ(TempDir::read(game("data/proto/items/00000004.PRO")), containerItem(100));
     EXPECT_EQ(TempDir::read(game("master.dat")), masterBytes);
 }

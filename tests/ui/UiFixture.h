@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,6 +42,24 @@ class RecordingReporter : public pw::ui::ErrorReporter {
     void report(const QString& message) override { messages.append(message); }
     QStringList messages;
 };
+
+// An item of kind code `kind` with text ID `textId` and a block of
+// `blockSize` bytes, whose bytes all differ and whose lists point at no
+// entry, so that an unchanged save gives it back.
+inline std::string patternedItem(int kind, std::uint32_t textId, std::size_t blockSize) {
+    std::string bytes(57 + blockSize, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 37 + 11);
+    auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put32(4, textId);
+    put32(8, 0xFFFFFFFF);
+    put32(52, 0xFFFFFFFF);
+    bytes[35] = static_cast<char>(kind);
+    return bytes;
+}
 
 // A temporary game folder (files/, items/, config/) as the working directory,
 // the four windows built on it in start-up order, and errors recorded.
