@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "text/MessageFile.h"
+#include "text/TextLines.h"
 
 namespace pw {
 namespace {
@@ -20,37 +21,6 @@ std::optional<MsgGroup> findKeyGroup(std::string_view bytes, std::string_view ke
         pos = group->end;
     }
     return std::nullopt;
-}
-
-// The line break the file uses near `pos`: the one before it, else the first
-// after it, else CR LF.
-std::string_view lineBreakNear(std::string_view bytes, std::size_t pos) {
-    auto breakAt = [&](std::size_t i) -> std::string_view {
-        if (bytes[i] == '\n')
-            return i > 0 && bytes[i - 1] == '\r' ? "\r\n" : "\n";
-        return i + 1 < bytes.size() && bytes[i + 1] == '\n' ? "\r\n" : "\r";
-    };
-    std::size_t before = bytes.substr(0, pos).find_last_of("\r\n");
-    if (before != std::string_view::npos)
-        return breakAt(before);
-    std::size_t after = bytes.find_first_of("\r\n", pos);
-    return after != std::string_view::npos ? breakAt(after) : "\r\n";
-}
-
-// `text` with each of its line breaks (CR LF, lone CR, lone LF) written as `lineBreak`.
-std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += lineBreak;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 // Whether the last group of `bytes` has no closing brace.
@@ -93,17 +63,10 @@ void applyChange(std::string& content, const MessageChange& change) {
             throw Error("The " + std::string(change.field) +
                         " is not saved: pro_item.msg ends inside a text, its last \"{\" has no "
                         "\"}\". Correct it there first");
-        const std::size_t end = bytes.size();
-        const std::string_view lineBreak = lineBreakNear(content, end);
-        std::string line;
-        if (end > 0 && bytes.back() != '\n' && bytes.back() != '\r')
-            line += lineBreak;
-        line.append("{").append(change.key).append("}{}{");
-        line += withLineBreaks(change.text, lineBreak);
+        std::string line = "{" + change.key + "}{}{";
+        line += withLineBreaks(change.text, lineBreakNear(bytes, bytes.size()));
         line += '}';
-        if (end > 0 && (bytes.back() == '\n' || bytes.back() == '\r'))
-            line += lineBreak;
-        content.insert(end, line);
+        content.insert(bytes.size(), newLastLine(bytes, line));
         return;
     }
     // The extra group opens right behind the key, and the group a lookup
