@@ -1,6 +1,7 @@
 #include "item/ItemEdit.h"
 
 #include "common/Error.h"
+#include "common/FileCommit.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/FieldCodec.h"
@@ -106,8 +107,9 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
 
     // What the message file that is written held before: it gets that back
     // when the item cannot be written (nothing: it is removed again).
-    std::optional<std::string> msgBefore = oldMessages;
+    FileCommit files;
     if (textsChange) {
+        std::optional<std::string> msgBefore = oldMessages;
         if (places.proItemMsgSaveFile) {
             const std::string target = resolveFileName(*places.proItemMsgSaveFile);
             if (target != msgFile)
@@ -118,32 +120,22 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
         } else if (places.archiveSaveFolder) {
             msgFile = textFileToWrite(msgFile, *places.archiveSaveFolder);
         }
-        if (places.makeFolders)
-            createFoldersOf(msgFile);
-        writeTextFile(msgFile, newMessages);
+        files.stage(msgFile, newMessages, msgBefore, places.makeFolders);
         done.textsWritten = true;
         done.messages = newMessages;
     }
     if (itemChanged()) {
-        try {
-            if (places.makeFolders)
-                createFoldersOf(done.itemFile);
-            writeFileSafely(done.itemFile, m_bytes);
-        } catch (const std::exception& itemFailure) {
-            if (textsChange) {
-                // The two files stay in step: the names go back to what they were.
-                try {
-                    if (msgBefore)
-                        writeTextFile(msgFile, *msgBefore);
-                    else
-                        removeFile(msgFile);
-                } catch (const std::exception& restoreFailure) {
-                    throw Error(errorText(itemFailure) + "\n" + errorText(restoreFailure));
-                }
-            }
-            throw;
-        }
+        files.stage(done.itemFile, m_bytes, std::nullopt, places.makeFolders);
         done.itemWritten = true;
+    }
+    try {
+        files.run();
+    } catch (const std::exception& failure) {
+        // The message file's own errors name it, as its reads do.
+        if (const auto* file = dynamic_cast<const FileError*>(&failure);
+            file && file->path() == msgFile)
+            throw Error("Cannot open file \"" + msgFile + "\". " + file->what());
+        throw;
     }
     return done;
 }

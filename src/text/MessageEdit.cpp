@@ -54,7 +54,7 @@ bool isBlank(char c) {
 void applyChange(std::string& content, const MessageChange& change) {
     const std::string_view bytes = msgReadableBytes(content);
     auto key = findKeyGroup(bytes, change.key);
-    if (!key && change.text.empty())
+    if (!key && change.text.empty() && !change.newEntryEvenIfEmpty)
         return; // a lookup reads an empty text already
     if (!key) {
         // A new line behind the last, where readers still see it; inside a

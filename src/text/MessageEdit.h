@@ -12,6 +12,7 @@ struct MessageChange {
     std::string key;
     std::string text;
     std::string_view field;
+    bool newEntryEvenIfEmpty = false; // a new item's entries are written even when empty
 };
 
 // Throws Error when `text` holds "{" or "}", which would end or open a group
@@ -27,7 +28,8 @@ void checkMessageText(std::string_view text, std::string_view field);
 //    other byte stay;
 //  - a key no group holds gets a new line "{key}{}{text}" after the last
 //    line, in front of the end-of-file mark (byte 26) when there is one,
-//    unless the text is empty, which a lookup reads already;
+//    unless the text is empty, which a lookup reads already (and the
+//    change does not ask for the entry anyway);
 //  - line breaks in a text, and the break a new line needs, are written as
 //    the file writes them (the break of the line before, else the file's
 //    first, else CR LF), so an LF file stays LF.

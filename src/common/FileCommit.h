@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pw {
+
+// Files written together or not at all: each is staged with its new bytes
+// and what it holds now, then all are replaced (writeFileSafely) in the
+// order staged. When one cannot be written, the files already replaced get
+// back what they held, or are removed when they were new, and the failure
+// travels on; a failure to put one back is added to its message.
+class FileCommit {
+  public:
+    // `before`: the file's bytes now, nothing when it does not exist.
+    // `makeFolders`: the folders it goes into are made when missing.
+    void stage(std::string path, std::string bytes, std::optional<std::string> before,
+               bool makeFolders = false);
+    bool empty() const { return m_files.empty(); }
+
+    void run() const;
+
+  private:
+    struct Staged {
+        std::string path;
+        std::string bytes;
+        std::optional<std::string> before;
+        bool makeFolders;
+    };
+    std::vector<Staged> m_files;
+};
+
+} // namespace pw

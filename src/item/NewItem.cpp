@@ -1,0 +1,102 @@
+#include "item/NewItem.h"
+
+#include "common/AsciiText.h"
+#include "common/Error.h"
+#include "common/FileCommit.h"
+#include "common/FileIo.h"
+#include "common/VirtualFs.h"
+#include "item/ItemBytes.h"
+#include "item/ItemsList.h"
+#include "text/MessageEdit.h"
+#include "text/MessageFile.h"
+#include "text/NameKeys.h"
+#include "text/TextFile.h"
+#include "text/TextLines.h"
+
+#include <cstdio>
+#include <unordered_set>
+
+namespace pw {
+namespace {
+
+// What a file holds now, nothing when it is not there.
+std::optional<std::string> bytesOf(const std::string& path) {
+    const std::string resolved = resolveFileName(path);
+    if (pathKind(resolved) != PathKind::File)
+        return std::nullopt;
+    return readTextFile(resolved);
+}
+
+bool holdsKey(std::string_view messages, std::string_view key) {
+    const std::string_view bytes = msgReadableBytes(messages);
+    std::size_t pos = 0;
+    while (auto group = nextMsgGroup(bytes, pos)) {
+        if (group->content == key)
+            return true;
+        pos = group->end;
+    }
+    return false;
+}
+
+std::string fileNameOf(std::int64_t number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%08lld.pro", static_cast<long long>(number));
+    return name;
+}
+
+} // namespace
+
+NewItem createItem(std::string_view source, const std::string& name, const std::string& description,
+                   const NewItemPlaces& places) {
+    checkMessageText(name, "name");
+    checkMessageText(description, "description");
+    std::string bytes(source);
+    checkItemSize(bytes, "the item copied");
+
+    const std::string list = readTextFile(resolveFileName(places.listFile));
+    const std::vector<std::string> listed = itemsListNames(list);
+    const auto id = static_cast<std::int64_t>(listed.size()) + 1;
+    if (id > 2147483647 / 100)
+        throw Error("The items list \"" + places.listFile + "\" has no room for another item");
+
+    std::unordered_set<std::string> taken;
+    for (const auto& listedName : listed)
+        taken.insert(lowerAscii(listedName));
+    std::int64_t number = id;
+    std::string fileName = fileNameOf(number);
+    auto isTaken = [&](const std::string& candidate) {
+        return taken.count(lowerAscii(candidate)) ||
+               pathKind(resolveFileName(joinPath(places.itemsFolder, candidate))) != PathKind::None;
+    };
+    while (isTaken(fileName))
+        fileName = fileNameOf(++number);
+
+    const std::string messages = readTextFile(resolveFileName(places.proItemMsgFile));
+    std::int64_t textId = id * 100;
+    while (textId + 1 <= 2147483647 &&
+           (holdsKey(messages, itemNameKey(static_cast<std::int32_t>(textId))) ||
+            holdsKey(messages, itemDescriptionKey(static_cast<std::int32_t>(textId)))))
+        textId += 100;
+    if (textId + 1 > 2147483647)
+        throw Error("pro_item.msg \"" + places.proItemMsgFile + "\" has no free text ID left");
+
+    writeFieldValue(bytes, fieldSpec(FieldId::ItemId), id);
+    writeFieldValue(bytes, fieldSpec(FieldId::TextId), textId);
+    const MessageChange texts[] = {
+        {itemNameKey(static_cast<std::int32_t>(textId)), name, "name", true},
+        {itemDescriptionKey(static_cast<std::int32_t>(textId)), description, "description", true}};
+    const std::string newMessages = editMessages(messages, texts);
+    const std::string newList = list + newLastLine(list, fileName);
+
+    NewItem made{joinPath(places.itemsFolder, fileName), static_cast<std::int32_t>(id),
+                 static_cast<std::int32_t>(textId)};
+    FileCommit files;
+    files.stage(places.listSaveFile, newList, bytesOf(places.listSaveFile), places.makeFolders);
+    files.stage(places.proItemMsgSaveFile, newMessages, bytesOf(places.proItemMsgSaveFile),
+                places.makeFolders);
+    files.stage(made.file, bytes, std::nullopt, places.makeFolders);
+    files.run();
+    return made;
+}
+
+} // namespace pw
