@@ -81,6 +81,18 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     extract->add_flag("--force", force,
                       "Replace files that exist already (never through a symbolic link)");
 
+    std::string newFrom;
+    std::optional<std::string> newName, newDescription, newInto;
+    auto* newItem = app.add_subcommand(
+        "new", "Makes a new item from an item file: the next ID of the folder's items.lst, a free "
+               "file name and text ID, its name in pro_item.msg and its line in items.lst");
+    newItem->add_option("FROM", newFrom, "Item file to copy")->required();
+    newItem->add_option("--name", newName, "Name of the new item (default: the copied item's)");
+    newItem->add_option("--description", newDescription,
+                        "Description of the new item (default: the copied item's)");
+    newItem->add_option("--into", newInto,
+                        "Items folder with its items.lst (default: the folder of FROM)");
+
     auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
                                                 "widths and meanings");
     auto* layers = app.add_subcommand("layers", "The layers of the game given with --game, top "
@@ -134,6 +146,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         }
         return extractLayersCommand(context, extractArgs[0], extractArgs[1], force);
     }
+    if (newItem->parsed())
+        return newCommand(context, newFrom, newName, newDescription, newInto);
     if (show->parsed())
         return showCommand(context, files);
     if (dump->parsed())

@@ -39,6 +39,11 @@ int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 int fieldsCommand(std::ostream& out);
+// Makes a new item from `from` in `into` (its folder by default), named
+// `name` (its name by default); prints the new file's path and its ID.
+int newCommand(Context& context, const std::string& from, const std::optional<std::string>& name,
+               const std::optional<std::string>& description,
+               const std::optional<std::string>& into);
 // Unpacks the files of the game's merged view (context.layers) whose paths
 // inside the game match `pattern` into `directory`, as extractCommand does.
 int extractLayersCommand(Context& context, const std::string& pattern, const std::string& directory,

@@ -133,6 +133,21 @@ TEST_F(GameTest, TheEditorsLayersServeWithoutAFolder) {
     EXPECT_NE(patched.out.find("name: Data vest\n"), std::string::npos) << patched.out;
 }
 
+// A new item through the layers: list, messages and item in the top folder.
+TEST_F(GameTest, NewItemsGoToTheTopLooseFolder) {
+    dir.write("game/data/Proto/Items/ITEMS.LST", "00000031.pro\n00000032.pro\n");
+    Run made = game_({"new", "proto/items/00000031.pro", "--name", "Oiled Wrench"});
+    ASSERT_EQ(made.code, 0) << made.err;
+    const std::string file = dir.file("game/data/Proto/Items/00000003.pro");
+    EXPECT_EQ(made.out, file + "\t3\n");
+    EXPECT_EQ(TempDir::read(dir.file("game/data/Proto/Items/ITEMS.LST")),
+              "00000031.pro\n00000032.pro\n00000003.pro\n");
+    EXPECT_EQ(TempDir::read(dir.file("game/data/text/english/game/PRO_ITEM.MSG")),
+              "{200}{}{Data vest}\n{201}{}{Renamed in data.}\n{300}{}{Oiled Wrench}\n{301}{}{}\n");
+    EXPECT_EQ(pw::readFieldValue(TempDir::read(file), *pw::findField("price")), 77);
+    EXPECT_EQ(archivesNow(), archives);
+}
+
 // list and extract see the merged view: each file once, from its top layer.
 TEST_F(GameTest, ListAndExtractSeeTheMergedView) {
     Run list = game_({"list", "proto/items"});

@@ -1,0 +1,74 @@
+#include "cli/CommandSupport.h"
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "item/ItemsList.h"
+#include "item/NewItem.h"
+#include "text/Cp1252.h"
+
+#include <ostream>
+
+namespace pw::cli {
+namespace {
+
+// The folder part of a path ("." for a bare name); "/" and "\" both separate
+// parts of a path inside the game.
+std::string folderOf(const std::string& path, bool gamePath) {
+    const auto slash = path.find_last_of(gamePath ? "/\\" : kPathSeparator);
+    if (slash == std::string::npos)
+        return gamePath ? std::string() : std::string(".");
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string inFolder(const std::string& folder, std::string_view name, bool gamePath) {
+    if (folder.empty())
+        return std::string(name);
+    return gamePath ? folder + "/" + std::string(name) : joinPath(folder, std::string(name));
+}
+
+} // namespace
+
+int newCommand(Context& context, const std::string& from, const std::optional<std::string>& name,
+               const std::optional<std::string>& description,
+               const std::optional<std::string>& into) {
+    if (!context.names) {
+        *context.err << "new writes the name to pro_item.msg; leave out --no-names\n";
+        return kUsageError;
+    }
+    try {
+        const std::string source = readItem(itemPath(context, from));
+        // The new item starts with the texts of the one it is made from.
+        FieldNamer namer(context.paths);
+        const auto textId =
+            static_cast<std::int32_t>(readFieldValue(source, fieldSpec(FieldId::TextId)));
+        const std::string newName = name ? utf8ToCp1252(*name, "name") : namer.itemName(textId);
+        const std::string newDescription =
+            description ? utf8ToCp1252(*description, "description") : namer.itemDescription(textId);
+
+        const bool layered = context.layers.has_value();
+        const std::string folder = into.value_or(folderOf(from, layered));
+        const std::string list = inFolder(folder, kItemsListName, layered);
+        NewItemPlaces places;
+        places.proItemMsgFile = context.paths.proItemMsgFile;
+        if (layered) {
+            places.itemsFolder = context.layers->savePath(folder);
+            places.listFile = layeredFilePath(*context.layers, list);
+            places.listSaveFile = context.layers->savePath(list);
+            places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
+            places.makeFolders = true;
+        } else {
+            places.itemsFolder = folder;
+            places.listFile = places.listSaveFile = resolveFileName(list);
+            places.proItemMsgSaveFile = resolveFileName(places.proItemMsgFile);
+        }
+        const NewItem made = createItem(source, newName, newDescription, places);
+        *context.out << made.file << "\t" << made.id << "\n";
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kSomeFailed;
+    }
+    return kDone;
+}
+
+} // namespace pw::cli
