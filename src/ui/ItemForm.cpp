@@ -161,6 +161,7 @@ void TmainWindow::displayItem() {
 
     bool open = !item.itemFile.empty();
     saveButton->setEnabled(open);
+    newButton->setEnabled(open);
     mainPages->setEnabled(open);
     updateCaption();
     failure.rethrow();
@@ -203,6 +204,7 @@ void TmainWindow::showNoItem() {
         mainPages->setTabEnabled(page, false);
     }
     saveButton->setEnabled(false);
+    newButton->setEnabled(false);
     mainPages->setEnabled(false);
     updateCaption();
 }

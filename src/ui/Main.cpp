@@ -1,11 +1,15 @@
 #include "ui/Main.h"
 
 #include "common/Error.h"
+#include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemEdit.h"
 #include "item/ItemFields.h"
 #include "item/ItemFile.h"
+#include "item/ItemsList.h"
+#include "item/NewItem.h"
+#include "item/SaveLocation.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
@@ -21,6 +25,7 @@
 #include "ui/Open.h"
 #include "ui/Program.h"
 #include "ui/SaveQuestion.h"
+#include "ui/TextQuestion.h"
 #include "ui/WindowSettings.h"
 
 #include <QCloseEvent>
@@ -107,12 +112,15 @@ void TmainWindow::bindHandlers() {
     connect(button("openButton"), &QPushButton::clicked, this, [this] { _showOpenWindow(); });
     connect(saveButton, &QPushButton::clicked, this,
             [this] { guard([this] { saveButtonClick(); }); });
+    connect(newButton, &QPushButton::clicked, this,
+            [this] { guard([this] { newButtonClick(); }); });
 
     // Keys for what is done all day; each works as its button does, and only
     // when that button is enabled.
     const std::pair<QKeySequence, const char*> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_O), "openButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_S), "saveButton"},
+        {QKeySequence(Qt::CTRL | Qt::Key_N), "newButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), "closeButton"},
         {QKeySequence(Qt::Key_F1), "aboutButton"},
     };
@@ -359,6 +367,66 @@ void TmainWindow::saveButtonClick() {
     m_program.item = std::move(staged);
     markUnchanged();
     updateCaption();
+}
+
+void TmainWindow::newButtonClick() {
+    if (m_program.item.itemFile.empty() || !maybeSaveChanges())
+        return;
+    const auto typed = askText(this, QStringLiteral("New item"),
+                               QStringLiteral("Name of the new item:"), nameField->text());
+    if (!typed)
+        return;
+    const std::string name = fromUi(*typed, QStringLiteral("Name of the new item:"));
+    const std::string description = fromUi(plainTextOf(descField), labelOf(descField));
+
+    // Where the game looks: through the layers into the top loose folder; a
+    // plain folder in place; an archive's folder beside the archive.
+    const std::string& itemFile = m_program.item.itemFile;
+    const std::string& gamePath = m_program.itemGamePath;
+    const bool layered = !m_program.layers.empty() && !gamePath.empty();
+    NewItemPlaces places;
+    places.proItemMsgFile = m_program.paths.proItemMsgFile;
+    places.proItemMsgSaveFile = resolveFileName(m_program.paths.proItemMsgFile);
+    std::string gameFolder;
+    if (layered) {
+        const auto slash = gamePath.find_last_of("/\\");
+        gameFolder = slash == std::string::npos ? std::string() : gamePath.substr(0, slash);
+        const std::string list = gameFolder.empty()
+                                     ? std::string(kItemsListName)
+                                     : gameFolder + "/" + std::string(kItemsListName);
+        places.itemsFolder = m_program.layers.savePath(gameFolder);
+        places.listFile = layeredFilePath(m_program.layers, list);
+        places.listSaveFile = m_program.layers.savePath(list);
+        places.proItemMsgSaveFile = m_program.layers.savePath(gamePathOf(kProItemMsg));
+        places.makeFolders = true;
+    } else {
+        const std::string folder = fromFsPath(toFsPath(itemFile).parent_path());
+        places.listFile = resolveFileName(joinPath(folder, std::string(kItemsListName)));
+        if (auto archived = findArchive(itemFile)) {
+            places.itemsFolder = archivedItemsSaveFolder(*archived, std::string());
+            const std::string looseList = joinPath(places.itemsFolder, std::string(kItemsListName));
+            places.listFile = preferLoose(looseList, places.listFile);
+            places.listSaveFile = resolveFileName(looseList);
+            places.proItemMsgSaveFile =
+                textFileToWrite(m_program.paths.proItemMsgFile, std::string());
+            places.makeFolders = true;
+        } else {
+            places.itemsFolder = folder;
+            places.listSaveFile = places.listFile;
+        }
+    }
+    const NewItem made = createItem(m_program.item.bytesAsRead(), name, description, places);
+
+    const std::string madeGamePath = layered
+                                         ? (gameFolder.empty() ? std::string() : gameFolder + "/") +
+                                               fromFsPath(toFsPath(made.file).filename())
+                                         : std::string();
+    m_program.paths.proItemMsgFile =
+        layered ? layeredFilePath(m_program.layers, gamePathOf(kProItemMsg))
+                : textFileToRead(m_program.paths.proItemMsgFile, std::string());
+    m_program.openWindow->requestListing();
+    loadItemOrNothing(m_program, made.file, madeGamePath);
+    showOpenedItem();
 }
 
 void TmainWindow::iTypeListChange(int index) {

@@ -88,8 +88,15 @@ class TmainWindow : public QWidget {
     void _showConfig();
     void aboutButtonClick();
 
+    // A new item from the one shown (its bytes as on disk, after the question
+    // about unsaved changes): the name asked, the next ID of its folder's
+    // items list, its name in pro_item.msg and its line in the list, written
+    // together; then the new item is shown.
+    void newButtonClick();
+
     QTabWidget* mainPages;
     QPushButton* saveButton;
+    QPushButton* newButton;
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -272,6 +272,7 @@ void TmainWindow::buildButtonRow() {
     const Button buttons[] = {
         {"openButton", "Open...", 492, 75},
         {"saveButton", "Save", 572, 75},
+        {"newButton", "New from this...", 84, 110},
         {"configButton", "Configuration...", 382, 105},
         {"closeButton", "Close", 4, 75},
         {"aboutButton", "About...", 302, 75},
@@ -284,6 +285,8 @@ void TmainWindow::buildButtonRow() {
     }
     saveButton = findChild<QPushButton*>(QStringLiteral("saveButton"));
     saveButton->setEnabled(false);
+    newButton = findChild<QPushButton*>(QStringLiteral("newButton"));
+    newButton->setEnabled(false);
 }
 
 } // namespace pw::ui
