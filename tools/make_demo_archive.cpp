@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         };
         for (const auto& name : pw::itemFileNames(items))
             pack("proto\\items\\" + name, pw::readFile(pw::joinPath(items, name)));
+        pack("proto\\items\\items.lst", pw::readFile(pw::joinPath(items, "items.lst")));
         const std::pair<const char*, const char*> texts[] = {
             {"pro_item.msg", "TEXT\\ENGLISH\\GAME\\PRO_ITEM.MSG"},
             {"pro_crit.msg", "text\\english\\game\\pro_crit.msg"},

@@ -327,8 +327,14 @@ int main(int argc, char** argv) {
         const std::filesystem::path folder = argv[1];
         std::filesystem::create_directories(folder);
         int number = 1;
-        for (const DemoItem& item : kDemoItems)
+        std::string list; // the game loads the items its list names, line N being item N
+        for (const DemoItem& item : kDemoItems) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%08d.pro\r\n", number);
+            list += name;
             writeItem(folder, number++, item);
+        }
+        pw::writeFileSafely((folder / "items.lst").string(), list);
     } catch (const std::exception& e) {
         std::cerr << "make_demo_items: " << e.what() << "\n";
         return 1;
