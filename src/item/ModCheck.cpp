@@ -11,6 +11,7 @@
 #include "item/ItemListing.h"
 #include "item/ItemsList.h"
 #include "item/LayeredListing.h"
+#include "text/Cp1252.h"
 #include "text/NameKeys.h"
 
 #include <algorithm>
@@ -27,6 +28,11 @@ constexpr std::size_t kCheckedHead = 256;
 
 std::string quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
+}
+
+// A name the list gives, in the messages' UTF-8: the list holds the game's code page.
+std::string quoteListed(std::string_view name) {
+    return quote(cp1252ToUtf8(name));
 }
 
 // The list file of the folder, as the game finds it, and where its line
@@ -123,10 +129,10 @@ class Checker {
                     result.push_back({m_list->name, line, {}, std::move(message)});
                 };
                 if (!seen.insert(key).second)
-                    problem("names " + quote(name) + " again, first named on line " +
+                    problem("names " + quoteListed(name) + " again, first named on line " +
                             std::to_string(m_lineOf.at(key)));
                 else if (!m_folderNames.contains(key))
-                    problem("names " + quote(name) + ", which is not in the folder");
+                    problem("names " + quoteListed(name) + ", which is not in the folder");
             }
         }
         // The folder's order is the file system's; sorted, a report reads the same

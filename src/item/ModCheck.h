@@ -17,7 +17,7 @@ struct ModProblem {
     std::string file;        // the item file, or the list ("items.lst") for a list line
     std::optional<int> line; // the list's line, counting from 1, when a line is at fault
     std::string field;       // the stable field name; empty when no one field is at fault
-    std::string message;     // plain text, file names and numbers in it
+    std::string message;     // plain UTF-8 text, file names and numbers in it
 };
 
 // Every problem of the items folder `directory` (on disk or inside a data
