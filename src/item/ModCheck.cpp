@@ -3,7 +3,6 @@
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "common/FolderNames.h"
 #include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
@@ -195,13 +194,8 @@ class Checker {
     std::vector<ModProblem> m_fileProblems;
 };
 
-ItemsListFile readItemsList(const std::string& path) {
-    std::string bytes;
-    try {
-        bytes = readFile(path);
-    } catch (const Error& e) {
-        throw Error("Cannot open file " + quote(path) + ". " + e.what());
-    }
+ItemsListFile listFileAt(const std::string& path) {
+    std::string bytes = readItemsList(path);
     const auto cut = path.find_last_of("/\\");
     return {cut == std::string::npos ? path : path.substr(cut + 1), itemsListNames(bytes)};
 }
@@ -213,8 +207,8 @@ std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldName
     if (pathKind(directory + kPathSeparator) != PathKind::Folder)
         throw Error("Cannot open folder " + quote(directory) + ". Invalid filename");
     std::optional<ItemsListFile> list;
-    if (auto found = childrenNamed(directory, kItemsListName, PathKind::File); !found.empty())
-        list = readItemsList(found.front());
+    if (auto found = itemsListIn(directory))
+        list = listFileAt(*found);
     Checker checker(std::move(list), namer);
     readItemHeads(directory, kCheckedHead,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {
@@ -230,7 +224,7 @@ std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
         throw Error("Cannot open folder " + quote(gameFolder) + ". No layer of the game holds it");
     std::optional<ItemsListFile> list;
     if (auto found = layers.find(std::string(gameFolder) + "/" + std::string(kItemsListName)))
-        list = readItemsList(found->path);
+        list = listFileAt(found->path);
     Checker checker(std::move(list), namer);
     for (const auto& layered : *files) {
         std::string head;
