@@ -3,7 +3,6 @@
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
@@ -34,10 +33,10 @@ std::string quoteListed(std::string_view name) {
     return quote(cp1252ToUtf8(name));
 }
 
-// The list file of the folder, as the game finds it, and where its line
-// names go.
+// The folder's list: its name as the folder spells it (problems name it so)
+// and the names its lines give.
 struct ItemsListFile {
-    std::string name; // as the folder spells it
+    std::string name;
     std::vector<std::string> names;
 };
 
