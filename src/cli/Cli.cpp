@@ -65,6 +65,13 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     list->add_option("--kind", kind, "Only items of this kind (armor ... key, unknown, or a code)");
     list->add_flag("--json", json, "JSON instead of lines");
 
+    auto* check = app.add_subcommand(
+        "check", "Every problem of an items folder that keeps the game from loading its items "
+                 "as meant: items.lst against the files, IDs, sizes, kinds and numbers without "
+                 "a name or line");
+    check->add_option("DIR", directory, "Item folder")->required();
+    check->add_flag("--json", json, "JSON instead of lines");
+
     std::vector<std::string> extractArgs;
     auto* extract = app.add_subcommand(
         "extract", "Unpacks the files of a data archive (or with --game, of the game's merged "
@@ -156,6 +163,8 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return loadCommand(context, jsonFile, outFile);
     if (set->parsed())
         return setCommand(context, setArgs);
+    if (check->parsed())
+        return checkCommand(context, directory, json);
     return listCommand(context, directory, kind, json);
 }
 

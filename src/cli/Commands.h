@@ -38,6 +38,11 @@ int loadCommand(Context& context, const std::string& jsonFile,
 int setCommand(Context& context, const std::vector<std::string>& arguments);
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
+// Every problem of an items folder (with --game, one inside the game), one a
+// line "<file>: <field>: <message>" or "items.lst line N: <message>", or as a
+// JSON array; kSomeFailed when there is one, and nothing written when there
+// is none. Without names no text file is read and their checks are left out.
+int checkCommand(Context& context, const std::string& directory, bool json);
 int fieldsCommand(std::ostream& out);
 // Makes a new item from `from` in `into` (its folder by default), named
 // `name` (its name by default); prints the new file's path and its ID.

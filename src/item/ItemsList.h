@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +17,17 @@ inline constexpr std::string_view kItemsListName = "items.lst";
 // names nothing but still takes its number. Lines end at CR LF, a lone CR or
 // a lone LF, and a break after the last line adds no line.
 std::vector<std::string> itemsListNames(std::string_view bytes);
+
+// The list file of `directory` (on disk or inside a data archive), its name
+// matched ignoring ASCII case; nothing when the folder holds none.
+std::optional<std::string> itemsListIn(const std::string& directory);
+
+// The bytes of the list at `path`. Throws Error("Cannot open file
+// \"<path>\". <reason>") when it cannot be read.
+std::string readItemsList(const std::string& path);
+
+// The names the list at `path` gives, in ASCII lower case, for lookups that
+// ignore case as the game's do; with the errors of readItemsList.
+std::set<std::string> listedItemNames(const std::string& path);
 
 } // namespace pw

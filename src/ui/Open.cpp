@@ -1,9 +1,11 @@
 #include "ui/Open.h"
 
 #include "common/Archive.h"
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/VirtualFs.h"
 #include "item/ItemListing.h"
+#include "item/ItemsList.h"
 #include "item/LayeredListing.h"
 #include "item/MergedListing.h"
 #include "item/SaveLocation.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <climits>
 #include <exception>
+#include <set>
 
 namespace pw::ui {
 namespace {
@@ -73,6 +76,13 @@ bool sortsBefore(const QString& a, const QString& b) {
 QString entryToUi(const ItemListEntry& entry) {
     std::string prefix = entry.text.substr(0, entry.text.size() - entry.fileName.size());
     return toUi(prefix) + pathToUi(entry.fileName);
+}
+
+// The game never loads an item file its folder's list leaves out; without a
+// list nothing is marked.
+using ListedNames = std::optional<std::set<std::string>>;
+bool unlistedIn(const ListedNames& listed, const std::string& fileName) {
+    return listed && !listed->contains(lowerAscii(fileName));
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
@@ -223,26 +233,42 @@ void TopenWindow::TimerTimer() {
             // while that folder is there.
             const bool itemsFolder = !missing && Archive::keyOf(archive->inner) ==
                                                      std::optional<std::string>("proto/items");
-            const auto files =
-                itemsFolder
-                    ? mergedItemFiles(archivedItemsSaveFolder(*archive, std::string()), directory)
-                    : mergedItemFiles(std::nullopt, directory);
+            const std::optional<std::string> looseFolder =
+                itemsFolder ? std::optional(archivedItemsSaveFolder(*archive, std::string()))
+                            : std::nullopt;
+            // The loose list wins over the archive's, as its items do.
+            std::optional<std::string> list =
+                looseFolder ? itemsListIn(*looseFolder) : std::nullopt;
+            if (!list && !missing)
+                list = itemsListIn(directory);
+            const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
+            const auto files = mergedItemFiles(looseFolder, directory);
             progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
             MergedItemListing listing(m_program.paths.proItemMsgFile);
             for (const auto& file : files) {
                 MergedListEntry entry = listing.entry(file, config.fileNamesOnly());
-                shown.push_back(
-                    {entryToUi(entry.entry), pathToUi(entry.path), entry.archived, {}, {}});
+                shown.push_back({entryToUi(entry.entry),
+                                 pathToUi(entry.path),
+                                 entry.archived,
+                                 {},
+                                 {},
+                                 unlistedIn(listed, file.fileName)});
                 shownOne();
             }
         } else {
             progBar->setMaximum(
                 static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
             ItemListing listing(directory, m_program.paths.proItemMsgFile);
+            const auto list = missing ? std::nullopt : itemsListIn(directory);
+            const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
             for (const auto& name : itemFileNames(directory)) {
                 // The mode is read at each file: its live state counts.
-                shown.push_back(
-                    {entryToUi(listing.entry(name, config.fileNamesOnly())), {}, false, {}, {}});
+                shown.push_back({entryToUi(listing.entry(name, config.fileNamesOnly())),
+                                 {},
+                                 false,
+                                 {},
+                                 {},
+                                 unlistedIn(listed, name)});
                 shownOne();
             }
         }
@@ -286,6 +312,10 @@ bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
     if (!files)
         return false;
     progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files->size(), INT_MAX)));
+    const std::string listPath =
+        (folder.empty() ? std::string() : folder + "/") + std::string(kItemsListName);
+    const auto list = layers.find(listPath);
+    const ListedNames listed = list ? ListedNames(listedItemNames(list->path)) : std::nullopt;
     auto layerText = [&](std::size_t layer) { return pathToUi(layers.layers()[layer].path); };
     MergedItemListing listing(m_program.paths.proItemMsgFile);
     const TconfigWindow& config = *m_program.configWindow;
@@ -299,7 +329,7 @@ bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
         const std::string gamePath =
             folder.empty() ? file.file.fileName : folder + "/" + file.file.fileName;
         shown.push_back({entryToUi(entry.entry), pathToUi(entry.path), entry.archived, tip,
-                         pathToUi(gamePath)});
+                         pathToUi(gamePath), unlistedIn(listed, file.file.fileName)});
         shownOne();
     }
     return true;
@@ -308,24 +338,32 @@ bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
 void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
     for (int row = 0; row < itemList->count(); ++row) {
         const ShownEntry& entry = shown[static_cast<std::size_t>(row)];
-        if (entry.path.isEmpty())
-            continue; // a plain folder: opened from the directory field, as listed
         QListWidgetItem* item = itemList->item(row);
-        item->setData(Qt::UserRole, entry.path);
-        item->setData(kGamePathRole, entry.gamePath);
-        if (entry.archived) {
-            QFont italic = item->font();
-            italic.setItalic(true);
-            item->setFont(italic);
+        QFont font = item->font();
+        font.setItalic(entry.archived);
+        font.setStrikeOut(entry.unlisted);
+        if (entry.archived || entry.unlisted)
+            item->setFont(font);
+        // A plain folder's entries are opened from the directory field, as listed.
+        QString tip;
+        if (!entry.path.isEmpty()) {
+            item->setData(Qt::UserRole, entry.path);
+            item->setData(kGamePathRole, entry.gamePath);
+            if (!entry.toolTip.isEmpty())
+                tip = entry.toolTip;
+            else if (entry.archived)
+                tip = QStringLiteral("In the archive (read-only): %1").arg(entry.path);
+            else
+                tip = QStringLiteral("Loose file, read before the archive's copy: %1")
+                          .arg(entry.path);
         }
-        if (!entry.toolTip.isEmpty()) {
-            item->setToolTip(entry.toolTip);
-        } else if (entry.archived) {
-            item->setToolTip(QStringLiteral("In the archive (read-only): %1").arg(entry.path));
-        } else {
-            item->setToolTip(
-                QStringLiteral("Loose file, read before the archive's copy: %1").arg(entry.path));
+        if (entry.unlisted) {
+            if (!tip.isEmpty())
+                tip += QLatin1Char('\n');
+            tip += QStringLiteral("Not in items.lst: the game will not load it");
         }
+        if (!tip.isEmpty())
+            item->setToolTip(tip);
     }
 }
 

@@ -82,6 +82,7 @@ class TopenWindow : public QDialog {
         bool archived = false;
         QString toolTip; // empty: the one of a merged archive listing
         QString gamePath;
+        bool unlisted = false; // the folder's items.lst does not name it
     };
     // The entries of the folder inside the layered game; false when no layer has it.
     bool listLayers(std::vector<ShownEntry>& shown, const std::function<void()>& shownOne);

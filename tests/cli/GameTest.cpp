@@ -86,6 +86,28 @@ TEST_F(GameTest, EachItemComesFromTheLayerTheGameReads) {
                               game + sep + "master.dat\n");
 }
 
+// The check reads the folder and the text files through the layers: data/'s
+// pro_item.msg hides the archive's name of text ID 100.
+TEST_F(GameTest, CheckSeesTheMergedView) {
+    Run bare = game_({"check", "proto/items"});
+    EXPECT_EQ(bare.code, 1);
+    EXPECT_EQ(bare.out, "items.lst: missing: the game loads no item of this folder\n"
+                        "00000031.pro: textId: text ID 100 has no name in pro_item.msg\n");
+    EXPECT_EQ(bare.err, "");
+
+    // Line 31 of a packed list names the loose override of item 32.
+    std::string list(30, '\n');
+    pw::ArchiveWriter patch;
+    patch.stored("proto\\items\\items.lst", list + "00000032.pro\n00000031.pro\n");
+    dir.write("game/patch001.dat", patch.bytes());
+    Run listed = game_({"check", "proto/items"});
+    EXPECT_EQ(listed.code, 1);
+    EXPECT_EQ(listed.out,
+              "00000031.pro: itemId: item ID 0, but items.lst names the file on line 32\n"
+              "00000031.pro: textId: text ID 100 has no name in pro_item.msg\n"
+              "00000032.PRO: itemId: item ID 0, but items.lst names the file on line 31\n");
+}
+
 // A save lands in the top loose folder, the message file copied there first;
 // no archive changes.
 TEST_F(GameTest, SavesGoToTheTopLooseFolder) {

@@ -175,3 +175,35 @@ TEST_F(ArchiveWindowTest, TheFormerSaveFolderIsReadAsTheTopLayer) {
     ASSERT_EQ(layerList->count(), 1);
     EXPECT_EQ(layerList->item(0)->text().toStdString(), dir.file("mod") + " (saves go here)");
 }
+
+// An archived folder's list is the loose one beside the archive when there is
+// one, else the archive's own, as the game reads them.
+TEST_F(ArchiveWindowTest, EntriesTheListLeavesOutAreStruckOut) {
+    archive_test::ArchiveBuilder builder;
+    builder.compressed("proto\\items\\00000001.pro", wrench)
+        .stored("PROTO\\ITEMS\\00000002.PRO", wrench)
+        .stored("proto\\items\\items.lst", "00000001.pro\r\n");
+    dir.write("game/master.dat", builder.bytes());
+    start();
+    program().configWindow->setFileNamesOnly(true);
+    listArchive();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    ASSERT_EQ(itemList()->count(), 2);
+    EXPECT_FALSE(itemList()->item(0)->font().strikeOut());
+    QListWidgetItem* unlisted = itemList()->item(1);
+    EXPECT_TRUE(unlisted->text().endsWith("00000002.PRO"));
+    EXPECT_TRUE(unlisted->font().strikeOut());
+    EXPECT_TRUE(unlisted->font().italic());
+    EXPECT_EQ(unlisted->toolTip(),
+              "In the archive (read-only): " +
+                  QString::fromStdString(inArchive("proto/items/00000002.PRO")) +
+                  "\nNot in items.lst: the game will not load it");
+
+    std::filesystem::create_directories(dir.file("game/data/proto/items"));
+    dir.write("game/data/proto/items/items.lst", "00000001.pro\r\n00000002.pro\r\n");
+    program().openWindow->close();
+    listArchive();
+    ASSERT_EQ(itemList()->count(), 2);
+    EXPECT_FALSE(itemList()->item(1)->font().strikeOut());
+    EXPECT_FALSE(itemList()->item(1)->toolTip().contains("items.lst"));
+}

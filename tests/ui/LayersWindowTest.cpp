@@ -172,6 +172,28 @@ TEST_F(LayersWindowTest, ListingTakesEachItemFromTheTopLayerThatHasIt) {
     EXPECT_TRUE(program().openWindow->findChild<QWidget*>("missingLabel")->isVisible());
 }
 
+// The list of the top layer that has one decides; an archived entry it leaves
+// out is both italic and struck out.
+TEST_F(LayersWindowTest, EntriesTheTopListLeavesOutAreStruckOut) {
+    dir.write("game/data/proto/items/Items.lst", "00000001.pro\n00000002.pro\n00000003.pro");
+    start();
+    useGame();
+    listItems();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    ASSERT_EQ(itemList()->count(), 4);
+    for (const char* file : {"00000001.pro", "00000002.pro", "00000003.pro"}) {
+        EXPECT_FALSE(entry(QString::fromLatin1(file))->font().strikeOut()) << file;
+        EXPECT_FALSE(entry(QString::fromLatin1(file))->toolTip().contains("items.lst")) << file;
+    }
+    QListWidgetItem* unlisted = entry(QStringLiteral("00000004.PRO"));
+    ASSERT_NE(unlisted, nullptr);
+    EXPECT_TRUE(unlisted->font().strikeOut());
+    EXPECT_TRUE(unlisted->font().italic());
+    EXPECT_EQ(unlisted->toolTip().toStdString(),
+              "From the archive " + game("master.dat") +
+                  " (read-only)\nNot in items.lst: the game will not load it");
+}
+
 TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolder) {
     start();
     useGame();

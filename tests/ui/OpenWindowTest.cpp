@@ -560,3 +560,33 @@ TEST_F(OpenWindowTest, ASaveThatRenamesTheItemListsAgain) {
     showAndList();
     EXPECT_EQ(entries(), QStringList{"Shiny Wrench - 00000001.pro"});
 }
+
+// Files the folder's items.lst leaves out are struck out and say why; the
+// list's letter case does not count, and without a list nothing is marked.
+TEST_F(OpenWindowTest, EntriesTheListLeavesOutAreStruckOut) {
+    item("00000001.pro", 0, 100);
+    item("00000002.pro", 0, 100);
+    item("00000003.pro", 0, 100);
+    dir.write("items/ITEMS.LST", "00000001.PRO\r\n00000002.pro ; vest\r\n");
+    start();
+    setFileNamesOnly(true);
+    showAndList();
+    ASSERT_EQ(itemList()->count(), 3);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(itemList()->item(row)->font().strikeOut()) << row;
+        EXPECT_EQ(itemList()->item(row)->toolTip(), "") << row;
+    }
+    QListWidgetItem* unlisted = itemList()->item(2);
+    EXPECT_EQ(unlisted->text(), "00000003.pro");
+    EXPECT_TRUE(unlisted->font().strikeOut());
+    EXPECT_FALSE(unlisted->font().italic());
+    EXPECT_EQ(unlisted->toolTip(), "Not in items.lst: the game will not load it");
+
+    std::filesystem::remove(dir.file("items/ITEMS.LST"));
+    openControl<QPushButton>("refreshButton")->click();
+    settle();
+    ASSERT_EQ(itemList()->count(), 3);
+    EXPECT_FALSE(itemList()->item(2)->font().strikeOut());
+    EXPECT_EQ(itemList()->item(2)->toolTip(), "");
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+}

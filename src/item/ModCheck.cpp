@@ -1,0 +1,241 @@
+#include "item/ModCheck.h"
+
+#include "common/AsciiText.h"
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/VirtualFs.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "item/ItemListing.h"
+#include "item/ItemsList.h"
+#include "item/LayeredListing.h"
+#include "text/Cp1252.h"
+#include "text/NameKeys.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace pw {
+
+namespace {
+
+// The longest header and block (armor) lie well inside this; a longer file
+// is never short.
+constexpr std::size_t kCheckedHead = 256;
+
+std::string quote(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// A name the list gives, in the messages' UTF-8: the list holds the game's code page.
+std::string quoteListed(std::string_view name) {
+    return quote(cp1252ToUtf8(name));
+}
+
+// The folder's list: its name as the folder spells it (problems name it so)
+// and the names its lines give.
+struct ItemsListFile {
+    std::string name;
+    std::vector<std::string> names;
+};
+
+std::string listFileOf(FieldNaming naming) {
+    switch (naming) {
+    case FieldNaming::GroundArt:
+        return "items.lst of art/items";
+    case FieldNaming::InventoryArt:
+        return "inven.lst";
+    default:
+        return "critters.lst";
+    }
+}
+
+// Collects the problems while the folder is read once.
+class Checker {
+  public:
+    Checker(std::optional<ItemsListFile> list, FieldNamer* namer)
+        : m_list(std::move(list)), m_namer(namer) {
+        if (!m_list)
+            return;
+        for (std::size_t i = 0; i < m_list->names.size(); ++i) {
+            const std::string& name = m_list->names[i];
+            if (!name.empty())
+                m_lineOf.emplace(lowerAscii(name), static_cast<int>(i + 1));
+        }
+    }
+
+    void item(const std::string& fileName, std::string_view bytes, const Error* error) {
+        auto problem = [&](std::string field, std::string message) {
+            m_fileProblems.push_back(
+                {fileName, std::nullopt, std::move(field), std::move(message)});
+        };
+        const std::string key = lowerAscii(fileName);
+        m_folderNames.insert(key);
+        std::optional<int> line;
+        if (m_list) {
+            if (auto found = m_lineOf.find(key); found != m_lineOf.end())
+                line = found->second;
+            else
+                problem({}, m_list->name + " does not name it: the game will not load it");
+        }
+        if (error) {
+            problem({}, std::string("cannot be read: ") + error->what());
+            return;
+        }
+        if (bytes.size() < static_cast<std::size_t>(kHeaderSize)) {
+            problem({}, "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+                            std::to_string(kHeaderSize) + " of the header");
+            return;
+        }
+        const int kind = itemKindCode(bytes);
+        if (kind >= kItemKindCount)
+            problem("kind", "kind code " + std::to_string(kind) +
+                                " is none of the seven kinds (0 armor ... 6 key)");
+        if (auto block = blockAreaOf(kind)) {
+            const auto needed = static_cast<std::size_t>(kHeaderSize + blockSize(*block));
+            if (bytes.size() < needed)
+                problem({}, "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+                                std::to_string(needed) + " of the header and the " +
+                                std::string(itemKindLabel(kind)) + " block");
+        }
+        const auto itemId = readFieldValue(bytes, fieldSpec(FieldId::ItemId));
+        if (line && itemId != *line)
+            problem("itemId", "item ID " + std::to_string(itemId) + ", but " + m_list->name +
+                                  " names the file on line " + std::to_string(*line));
+        checkDefaultAmmo(bytes, problem);
+        if (m_namer)
+            checkNames(bytes, problem);
+    }
+
+    std::vector<ModProblem> problems() {
+        std::vector<ModProblem> result;
+        if (!m_list) {
+            result.push_back({std::string(kItemsListName),
+                              std::nullopt,
+                              {},
+                              "missing: the game loads no item of this folder"});
+        } else {
+            std::set<std::string> seen;
+            for (std::size_t i = 0; i < m_list->names.size(); ++i) {
+                const std::string& name = m_list->names[i];
+                if (name.empty())
+                    continue;
+                const std::string key = lowerAscii(name);
+                const int line = static_cast<int>(i + 1);
+                auto problem = [&](std::string message) {
+                    result.push_back({m_list->name, line, {}, std::move(message)});
+                };
+                if (!seen.insert(key).second)
+                    problem("names " + quoteListed(name) + " again, first named on line " +
+                            std::to_string(m_lineOf.at(key)));
+                else if (!m_folderNames.contains(key))
+                    problem("names " + quoteListed(name) + ", which is not in the folder");
+            }
+        }
+        // The folder's order is the file system's; sorted, a report reads the same
+        // on every machine.
+        std::stable_sort(m_fileProblems.begin(), m_fileProblems.end(),
+                         [](const ModProblem& a, const ModProblem& b) { return a.file < b.file; });
+        result.insert(result.end(), std::make_move_iterator(m_fileProblems.begin()),
+                      std::make_move_iterator(m_fileProblems.end()));
+        return result;
+    }
+
+  private:
+    template <class Problem> void checkDefaultAmmo(std::string_view bytes, Problem& problem) {
+        const FieldSpec& ammo = fieldSpec(FieldId::AmmoDefault);
+        if (!m_list || !itemHasField(bytes, ammo))
+            return;
+        const auto id = readFieldValue(bytes, ammo);
+        // -1 and the no-ammunition number stand for none.
+        if (id == -1 || isNoAmmoId(std::to_string(id)))
+            return;
+        const auto& names = m_list->names;
+        if (id < 1 || id > static_cast<std::int64_t>(names.size()) ||
+            names[static_cast<std::size_t>(id - 1)].empty())
+            problem(std::string(ammo.name),
+                    "ammunition item " + std::to_string(id) + " is no line of " + m_list->name);
+    }
+
+    template <class Problem> void checkNames(std::string_view bytes, Problem& problem) {
+        const auto textId =
+            static_cast<std::int32_t>(readFieldValue(bytes, fieldSpec(FieldId::TextId)));
+        if (m_namer->itemName(textId).empty())
+            problem("textId", "text ID " + std::to_string(textId) + " has no name in pro_item.msg");
+        for (const FieldSpec& field : kItemFields) {
+            const bool listed = field.naming == FieldNaming::GroundArt ||
+                                field.naming == FieldNaming::InventoryArt ||
+                                field.naming == FieldNaming::CritterLooks;
+            const bool calibre =
+                field.naming == FieldNaming::Calibre || field.naming == FieldNaming::CalibreList;
+            if ((!listed && !calibre) || !itemHasField(bytes, field))
+                continue;
+            const auto value = readFieldValue(bytes, field);
+            // All bits set is how items say "no picture".
+            if (listed &&
+                (value == -1 || (field.coding == FieldCoding::Low24 && value == 0xFFFFFF)))
+                continue;
+            auto name = m_namer->nameOf(field, bytes);
+            if (listed && !name)
+                problem(std::string(field.name), "number " + std::to_string(value) + " is beyond " +
+                                                     listFileOf(field.naming));
+            else if (calibre && (!name || name->empty()))
+                problem(std::string(field.name),
+                        "calibre " + std::to_string(value) + " has no name in proto.msg");
+        }
+    }
+
+    std::optional<ItemsListFile> m_list;
+    FieldNamer* m_namer;
+    std::map<std::string, int> m_lineOf; // lower-case name: the first line naming it
+    std::set<std::string> m_folderNames; // lower case
+    std::vector<ModProblem> m_fileProblems;
+};
+
+ItemsListFile listFileAt(const std::string& path) {
+    std::string bytes = readItemsList(path);
+    const auto cut = path.find_last_of("/\\");
+    return {cut == std::string::npos ? path : path.substr(cut + 1), itemsListNames(bytes)};
+}
+
+} // namespace
+
+std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldNamer* namer) {
+    // The separator makes an archive's own path its root, as the listing takes it.
+    if (pathKind(directory + kPathSeparator) != PathKind::Folder)
+        throw Error("Cannot open folder " + quote(directory) + ". Invalid filename");
+    std::optional<ItemsListFile> list;
+    if (auto found = itemsListIn(directory))
+        list = listFileAt(*found);
+    Checker checker(std::move(list), namer);
+    readItemHeads(directory, kCheckedHead,
+                  [&](std::string&& fileName, std::string_view head, const Error* error) {
+                      checker.item(fileName, head, error);
+                  });
+    return checker.problems();
+}
+
+std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
+                                                std::string_view gameFolder, FieldNamer* namer) {
+    auto files = layeredItemFiles(layers, gameFolder);
+    if (!files)
+        throw Error("Cannot open folder " + quote(gameFolder) + ". No layer of the game holds it");
+    std::optional<ItemsListFile> list;
+    if (auto found = layers.find(std::string(gameFolder) + "/" + std::string(kItemsListName)))
+        list = listFileAt(found->path);
+    Checker checker(std::move(list), namer);
+    for (const auto& layered : *files) {
+        std::string head;
+        try {
+            head = readItemHead(layered.file.path, kCheckedHead);
+        } catch (const Error& e) {
+            checker.item(layered.file.fileName, {}, &e);
+            continue;
+        }
+        checker.item(layered.file.fileName, head, nullptr);
+    }
+    return checker.problems();
+}
+
+} // namespace pw

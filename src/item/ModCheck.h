@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/GameLayers.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+
+class FieldNamer;
+
+// One thing in an items folder that keeps the game from loading an item as
+// its author meant.
+struct ModProblem {
+    std::string file;        // the item file, or the list ("items.lst") for a list line
+    std::optional<int> line; // the list's line, counting from 1, when a line is at fault
+    std::string field;       // the stable field name; empty when no one field is at fault
+    std::string message;     // plain UTF-8 text, file names and numbers in it
+};
+
+// Every problem of the items folder `directory` (on disk or inside a data
+// archive), found in one read of each item file and of its items.lst: list
+// lines that name no file or a file named before (ASCII case ignored), items
+// the list does not name or names on a line other than their ID, files
+// shorter than their kind's block, kind codes beyond the seven kinds, and
+// default ammunition that is no line of the list. With `namer`, also text IDs
+// without a name, pictures and looks beyond their list and calibres without a
+// name, each text file read once; without one, no text file is read. List
+// problems come first by line, then each file's, files by name. Throws Error
+// naming the folder when it is not there, and the namer's errors when a text
+// file cannot be read.
+std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldNamer* namer);
+
+// The same for `gameFolder`, a folder inside the game: each item file and
+// the list from the top layer that has it. Throws Error naming the folder
+// when no layer has it.
+std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
+                                                std::string_view gameFolder, FieldNamer* namer);
+
+} // namespace pw
