@@ -61,16 +61,16 @@ void ItemImage::putByte(Area which, int fileOffset, std::uint8_t value) {
 }
 
 std::int64_t ItemImage::field(FieldId id) const {
-    const FieldSpec& spec = fieldSpec(id);
-    const Area where = spec.storedIn();
-    return decodeField(spec, area(where).data(), areaStart(where));
+    const FieldSpec& layout = fieldSpec(id);
+    const Area where = layout.storedIn();
+    return decodeField(layout, area(where).data(), areaStart(where));
 }
 
 void ItemImage::setField(FieldId id, std::int64_t value) {
-    const FieldSpec& spec = fieldSpec(id);
-    checkFieldValue(spec, value);
-    const Area where = spec.storedIn();
-    encodeField(spec, area(where).data(), value, areaStart(where));
+    const FieldSpec& layout = fieldSpec(id);
+    checkFieldValue(layout, value);
+    const Area where = layout.storedIn();
+    encodeField(layout, area(where).data(), value, areaStart(where));
 }
 
 std::int32_t ItemImage::int32At(Area which, int fileOffset) const {
