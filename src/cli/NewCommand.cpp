@@ -21,12 +21,6 @@ std::string folderOf(const std::string& path, bool gamePath) {
     return path.substr(0, slash == 0 ? 1 : slash);
 }
 
-std::string inFolder(const std::string& folder, std::string_view name, bool gamePath) {
-    if (folder.empty())
-        return std::string(name);
-    return gamePath ? folder + "/" + std::string(name) : joinPath(folder, std::string(name));
-}
-
 } // namespace
 
 int newCommand(Context& context, const std::string& from, const std::optional<std::string>& name,
@@ -48,20 +42,9 @@ int newCommand(Context& context, const std::string& from, const std::optional<st
 
         const bool layered = context.layers.has_value();
         const std::string folder = into.value_or(folderOf(from, layered));
-        const std::string list = inFolder(folder, kItemsListName, layered);
-        NewItemPlaces places;
-        places.proItemMsgFile = context.paths.proItemMsgFile;
-        if (layered) {
-            places.itemsFolder = context.layers->savePath(folder);
-            places.listFile = layeredFilePath(*context.layers, list);
-            places.listSaveFile = context.layers->savePath(list);
-            places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
-            places.makeFolders = true;
-        } else {
-            places.itemsFolder = folder;
-            places.listFile = places.listSaveFile = resolveFileName(list);
-            places.proItemMsgSaveFile = resolveFileName(places.proItemMsgFile);
-        }
+        const NewItemPlaces places =
+            layered ? layeredNewItemPlaces(*context.layers, folder, context.paths.proItemMsgFile)
+                    : folderNewItemPlaces(folder, context.paths.proItemMsgFile);
         const NewItem made = createItem(source, newName, newDescription, places);
         *context.out << made.file << "\t" << made.id << "\n";
     } catch (const Error& e) {

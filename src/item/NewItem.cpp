@@ -7,10 +7,12 @@
 #include "common/VirtualFs.h"
 #include "item/ItemBytes.h"
 #include "item/ItemsList.h"
+#include "item/SaveLocation.h"
 #include "text/MessageEdit.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
 #include "text/TextFile.h"
+#include "text/TextFilePaths.h"
 #include "text/TextLines.h"
 
 #include <cstdio>
@@ -45,6 +47,36 @@ std::string fileNameOf(std::int64_t number) {
 }
 
 } // namespace
+
+NewItemPlaces layeredNewItemPlaces(const GameLayers& layers, const std::string& gameFolder,
+                                   const std::string& proItemMsgFile) {
+    const std::string list = gameFolder.empty() ? std::string(kItemsListName)
+                                                : gameFolder + "/" + std::string(kItemsListName);
+    return {layers.savePath(gameFolder),
+            layeredFilePath(layers, list),
+            layers.savePath(list),
+            proItemMsgFile,
+            layers.savePath(gamePathOf(kProItemMsg)),
+            true};
+}
+
+NewItemPlaces folderNewItemPlaces(const std::string& folder, const std::string& proItemMsgFile) {
+    const std::string list = resolveFileName(joinPath(folder, std::string(kItemsListName)));
+    auto archived = findArchive(folder + kPathSeparator);
+    if (!archived)
+        return {folder, list, list, proItemMsgFile, resolveFileName(proItemMsgFile), false};
+    // The game reads loose copies before the archive's: new files go there.
+    const std::string loose = archivedItemsSaveFolder(*archived, std::string());
+    const std::string looseList = joinPath(loose, std::string(kItemsListName));
+    const auto archivedMessages = findArchive(proItemMsgFile);
+    return {loose,
+            preferLoose(looseList, list),
+            resolveFileName(looseList),
+            textFileToRead(proItemMsgFile, std::string()),
+            archivedMessages ? resolveFileName(looseTextFile(*archivedMessages, std::string()))
+                             : resolveFileName(proItemMsgFile),
+            true};
+}
 
 NewItem createItem(std::string_view source, const std::string& name, const std::string& description,
                    const NewItemPlaces& places) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/GameLayers.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,18 @@ struct NewItemPlaces {
     std::string proItemMsgSaveFile;
     bool makeFolders = false; // make the folders of the files written
 };
+
+// Where a new item in `gameFolder`, a folder inside the layered game, goes:
+// its list and pro_item.msg as the layers give them, everything written to
+// the top loose folder (Error when there is none).
+NewItemPlaces layeredNewItemPlaces(const GameLayers& layers, const std::string& gameFolder,
+                                   const std::string& proItemMsgFile);
+
+// Where a new item in `folder` goes: the folder itself, its list and
+// `proItemMsgFile` written in place; for a folder inside a data archive,
+// the loose folder beside the archive (SaveLocation.h), the list and the
+// message file read from their loose copies when those exist.
+NewItemPlaces folderNewItemPlaces(const std::string& folder, const std::string& proItemMsgFile);
 
 struct NewItem {
     std::string file; // the path written

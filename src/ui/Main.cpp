@@ -381,40 +381,15 @@ void TmainWindow::newButtonClick() {
 
     // Where the game looks: through the layers into the top loose folder; a
     // plain folder in place; an archive's folder beside the archive.
-    const std::string& itemFile = m_program.item.itemFile;
     const std::string& gamePath = m_program.itemGamePath;
     const bool layered = !m_program.layers.empty() && !gamePath.empty();
-    NewItemPlaces places;
-    places.proItemMsgFile = m_program.paths.proItemMsgFile;
-    places.proItemMsgSaveFile = resolveFileName(m_program.paths.proItemMsgFile);
-    std::string gameFolder;
-    if (layered) {
-        const auto slash = gamePath.find_last_of("/\\");
-        gameFolder = slash == std::string::npos ? std::string() : gamePath.substr(0, slash);
-        const std::string list = gameFolder.empty()
-                                     ? std::string(kItemsListName)
-                                     : gameFolder + "/" + std::string(kItemsListName);
-        places.itemsFolder = m_program.layers.savePath(gameFolder);
-        places.listFile = layeredFilePath(m_program.layers, list);
-        places.listSaveFile = m_program.layers.savePath(list);
-        places.proItemMsgSaveFile = m_program.layers.savePath(gamePathOf(kProItemMsg));
-        places.makeFolders = true;
-    } else {
-        const std::string folder = fromFsPath(toFsPath(itemFile).parent_path());
-        places.listFile = resolveFileName(joinPath(folder, std::string(kItemsListName)));
-        if (auto archived = findArchive(itemFile)) {
-            places.itemsFolder = archivedItemsSaveFolder(*archived, std::string());
-            const std::string looseList = joinPath(places.itemsFolder, std::string(kItemsListName));
-            places.listFile = preferLoose(looseList, places.listFile);
-            places.listSaveFile = resolveFileName(looseList);
-            places.proItemMsgSaveFile =
-                textFileToWrite(m_program.paths.proItemMsgFile, std::string());
-            places.makeFolders = true;
-        } else {
-            places.itemsFolder = folder;
-            places.listSaveFile = places.listFile;
-        }
-    }
+    const auto slash = gamePath.find_last_of("/\\");
+    const std::string gameFolder =
+        slash == std::string::npos ? std::string() : gamePath.substr(0, slash);
+    const NewItemPlaces places =
+        layered ? layeredNewItemPlaces(m_program.layers, gameFolder, m_program.paths.proItemMsgFile)
+                : folderNewItemPlaces(fromFsPath(toFsPath(m_program.item.itemFile).parent_path()),
+                                      m_program.paths.proItemMsgFile);
     const NewItem made = createItem(m_program.item.bytesAsRead(), name, description, places);
 
     const std::string madeGamePath = layered
