@@ -40,6 +40,19 @@ struct ItemsListFile {
     std::vector<std::string> names;
 };
 
+// A weapon's projectile is a critter or a misc object: line N of the list of
+// proto/critters or proto/misc. Absent lists (a mod that keeps the game's)
+// are not checked.
+struct ProjectileLists {
+    std::optional<ItemsListFile> critters;
+    std::optional<ItemsListFile> misc;
+};
+
+bool namesLine(const std::vector<std::string>& names, std::int64_t line) {
+    return line >= 1 && line <= static_cast<std::int64_t>(names.size()) &&
+           !names[static_cast<std::size_t>(line - 1)].empty();
+}
+
 std::string listFileOf(FieldNaming naming) {
     switch (naming) {
     case FieldNaming::GroundArt:
@@ -54,8 +67,8 @@ std::string listFileOf(FieldNaming naming) {
 // Collects the problems while the folder is read once.
 class Checker {
   public:
-    Checker(std::optional<ItemsListFile> list, FieldNamer* namer)
-        : m_list(std::move(list)), m_namer(namer) {
+    Checker(std::optional<ItemsListFile> list, ProjectileLists projectiles, FieldNamer* namer)
+        : m_list(std::move(list)), m_projectiles(std::move(projectiles)), m_namer(namer) {
         if (!m_list)
             return;
         for (std::size_t i = 0; i < m_list->names.size(); ++i) {
@@ -104,6 +117,7 @@ class Checker {
             problem("itemId", "item ID " + std::to_string(itemId) + ", but " + m_list->name +
                                   " names the file on line " + std::to_string(*line));
         checkDefaultAmmo(bytes, problem);
+        checkProjectile(bytes, problem);
         if (m_namer)
             checkNames(bytes, problem);
     }
@@ -151,11 +165,36 @@ class Checker {
         // -1 and the no-ammunition number stand for none.
         if (id == -1 || isNoAmmoId(std::to_string(id)))
             return;
-        const auto& names = m_list->names;
-        if (id < 1 || id > static_cast<std::int64_t>(names.size()) ||
-            names[static_cast<std::size_t>(id - 1)].empty())
+        if (!namesLine(m_list->names, id))
             problem(std::string(ammo.name),
                     "ammunition item " + std::to_string(id) + " is no line of " + m_list->name);
+    }
+
+    template <class Problem> void checkProjectile(std::string_view bytes, Problem& problem) {
+        const FieldSpec& file = fieldSpec(FieldId::ProjectileFile);
+        const FieldSpec& id = fieldSpec(FieldId::ProjectileId);
+        if (!itemHasField(bytes, id))
+            return;
+        const std::optional<ItemsListFile>* list = nullptr;
+        std::string_view what;
+        switch (projectileFileOf(static_cast<int>(readFieldValue(bytes, file)))) {
+        case ProjectileFile::ProCrit:
+            list = &m_projectiles.critters;
+            what = "critter ";
+            break;
+        case ProjectileFile::ProMisc:
+            list = &m_projectiles.misc;
+            what = "misc object ";
+            break;
+        case ProjectileFile::None:
+            return;
+        }
+        if (!*list)
+            return;
+        const auto value = readFieldValue(bytes, id);
+        if (!namesLine((*list)->names, value))
+            problem(std::string(id.name),
+                    std::string(what) + std::to_string(value) + " is no line of " + (*list)->name);
     }
 
     template <class Problem> void checkNames(std::string_view bytes, Problem& problem) {
@@ -187,16 +226,56 @@ class Checker {
     }
 
     std::optional<ItemsListFile> m_list;
+    ProjectileLists m_projectiles;
     FieldNamer* m_namer;
     std::map<std::string, int> m_lineOf; // lower-case name: the first line naming it
     std::set<std::string> m_folderNames; // lower case
     std::vector<ModProblem> m_fileProblems;
 };
 
+// The list at `path`, named in problems as `name`.
+ItemsListFile listFileAt(const std::string& path, std::string name) {
+    return {std::move(name), itemsListNames(readItemsList(path))};
+}
+
 ItemsListFile listFileAt(const std::string& path) {
-    std::string bytes = readItemsList(path);
     const auto cut = path.find_last_of("/\\");
-    return {cut == std::string::npos ? path : path.substr(cut + 1), itemsListNames(bytes)};
+    return listFileAt(path, cut == std::string::npos ? path : path.substr(cut + 1));
+}
+
+// The proto folders beside the items folder whose lists projectiles index.
+constexpr std::string_view kCritterProtos = "critters";
+constexpr std::string_view kMiscProtos = "misc";
+
+std::string protoListName(std::string_view folder) {
+    return std::string(folder) + ".lst";
+}
+
+std::string protoListPath(std::string_view folder) {
+    return "proto/" + std::string(folder) + "/" + protoListName(folder);
+}
+
+// The list of the proto folder `folder` beside `itemsDirectory`, on disk or
+// in the same archive.
+std::optional<ItemsListFile> siblingList(const std::string& itemsDirectory,
+                                         std::string_view folder) {
+    std::string parent = itemsDirectory;
+    while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\'))
+        parent.pop_back();
+    const auto cut = parent.find_last_of("/\\");
+    if (cut == std::string::npos)
+        return std::nullopt;
+    const std::string path =
+        parent.substr(0, cut + 1) + std::string(folder) + kPathSeparator + protoListName(folder);
+    if (pathKind(path) != PathKind::File)
+        return std::nullopt;
+    return listFileAt(path, protoListPath(folder));
+}
+
+std::optional<ItemsListFile> layeredList(const GameLayers& layers, std::string_view folder) {
+    if (auto found = layers.find(protoListPath(folder)))
+        return listFileAt(found->path, protoListPath(folder));
+    return std::nullopt;
 }
 
 } // namespace
@@ -208,7 +287,9 @@ std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldName
     std::optional<ItemsListFile> list;
     if (auto found = itemsListIn(directory))
         list = listFileAt(*found);
-    Checker checker(std::move(list), namer);
+    Checker checker(std::move(list),
+                    {siblingList(directory, kCritterProtos), siblingList(directory, kMiscProtos)},
+                    namer);
     readItemHeads(directory, kCheckedHead,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {
                       checker.item(fileName, head, error);
@@ -224,7 +305,8 @@ std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
     std::optional<ItemsListFile> list;
     if (auto found = layers.find(std::string(gameFolder) + "/" + std::string(kItemsListName)))
         list = listFileAt(found->path);
-    Checker checker(std::move(list), namer);
+    Checker checker(std::move(list),
+                    {layeredList(layers, kCritterProtos), layeredList(layers, kMiscProtos)}, namer);
     for (const auto& layered : *files) {
         std::string head;
         try {

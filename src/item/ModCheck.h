@@ -24,8 +24,10 @@ struct ModProblem {
 // archive), found in one read of each item file and of its items.lst: list
 // lines that name no file or a file named before (ASCII case ignored), items
 // the list does not name or names on a line other than their ID, files
-// shorter than their kind's block, kind codes beyond the seven kinds, and
-// default ammunition that is no line of the list. With `namer`, also text IDs
+// shorter than their kind's block, kind codes beyond the seven kinds,
+// default ammunition that is no line of the list, and projectiles that are no
+// line of the list of proto/critters or proto/misc beside the folder (when
+// that list is there). With `namer`, also text IDs
 // without a name, pictures and looks beyond their list and calibres without a
 // name, each text file read once; without one, no text file is read. List
 // problems come first by line, then each file's, files by name. Throws Error

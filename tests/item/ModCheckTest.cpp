@@ -36,6 +36,9 @@ void set(std::string& item, FieldId field, std::int64_t value) {
 // ammo, an armor, "no picture" numbers, and every name there.
 struct Folder {
     std::map<std::string, std::string> files;
+    // Lists of the proto folders beside it, by folder.
+    std::map<std::string, std::string> protoLists{{"misc", "00000001.pro\n"},
+                                                  {"critters", "00000001.pro\n00000002.pro\n"}};
 
     Folder() {
         files["items.lst"] = "00000001.pro\n00000002.pro\n00000003.pro\n";
@@ -43,6 +46,8 @@ struct Folder {
         set(weapon, FieldId::AmmoCalibre, 1);
         set(weapon, FieldId::AmmoDefault, 3);
         set(weapon, FieldId::GroundArt, 1);
+        set(weapon, FieldId::ProjectileFile, 5);
+        set(weapon, FieldId::ProjectileId, 1);
         std::string armor = makeItem(0, 2);
         set(armor, FieldId::LooksMale, 1);
         set(armor, FieldId::GroundArt, -1);
@@ -79,12 +84,18 @@ std::vector<pw::ModProblem> check(const TempDir& dir, const Folder& folder, Plac
         std::filesystem::create_directories(pw::toFsPath(dir.file("items")));
         for (const auto& [name, bytes] : folder.files)
             dir.write("items/" + name, bytes);
+        for (const auto& [name, bytes] : folder.protoLists) {
+            std::filesystem::create_directories(pw::toFsPath(dir.file(name)));
+            dir.write(name + "/" + name + ".lst", bytes);
+        }
         return pw::checkItemsFolder(dir.file("items"), namer);
     }
     case Placement::Archived: {
         pw::ArchiveWriter archive;
         for (const auto& [name, bytes] : folder.files)
             archive.compressed("PROTO\\ITEMS\\" + name, bytes);
+        for (const auto& [name, bytes] : folder.protoLists)
+            archive.compressed("PROTO\\" + name + "\\" + name + ".lst", bytes);
         dir.write("master.dat", archive.bytes());
         return pw::checkItemsFolder(dir.file("master.dat") + "/proto/items", namer);
     }
@@ -98,6 +109,8 @@ std::vector<pw::ModProblem> check(const TempDir& dir, const Folder& folder, Plac
             else
                 archive.stored("proto\\items\\" + name, bytes);
         }
+        for (const auto& [name, bytes] : folder.protoLists)
+            archive.stored("proto\\" + name + "\\" + name + ".lst", bytes);
         dir.write("game/master.dat", archive.bytes());
         return pw::checkLayeredItemsFolder(pw::gameLayersOf(dir.file("game")), "proto/items",
                                            namer);
@@ -152,6 +165,24 @@ const Case kCases[] = {
     {"default ammunition that is no line of the list",
      [](Folder& f) { set(f.at("00000001.pro"), FieldId::AmmoDefault, 4); }, "00000001.pro",
      std::nullopt, "ammo.default", "ammunition item 4 is no line of items.lst"},
+    {"a projectile that is no line of the misc list",
+     [](Folder& f) { set(f.at("00000001.pro"), FieldId::ProjectileId, 2); }, "00000001.pro",
+     std::nullopt, "projectile.id", "misc object 2 is no line of proto/misc/misc.lst"},
+    {"a projectile that is no line of the critter list",
+     [](Folder& f) {
+         set(f.at("00000001.pro"), FieldId::ProjectileFile, 1);
+         set(f.at("00000001.pro"), FieldId::ProjectileId, 3);
+     },
+     "00000001.pro", std::nullopt, "projectile.id",
+     "critter 3 is no line of proto/critters/critters.lst"},
+    {"no projectile, and no list to check one against",
+     [](Folder& f) {
+         set(f.at("00000001.pro"), FieldId::ProjectileFile, 255);
+         set(f.at("00000001.pro"), FieldId::ProjectileId, 0xFFFFFF);
+         f.protoLists.clear();
+         f.at("items.lst") += "00000004.pro\n";
+     },
+     "items.lst", 4, "", "names \"00000004.pro\", which is not in the folder"},
     {"a weapon's calibre without a name",
      [](Folder& f) { set(f.at("00000001.pro"), FieldId::AmmoCalibre, 2); }, "00000001.pro",
      std::nullopt, "ammo.calibre", "calibre 2 has no name in proto.msg"},
