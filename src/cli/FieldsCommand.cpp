@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 #include "item/ItemFields.h"
 
+#include <bit>
 #include <iomanip>
 #include <ostream>
 
@@ -13,6 +14,10 @@ int fieldsCommand(std::ostream& out) {
             return "bits 0-3";
         case FieldCoding::HighNibble:
             return "bits 4-7";
+        case FieldCoding::Bit:
+            return "bit " + std::to_string(std::countr_zero(f.mask));
+        case FieldCoding::Masked:
+            return "bits";
         case FieldCoding::Text:
             return "-";
         default:

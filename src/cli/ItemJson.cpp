@@ -297,24 +297,39 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
                         "\"kind\" " + kind.dump() + " does not match the field kind, " +
                             std::to_string(itemKindCode(bytes)) + " (" + std::string(label) + ")");
 
+    // Fields and hidden runs may meet where a dump made before a field was
+    // named (or grew) holds part of it as hidden bytes; the field must then
+    // read back as given once the hidden bytes are in. Two fields, or two
+    // runs, must not meet.
     std::vector<bool> covered(bytes.size(), false);
-    std::vector<std::string> owner(bytes.size());
-    auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where) {
+    std::vector<std::string> fieldOwner(bytes.size());  // empty: no field's
+    std::vector<std::string> hiddenOwner(bytes.size()); // empty: no run's
+    auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where,
+                     bool hiddenRun) {
         for (int i = offset; i < offset + width; ++i) {
             auto b = static_cast<std::size_t>(i);
-            if (covered[b] && owner[b] != what)
-                throw JsonError(where, "byte " + std::to_string(i) + " of " + what + " is also " +
-                                           owner[b]);
+            std::string& owner = hiddenRun ? hiddenOwner[b] : fieldOwner[b];
+            if (!owner.empty() && owner != what)
+                throw JsonError(where,
+                                "byte " + std::to_string(i) + " of " + what + " is also " + owner);
             covered[b] = true;
-            owner[b] = what;
+            owner = what;
         }
     };
+    struct GivenValue {
+        const FieldSpec* field;
+        std::int64_t value;
+        JsonPath at;
+    };
+    std::vector<GivenValue> givenValues;
 
+    std::set<FieldId> given; // under their names or former ones
     for (const auto& [key, value] : fields.items()) {
         const JsonPath valueAt = child(fieldsAt, key);
         const FieldSpec* field = findField(key);
         if (!field)
             throw JsonError(valueAt, "unknown field \"" + key + "\"");
+        given.insert(field->id);
         if (field->isText()) {
             if (!value.is_string())
                 throw JsonError(valueAt, "field \"" + key + "\" must be a text");
@@ -342,17 +357,13 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
         } catch (const Error& e) {
             throw JsonError(valueAt, e.what());
         }
-        // Both attack modes share their byte.
-        std::string what =
-            field->coding == FieldCoding::LowNibble || field->coding == FieldCoding::HighNibble
-                ? "the attack modes"
-                : "field " + key;
-        cover(field->offset, field->width(), what, valueAt);
+        // Both attack modes share their byte, the flags their numbers.
+        std::string what = !field->sharesBytes() ? "field " + key
+                           : field->mask == 0    ? std::string("the attack modes")
+                                                 : "the flags at " + std::to_string(field->offset);
+        cover(field->firstByte(), field->lastByte() - field->firstByte() + 1, what, valueAt, false);
+        givenValues.push_back({field, number, valueAt});
     }
-    for (const auto& field : kItemFields)
-        if (!field.isText() && itemHasField(bytes, field) &&
-            !fields.contains(std::string(field.name)))
-            throw JsonError(fieldsAt, "field \"" + std::string(field.name) + "\" is missing");
 
     if (object.contains("hidden")) {
         const JsonPath hiddenAt = child(at, "hidden");
@@ -379,10 +390,39 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
                                            " lie outside the " + std::to_string(bytes.size()) +
                                            "-byte item");
             cover(static_cast<int>(offset), static_cast<int>(runBytes.size()),
-                  "the hidden bytes at " + std::to_string(offset), runAt);
+                  "the hidden bytes at " + std::to_string(offset), runAt, true);
             bytes.replace(static_cast<std::size_t>(offset), runBytes.size(), runBytes);
         }
     }
+    // Older dumps gave the weapon's looks, its damage type and the kind as
+    // their low byte, the three bytes before it hidden.
+    auto lowByteGiven = [&](const GivenValue& given) {
+        const FieldSpec& field = *given.field;
+        if (field.coding != FieldCoding::Int32)
+            return false;
+        for (int i = field.offset; i < field.offset + 3; ++i)
+            if (hiddenOwner[static_cast<std::size_t>(i)].empty())
+                return false;
+        return given.value ==
+               static_cast<unsigned char>(bytes[static_cast<std::size_t>(field.offset + 3)]);
+    };
+    for (const auto& given : givenValues) {
+        const std::int64_t held = readFieldValue(bytes, *given.field);
+        if (held != given.value && !lowByteGiven(given))
+            throw JsonError(given.at, "field \"" + std::string(given.field->name) + "\" is " +
+                                          std::to_string(given.value) +
+                                          ", but the hidden bytes make it " + std::to_string(held));
+    }
+    auto heldAsHidden = [&](const FieldSpec& field) {
+        for (int i = field.firstByte(); i <= field.lastByte(); ++i)
+            if (hiddenOwner[static_cast<std::size_t>(i)].empty())
+                return false;
+        return true;
+    };
+    for (const auto& field : kItemFields)
+        if (!field.isText() && itemHasField(bytes, field) && !given.contains(field.id) &&
+            !heldAsHidden(field))
+            throw JsonError(fieldsAt, "field \"" + std::string(field.name) + "\" is missing");
     for (std::size_t i = 0; i < covered.size(); ++i)
         if (!covered[i])
             throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <cstdio>
 #include <string>
 
 namespace pw {
@@ -25,6 +26,11 @@ std::int64_t decodeField(const FieldSpec& field, const std::uint8_t* bytes, int 
         return at[0] & 0x0F;
     case FieldCoding::HighNibble:
         return at[0] >> 4;
+    case FieldCoding::Bit:
+        return (static_cast<std::uint32_t>(bytesToInt(at[0], at[1], at[2], at[3])) & field.mask) !=
+               0;
+    case FieldCoding::Masked:
+        return static_cast<std::uint32_t>(bytesToInt(at[0], at[1], at[2], at[3])) & field.mask;
     case FieldCoding::Text:
         break;
     }
@@ -49,12 +55,33 @@ void encodeField(const FieldSpec& field, std::uint8_t* bytes, std::int64_t value
     case FieldCoding::HighNibble:
         at[0] = static_cast<std::uint8_t>((at[0] & 0x0F) | ((u & 0x0F) << 4));
         break;
+    case FieldCoding::Bit:
+    case FieldCoding::Masked: {
+        const std::uint32_t bits =
+            field.coding == FieldCoding::Bit ? (u != 0 ? field.mask : 0u) : u & field.mask;
+        // Only the bytes the mask reaches are written: the others may be
+        // another field's (byte 27 holds the attack modes).
+        for (int i = field.firstByte(); i <= field.lastByte(); ++i) {
+            const int shift = 8 * (3 - (i - field.offset));
+            const auto keep = static_cast<std::uint8_t>(~(field.mask >> shift));
+            std::uint8_t& byte = at[i - field.offset];
+            byte = static_cast<std::uint8_t>((byte & keep) | ((bits >> shift) & 0xFF));
+        }
+        break;
+    }
     case FieldCoding::Text:
         break;
     }
 }
 
 void checkFieldValue(const FieldSpec& field, std::int64_t value) {
+    if (field.coding == FieldCoding::Masked && value >= 0 && value <= 0xFFFFFFFFLL &&
+        (static_cast<std::uint32_t>(value) & ~field.mask) != 0) {
+        char bits[16];
+        std::snprintf(bits, sizeof bits, "0x%08X", field.mask);
+        throw Error(std::to_string(value) + " sets bits that " + std::string(field.name) +
+                    " does not hold (it holds " + bits + "; the others are flags of their own)");
+    }
     if (value < field.min() || value > field.max())
         throw Error(std::to_string(value) + " is out of range for " + std::string(field.name) +
                     " (" + std::to_string(field.min()) + " to " + std::to_string(field.max()) +

@@ -34,9 +34,10 @@ void writeFieldValue(std::string& item, const FieldSpec& field, std::int64_t val
 }
 
 void markFieldBytes(std::vector<bool>& covered, const FieldSpec& field) {
-    // Both nibbles of the attack-mode byte are present together, so either marks it.
-    for (int i = 0; i < field.width(); ++i)
-        covered[static_cast<std::size_t>(field.offset + i)] = true;
+    // Fields sharing a byte (the attack modes' nibbles, the flags) are present
+    // together, so any one of them marks it.
+    for (int i = field.firstByte(); i <= field.lastByte(); ++i)
+        covered[static_cast<std::size_t>(i)] = true;
 }
 
 namespace {

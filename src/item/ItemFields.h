@@ -11,7 +11,9 @@ namespace pw {
 // Every field of an item file, by a typed id; the rows are in ItemFields.def.
 enum class FieldId : std::uint8_t {
 #define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning) id,
+#define ITEM_BITS(id, name, control, offset, coding, mask, meaning) id,
 #include "item/ItemFields.def"
+#undef ITEM_BITS
 #undef ITEM_FIELD
 };
 
@@ -22,6 +24,8 @@ enum class FieldCoding {
     Byte,       // one unsigned byte
     LowNibble,  // bits 0-3 of one byte
     HighNibble, // bits 4-7 of one byte
+    Bit,        // one bit of a 32-bit big-endian number: 0 or 1
+    Masked,     // some bits of a 32-bit big-endian number, unsigned, in place
     Text,       // a text of pro_item.msg, not stored in the item file
 };
 
@@ -57,11 +61,15 @@ struct FieldSpec {
     FieldNaming naming;
     int categoryByte; // what the window writes in the byte before a 24-bit number; -1 none
     std::string_view meaning;
+    std::uint32_t mask = 0; // Bit and Masked: their bits of the 32-bit number at `offset`
 
     // Bytes of the value: 4, 3, 1 (a nibble's byte too); 0 for the texts.
+    // Bit and Masked read the whole 32-bit number their bits lie in.
     constexpr int width() const {
         switch (coding) {
         case FieldCoding::Int32:
+        case FieldCoding::Bit:
+        case FieldCoding::Masked:
             return 4;
         case FieldCoding::Low24:
             return 3;
@@ -84,10 +92,37 @@ struct FieldSpec {
         case FieldCoding::LowNibble:
         case FieldCoding::HighNibble:
             return 15;
+        case FieldCoding::Bit:
+            return 1;
+        case FieldCoding::Masked:
+            return mask;
         case FieldCoding::Text:
             break;
         }
         return 0;
+    }
+    // Whether other fields hold bits of its bytes too (a nibble, a flag).
+    constexpr bool sharesBytes() const {
+        return coding == FieldCoding::LowNibble || coding == FieldCoding::HighNibble ||
+               coding == FieldCoding::Bit || coding == FieldCoding::Masked;
+    }
+    // The file offsets of the bytes that hold its value: for Bit and Masked
+    // the bytes its mask reaches, else all its bytes.
+    constexpr int firstByte() const {
+        if (mask == 0)
+            return offset;
+        int byte = 0;
+        while ((mask >> (8 * (3 - byte)) & 0xFF) == 0)
+            ++byte;
+        return offset + byte;
+    }
+    constexpr int lastByte() const {
+        if (mask == 0)
+            return offset + width() - 1;
+        int byte = 3;
+        while ((mask >> (8 * (3 - byte)) & 0xFF) == 0)
+            --byte;
+        return offset + byte;
     }
     constexpr bool isText() const { return coding == FieldCoding::Text; }
     // The part of the item that holds its bytes: a weapon's attack modes lie in the header.
@@ -98,7 +133,11 @@ inline constexpr FieldSpec kItemFields[] = {
 #define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning)             \
     {FieldId::id,         name,     control, Area::area, offset, FieldCoding::coding,              \
      FieldNaming::naming, category, meaning},
+#define ITEM_BITS(id, name, control, offset, coding, mask, meaning)                                \
+    {FieldId::id,       name, control, Area::Header, offset, FieldCoding::coding,                  \
+     FieldNaming::None, -1,   meaning, mask},
 #include "item/ItemFields.def"
+#undef ITEM_BITS
 #undef ITEM_FIELD
 };
 
@@ -107,7 +146,7 @@ constexpr const FieldSpec& fieldSpec(FieldId id) {
     return kItemFields[static_cast<std::size_t>(id)];
 }
 
-// The field of that stable name, or nullptr.
+// The field of that stable name (or of a name it had before), or nullptr.
 const FieldSpec* findField(std::string_view stableName);
 
 // The field shown by the window's control `control`, or nullptr.

@@ -2,6 +2,7 @@
 
 #include "ui/Codepage.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
@@ -146,12 +147,23 @@ QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top,
     return grid;
 }
 
-void addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan) {
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* check = new QCheckBox(text, parent);
+    check->setObjectName(QString::fromLatin1(name));
+    check->setProperty("label", text);
+    if (!hint.isEmpty())
+        check->setToolTip(hint);
+    check->setFixedHeight(kControlHeight);
+    return check;
+}
+
+QLabel* addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan) {
     auto* label = new QLabel(labelOf(control), grid->parentWidget());
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     grid->addWidget(label, row, pair * 2 + 1 - labelSpan, 1, labelSpan);
     grid->addWidget(control, row, pair * 2 + 1);
+    return label;
 }
 
 } // namespace pw::ui

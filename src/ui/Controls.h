@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
@@ -46,8 +48,12 @@ void setListEntries(QComboBox* list, const std::vector<std::string>& entries);
 QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,
                        int height);
 
+// A check box for one flag; its text is its label.
+QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text,
+                     const QString& hint = {});
+
 // Adds "label control" at a grid cell pair (column pair `pair`); a wide
-// label may reach left over `labelSpan` columns.
-void addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan = 1);
+// label may reach left over `labelSpan` columns. Returns the label.
+QLabel* addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan = 1);
 
 } // namespace pw::ui

@@ -18,8 +18,10 @@
 #include "ui/MainWindowParts.h"
 #include "ui/Program.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -61,8 +63,14 @@ namespace {
 // The fields the window shows through a control of their own; the kind, the
 // attack modes and the texts have handlers of their own.
 bool boundByTable(const FieldSpec& field) {
-    return !field.isText() && field.id != FieldId::Kind && field.coding != FieldCoding::LowNibble &&
-           field.coding != FieldCoding::HighNibble;
+    return !field.isText() && !field.control.empty() && field.id != FieldId::Kind &&
+           field.coding != FieldCoding::LowNibble && field.coding != FieldCoding::HighNibble;
+}
+
+// The flags numbers' other bits, as they read in the format's notes.
+QString hex32(std::uint32_t value) {
+    return QStringLiteral("0x") +
+           QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
 } // namespace
@@ -73,8 +81,9 @@ void TmainWindow::bindFields() {
             continue;
         const QString name =
             QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size()));
-        BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name)};
-        if (!entry.field && !entry.list)
+        BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name),
+                         findChild<QCheckBox*>(name)};
+        if (!entry.field && !entry.list && !entry.check)
             throw std::logic_error("no control for the item field " + std::string(f.name));
         m_fields.push_back(entry);
     }
@@ -85,6 +94,12 @@ const TmainWindow::BoundField& TmainWindow::bound(FieldId id) const {
         if (entry.layout->id == id)
             return entry;
     throw std::logic_error("no control for the item field " + std::string(fieldSpec(id).name));
+}
+
+QWidget* TmainWindow::controlOf(const BoundField& entry) {
+    return entry.field  ? static_cast<QWidget*>(entry.field)
+           : entry.list ? static_cast<QWidget*>(entry.list)
+                        : static_cast<QWidget*>(entry.check);
 }
 
 std::optional<Area> TmainWindow::shownBlock() const {
@@ -98,8 +113,9 @@ QStringList TmainWindow::shownValues() const {
     for (const auto& entry : m_fields) {
         if (entry.layout->area != Area::Header && entry.layout->area != block)
             continue;
-        values.append(entry.field ? entry.field->text()
-                                  : QString::number(entry.list->currentIndex()));
+        values.append(entry.field  ? entry.field->text()
+                      : entry.list ? QString::number(entry.list->currentIndex())
+                                   : QString::number(entry.check->isChecked()));
     }
     if (block == Area::Weapon)
         values << QString::number(atkMode1List->currentIndex())
@@ -119,9 +135,16 @@ void TmainWindow::updateModified() {
 }
 
 void TmainWindow::showField(const BoundField& entry) {
-    auto value = static_cast<std::int32_t>(m_program.item.field(entry.layout->id));
+    const std::int64_t stored = m_program.item.field(entry.layout->id);
+    auto value = static_cast<std::int32_t>(stored);
+    if (entry.check) {
+        entry.check->setChecked(stored != 0);
+        return;
+    }
     if (entry.field) {
-        setFieldText(entry.field, decimal(value));
+        setFieldText(entry.field, entry.layout->coding == FieldCoding::Masked
+                                      ? hex32(static_cast<std::uint32_t>(stored))
+                                      : decimal(value));
         return;
     }
     QComboBox* l = entry.list;
@@ -130,6 +153,9 @@ void TmainWindow::showField(const BoundField& entry) {
     else if (l == statList2 || l == statList3)
         value = value < kStatEntries ? value : -1;
     setListIndex(l, value);
+    // A number the list has no entry for is still shown, and kept by a save.
+    l->setPlaceholderText(l->currentIndex() < 0 ? decimal(static_cast<std::int32_t>(stored))
+                                                : QString());
 }
 
 void TmainWindow::displayItem() {
@@ -156,6 +182,11 @@ void TmainWindow::displayItem() {
     show(FieldId::Weight);
     show(FieldId::Price);
     show(FieldId::InventoryArt);
+    // The rest of the header is on the flags page.
+    QWidget* flagsPage = mainPages->widget(FlagsPage);
+    for (const auto& entry : m_fields)
+        if (entry.layout->area == Area::Header && flagsPage->isAncestorOf(controlOf(entry)))
+            failure.run([&] { showField(entry); });
     setListIndex(iTypeList, item.byteAt(pw::Area::Header, kKindCodeOffset));
     failure.run([&] { showKindPages(); });
 
@@ -184,11 +215,13 @@ void TmainWindow::showNoItem() {
     const ShowingValues showing(*this);
     // Signals stay blocked: there is nothing to look up.
     for (const auto& entry : m_fields) {
-        const QSignalBlocker blocker(entry.field ? static_cast<QObject*>(entry.field) : entry.list);
+        const QSignalBlocker blocker(controlOf(entry));
         if (entry.field)
             entry.field->clear();
-        else
+        else if (entry.list)
             entry.list->setCurrentIndex(-1);
+        else
+            entry.check->setChecked(false);
     }
     for (QLineEdit* f : {nameField, materialNameField, damageTypeNameField, ammoTypeNameFIeld,
                          ammoNameField, fireArtNameField}) {
@@ -203,6 +236,7 @@ void TmainWindow::showNoItem() {
         mainPages->setTabVisible(page, false);
         mainPages->setTabEnabled(page, false);
     }
+    mainPages->setTabVisible(FlagsPage, false);
     saveButton->setEnabled(false);
     newButton->setEnabled(false);
     mainPages->setEnabled(false);
@@ -256,7 +290,13 @@ void TmainWindow::showKindPages() {
         mainPages->setTabVisible(page, false);
         mainPages->setTabEnabled(page, false);
     }
-    if (auto block = shownBlock())
+    mainPages->setTabVisible(FlagsPage, true);
+    const std::optional<Area> block = shownBlock();
+    for (const KindRow& row : m_kindRows) {
+        row.label->setVisible(row.block == block);
+        row.control->setVisible(row.block == block);
+    }
+    if (block)
         showKindPage(*block);
 }
 
@@ -335,6 +375,10 @@ std::int32_t TmainWindow::numberIn(QLineEdit* f) {
 
 void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
     const FieldSpec& layout = *entry.layout;
+    if (entry.check) {
+        image.setField(layout.id, entry.check->isChecked() ? 1 : 0);
+        return;
+    }
     if (QComboBox* l = entry.list) {
         int index = l->currentIndex();
         // A list showing no entry keeps the number the file stored.
@@ -356,6 +400,9 @@ void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
     switch (layout.coding) {
     case FieldCoding::Byte:
         image.setField(layout.id, value & 0xFF);
+        break;
+    case FieldCoding::Masked:
+        image.setField(layout.id, value);
         break;
     case FieldCoding::Low24:
         image.setField(layout.id, value & 0xFFFFFF);

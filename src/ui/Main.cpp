@@ -28,6 +28,7 @@
 #include "ui/TextQuestion.h"
 #include "ui/WindowSettings.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -77,6 +78,8 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
     mainPages->addTab(buildContainerPage(), QStringLiteral("Container stats"));
     mainPages->addTab(buildDrugPage(), QStringLiteral("Drug/Medicine stats"));
     mainPages->addTab(buildAmmoPage(), QStringLiteral("Ammunition stats"));
+    mainPages->addTab(buildFlagsPage(), QStringLiteral("Flags and more"));
+    mainPages->setTabVisible(FlagsPage, false);
     for (int page : kKindPages) {
         mainPages->setTabVisible(page, false);
         mainPages->setTabEnabled(page, false);
@@ -159,9 +162,11 @@ void TmainWindow::bindHandlers() {
     for (const auto& entry : m_fields) {
         if (entry.field)
             connect(entry.field, &QLineEdit::textChanged, this, [this] { updateModified(); });
-        else
+        else if (entry.list)
             connect(entry.list, &QComboBox::currentIndexChanged, this,
                     [this] { updateModified(); });
+        else
+            connect(entry.check, &QCheckBox::toggled, this, [this] { updateModified(); });
     }
     for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
         connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });

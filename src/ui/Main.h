@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,8 +27,9 @@ namespace pw::ui {
 
 struct Program;
 
-// The main window: one tab page of values common to every item and one page
-// per item kind, with the button row below.
+// The main window: one tab page of values common to every item, one page per
+// item kind and one of the flags and the rest of the header, with the button
+// row below.
 class TmainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -114,16 +117,25 @@ class TmainWindow : public QWidget {
     QWidget* buildContainerPage();
     QWidget* buildDrugPage();
     QWidget* buildAmmoPage();
+    QWidget* buildFlagsPage();
     void buildButtonRow();
     void bindHandlers();
 
     // A field of the item file and the one control that shows it, bound once.
     struct BoundField {
         const FieldSpec* layout;
-        QLineEdit* field; // one of the two is set
+        QLineEdit* field; // one of the three is set
         QComboBox* list;
+        QCheckBox* check;
     };
     std::vector<BoundField> m_fields;
+    // The perk rows of the flags page, each shown for its kind only.
+    struct KindRow {
+        Area block;
+        QLabel* label;
+        QWidget* control;
+    };
+    std::vector<KindRow> m_kindRows;
     QStringList m_savedValues; // what shownValues() gave when last loaded or saved
 
     // While values are being shown, the unsaved-changes mark waits for the end.
@@ -139,6 +151,7 @@ class TmainWindow : public QWidget {
 
     void bindFields();
     const BoundField& bound(FieldId id) const;
+    static QWidget* controlOf(const BoundField& entry);
     // The block the item's kind code selects: the page shown and stored.
     std::optional<Area> shownBlock() const;
     QLineEdit* field(const char* name) const;

@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/MainWindowParts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace pw::ui {
 namespace {
@@ -151,7 +154,11 @@ QWidget* TmainWindow::buildWeaponPage() {
 
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 340, 75, 143, 73);
     addRow(misc, 0, 0, makeField(page, "minSTfield", QStringLiteral("Min. ST:"), 11));
-    addRow(misc, 1, 0, makeField(page, "reloadAP", QStringLiteral("Reload AP:"), 11));
+    addRow(
+        misc, 1, 0,
+        makeField(page, "reloadAP", QStringLiteral("Reload AP:"), 11,
+                  QStringLiteral("Notes on the file format name this number the critical-failure "
+                                 "table the weapon uses, not action points to reload.")));
     return page;
 }
 
@@ -259,6 +266,108 @@ QWidget* TmainWindow::buildAmmoPage() {
     addRow(mods, 1, 0, makeField(page, "DRmodField", QStringLiteral("DR modifier:"), 11));
     addRow(mods, 1, 1, makeField(page, "DRdmgMod", QStringLiteral("DR damage modifier:"), 11));
     addRow(mods, 0, 1, makeField(page, "ACdmgMod", QStringLiteral("AC damage modifier:"), 11));
+    return page;
+}
+
+QWidget* TmainWindow::buildFlagsPage() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("flagsPage"));
+    struct Flag {
+        const char* name;
+        const char* text;
+    };
+    // Four to a row, in bit order.
+    auto addFlags = [page](QGridLayout* grid, std::initializer_list<Flag> flags) {
+        int cell = 0;
+        for (const Flag& flag : flags) {
+            grid->addWidget(makeCheck(page, flag.name, QString::fromLatin1(flag.text)), cell / 4,
+                            cell % 4, 1, 1);
+            ++cell;
+        }
+        return (cell + 3) / 4;
+    };
+    const QString otherHint = QStringLiteral("Bits that no box above names, kept as they are.");
+
+    auto* flags = makeGroup(page, QStringLiteral("[ Flags ]"), 0, -2, 637, 146);
+    int rows = addFlags(flags, {{"flatBox", "Flat"},
+                                {"noBlockBox", "Does not block"},
+                                {"lightingBox", "Lighting"},
+                                {"multiHexBox", "Multi-hex"},
+                                {"noHighlightBox", "No highlight"},
+                                {"transRedBox", "Red transparency"},
+                                {"transNoneBox", "No transparency"},
+                                {"transWallBox", "Wall transparency"},
+                                {"transGlassBox", "Glass transparency"},
+                                {"transSteamBox", "Steam transparency"},
+                                {"transEnergyBox", "Energy transparency"},
+                                {"wallTransEndBox", "Wall transparency end"},
+                                {"lightThroughBox", "Light passes through"},
+                                {"shootThroughBox", "Shots pass through"}});
+    auto* other = makeNameField(page, "otherFlagsField", QStringLiteral("Other bits:"));
+    other->setToolTip(otherHint);
+    flags->addWidget(new QLabel(labelOf(other), page), rows - 1, 2, Qt::AlignRight);
+    flags->addWidget(other, rows - 1, 3);
+
+    auto* more = makeGroup(page, QStringLiteral("[ Use ]"), 0, 146, 637, 80);
+    rows = addFlags(more, {{"bigGunBox", "Big gun"},
+                           {"twoHandedBox", "Two-handed"},
+                           {"useBox", "Can be used"},
+                           {"useOnBox", "Can be used on something"},
+                           {"lookBox", "Can be looked at"},
+                           {"talkBox", "Can be talked to"},
+                           {"pickUpBox", "Can be picked up"},
+                           {"hiddenBox", "Hidden item"}});
+    auto* moreOther = makeNameField(page, "otherMoreFlagsField", QStringLiteral("Other bits:"));
+    moreOther->setToolTip(otherHint);
+    more->addWidget(new QLabel(labelOf(moreOther), page), rows, 2, Qt::AlignRight);
+    more->addWidget(moreOther, rows, 3);
+    for (QGridLayout* grid : {flags, more})
+        for (int column = 0; column < 4; ++column)
+            grid->setColumnStretch(column, 1);
+
+    auto* light = makeGroup(page, QStringLiteral("[ Light ]"), 0, 228, 200, 56);
+    addRow(light, 0, 0,
+           makeField(page, "lightRadiusField", QStringLiteral("Radius:"), 11,
+                     QStringLiteral("In hexes, 0 to 8.")));
+    addRow(light, 1, 0,
+           makeField(page, "lightIntensityField", QStringLiteral("Intensity:"), 11,
+                     QStringLiteral("0 to 65536, the brightest.")));
+
+    auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 203, 228, 434, 56);
+    addRow(misc, 0, 0,
+           makeField(page, "scriptIDfield", QStringLiteral("Script ID:"), 11,
+                     QStringLiteral("-1 for none; else a type byte and the line of the scripts "
+                                    "list.")));
+    addRow(misc, 0, 1,
+           makeField(page, "sizeField", QStringLiteral("Size:"), 11,
+                     QStringLiteral("The room the item takes in an inventory.")));
+    addRow(misc, 1, 0, makeField(page, "soundIDfield", QStringLiteral("Sound ID:"), 3));
+    // One perk row per kind that has one, in the same cell: the window shows
+    // the row of the item's kind.
+    const std::tuple<Area, const char*, const char*> perks[] = {
+        {Area::Weapon, "weaponPerkField", "Perk:"},
+        {Area::Armor, "armorPerkField", "Perk:"},
+        {Area::Drug, "drugPerkField", "Addiction perk:"},
+    };
+    for (const auto& [block, name, label] : perks) {
+        auto* perk =
+            makeField(page, name, QString::fromLatin1(label), 11, QStringLiteral("-1 for none."));
+        m_kindRows.push_back({block, addRow(misc, 1, 1, perk), perk});
+    }
+    misc->setColumnStretch(1, 1);
+    misc->setColumnStretch(3, 1);
+
+    // Rows of check boxes differ in height by style: the page lays its groups
+    // out one below the other instead of at fixed places.
+    auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(0, 4, 4, 0);
+    layout->setSpacing(2);
+    layout->addWidget(flags->parentWidget(), 0, 0, 1, 2);
+    layout->addWidget(more->parentWidget(), 1, 0, 1, 2);
+    layout->addWidget(light->parentWidget(), 2, 0);
+    layout->addWidget(misc->parentWidget(), 2, 1);
+    layout->setColumnStretch(1, 2);
+    layout->setRowStretch(3, 1);
     return page;
 }
 

@@ -10,7 +10,7 @@
 // What the main window's files share: its pages and a few constants.
 namespace pw::ui {
 
-enum Page { CommonPage, WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage };
+enum Page { CommonPage, WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage, FlagsPage };
 inline constexpr int kKindPages[] = {WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage};
 
 // The page that shows a kind's block.

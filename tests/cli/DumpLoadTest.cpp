@@ -1,5 +1,6 @@
 #include "CliFixture.h"
 
+#include "item/ItemBytes.h"
 #include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
@@ -99,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, EditedDump,
                                            EditCase{3, "attack2.mode", 8, {27}},
                                            EditCase{3, "attack1.mode", 0, {27}},
                                            EditCase{3, "projectile.id", 300, {82, 83, 84}},
-                                           EditCase{3, "damage.type", "$FF", {72}},
+                                           EditCase{3, "damage.type", "$FF", {69, 70, 71, 72}},
+                                           EditCase{3, "flags.twoHanded", 1, {26}},
                                            EditCase{0, "inventoryArt", 2, {53, 54, 55}},
                                            EditCase{0, "looks.female", 1, {126, 127, 128}},
                                            EditCase{0, "resistance.fire", -5, {69, 70, 71, 72}},
@@ -201,9 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, BadDump,
     ::testing::Values(
         BadJson{"unknown field", "\"price\": 40", "\"prise\": 40", "unknown field \"prise\"", 5},
-        BadJson{"byte above 255", "\"damage.type\": {\"value\": 0",
-                "\"damage.type\": {\"value\": 256",
-                "256 is out of range for damage.type (0 to 255)", 21},
+        BadJson{"byte above 255", "\"fireSound\": 0", "\"fireSound\": 256",
+                "256 is out of range for fireSound (0 to 255)", 5},
         BadJson{"24 bits exceeded", "\"projectile.id\": {\"value\": 0",
                 "\"projectile.id\": {\"value\": 16777216",
                 "16777216 is out of range for projectile.id (0 to 16777215)", 23},
@@ -237,30 +238,76 @@ TEST_F(DumpLoad, KindChangedWithItsLabelStillNeedsTheFieldsOfThatKind) {
     std::string text = json.dump(2);
     Run load = cli({"load", writeJson("k.json", text)});
     EXPECT_EQ(load.code, 1);
-    EXPECT_NE(load.err.find("field \"attack1.mode\" belongs to weapon items, not to armor items"),
+    EXPECT_NE(load.err.find("field \"looks\" belongs to weapon items, not to armor items"),
               std::string::npos)
         << load.err;
     EXPECT_EQ(TempDir::read(path), before);
 }
 
 TEST_F(DumpLoad, MissingFieldsAndBytesAreRefused) {
-    std::string path = item("w.pro", makeItem(3, {}));
+    // Four bytes behind the weapon's block, hidden at 122.
+    std::string path = item("w.pro", makeItem(3, {}) + std::string(4, '\x5a'));
     ordered_json json = dumpOf(path);
     ordered_json noField = json;
-    noField["fields"].erase("reloadAp");
+    noField["fields"].erase("criticalFailure");
     EXPECT_NE(cli({"load", writeJson("a.json", noField.dump(2))})
-                  .err.find("field \"reloadAp\" is missing"),
+                  .err.find("field \"criticalFailure\" is missing"),
               std::string::npos);
     ordered_json noRun = json;
     noRun["hidden"].erase(0);
     EXPECT_NE(cli({"load", writeJson("b.json", noRun.dump(2))})
-                  .err.find("byte 12 is neither a field nor among the hidden bytes"),
+                  .err.find("byte 122 is neither a field nor among the hidden bytes"),
               std::string::npos);
-    ordered_json overlap = json;
-    overlap["hidden"].push_back({{"offset", 48}, {"bytes", "00"}});
-    EXPECT_NE(cli({"load", writeJson("c.json", overlap.dump(2))})
-                  .err.find("byte 48 of the hidden bytes at 48 is also field price"),
+    ordered_json twoRuns = json;
+    twoRuns["hidden"].push_back({{"offset", 123}, {"bytes", "5a"}});
+    EXPECT_NE(cli({"load", writeJson("c.json", twoRuns.dump(2))})
+                  .err.find("byte 123 of the hidden bytes at 123 is also the hidden bytes at 122"),
               std::string::npos);
+    ordered_json overField = json;
+    overField["hidden"].push_back({{"offset", 48}, {"bytes", "7f"}});
+    Run over = cli({"load", writeJson("d.json", overField.dump(2))});
+    EXPECT_NE(over.err.find("field \"price\" is 0, but the hidden bytes make it 2130706432"),
+              std::string::npos)
+        << over.err;
+}
+
+// A dump made before the flags, the script, the light and the rest had names
+// (and while the weapon's looks, its damage type and the kind were one byte)
+// holds those bytes as hidden runs: it still gives the item back byte for byte.
+TEST_F(DumpLoad, DumpsFromBeforeTheNamedHeaderStillLoad) {
+    const std::string before = patternItem(122, 3, 9);
+    std::string path = item("old.pro", before);
+    ordered_json json = dumpOf(path);
+    ordered_json& fields = json["fields"];
+    for (const char* named : {"light.radius", "light.intensity", "flags.", "script", "itemSize",
+                              "sound", "inventoryArt.category", "perk"}) {
+        for (auto it = fields.begin(); it != fields.end();)
+            it = it.key().rfind(named, 0) == 0 &&
+                         (std::string(named).back() == '.' || it.key() == named)
+                     ? fields.erase(it)
+                     : std::next(it);
+    }
+    auto lowByte = [&](const char* name, int offset) {
+        ordered_json& slot = fields[name];
+        (slot.is_object() ? slot["value"] : slot) = static_cast<unsigned char>(before[offset]);
+    };
+    lowByte("kind", 35);
+    lowByte("looks", 60);
+    lowByte("damage.type", 72);
+    fields["reloadAp"] = fields["criticalFailure"];
+    fields.erase("criticalFailure");
+    ordered_json hidden = ordered_json::array();
+    for (auto [from, to] :
+         {std::pair{12, 26}, {28, 34}, {40, 43}, {52, 52}, {56, 59}, {69, 71}, {101, 104}})
+        hidden.push_back(
+            {{"offset", from},
+             {"bytes", pw::toHex(before.substr(static_cast<std::size_t>(from),
+                                               static_cast<std::size_t>(to - from + 1)))}});
+    json["hidden"] = hidden;
+    item("old.pro", std::string(before.size(), '\0'));
+    Run load = cli({"load", writeJson("old.json", json.dump(2))});
+    ASSERT_EQ(load.code, 0) << load.err;
+    EXPECT_EQ(TempDir::read(path), before);
 }
 
 TEST_F(DumpLoad, MalformedJsonNamesLineAndColumn) {

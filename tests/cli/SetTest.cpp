@@ -81,14 +81,18 @@ struct RefusedSet {
 // usage errors. Nothing is written either way.
 TEST_F(Set, RefusesBadValuesAndWritesNothing) {
     const RefusedSet cases[] = {
-        {{"damage.type=256"}, 1, "\"%s\": 256 is out of range for damage.type (0 to 255)\n"},
+        {{"fireSound=256"}, 1, "\"%s\": 256 is out of range for fireSound (0 to 255)\n"},
         {{"projectile.id=16777216"},
          1,
          "\"%s\": 16777216 is out of range for projectile.id (0 to 16777215)\n"},
         {{"price*=1e10"},
          1,
          "\"%s\": 400000000000 is out of range for price (-2147483648 to 2147483647)\n"},
-        {{"looks=256"}, 1, "\"%s\": 256 is out of range for looks (0 to 255)\n"},
+        {{"flags.twoHanded=2"}, 1, "\"%s\": 2 is out of range for flags.twoHanded (0 to 1)\n"},
+        {{"flags.moreOther=512"},
+         1,
+         "\"%s\": 512 sets bits that flags.moreOther does not hold (it holds 0xF7FF0400; the "
+         "others are flags of their own)\n"},
         {{"name=a{b"},
          2,
          "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},

@@ -40,7 +40,8 @@ TEST_F(Show, OneFieldALineWithTheNamesBeside) {
         "ammo.default: 40 (Pebble Shells)\n",
         "weight: 0\n",
         "size: 122\n",
-        "bytes 12-26: 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n",
+        "flags.twoHanded: 0\n",
+        "script: 0\n",
     };
     for (const char* line : lines)
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
@@ -141,8 +142,11 @@ TEST(Fields, ListsEveryStableNameWithItsPlace) {
     EXPECT_NE(out.str().find("\nprice                   all        48      4         base price\n"),
               std::string::npos)
         << out.str();
-    EXPECT_NE(out.str().find("\nattack2.mode            weapon     27      bits 4-7  "),
+    EXPECT_NE(out.str().find("\nattack2.mode            all        27      bits 4-7  "),
               std::string::npos);
+    EXPECT_NE(out.str().find("\nflags.twoHanded         all        24      bit 9     "),
+              std::string::npos)
+        << out.str();
 }
 
 // The README's set-up: git diff of a changed item shows the changed line.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 namespace {
@@ -26,10 +27,12 @@ TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
     for (const auto& field : pw::kItemFields) {
         SCOPED_TRACE(field.name);
         EXPECT_EQ(pw::findField(field.name), &field);
-        EXPECT_EQ(pw::findFieldByControl(field.control), &field);
+        if (!field.control.empty()) {
+            EXPECT_EQ(pw::findFieldByControl(field.control), &field);
+            ++names[field.control];
+        }
         EXPECT_EQ(&pw::fieldSpec(field.id), &field);
         ++names[field.name];
-        ++names[field.control];
         if (field.isText())
             continue;
         const pw::Area area = field.storedIn();
@@ -45,27 +48,84 @@ TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
         EXPECT_EQ(count, 1) << name;
 }
 
-// Fields and hidden runs together cover each byte exactly once, whatever the
+// The bits of file byte `offset` that the field's value is made of.
+unsigned bitsOf(const pw::FieldSpec& field, int offset) {
+    if (offset < field.offset || offset >= field.offset + field.width())
+        return 0;
+    switch (field.coding) {
+    case pw::FieldCoding::LowNibble:
+        return 0x0F;
+    case pw::FieldCoding::HighNibble:
+        return 0xF0;
+    case pw::FieldCoding::Bit:
+    case pw::FieldCoding::Masked:
+        return (field.mask >> (8 * (3 - (offset - field.offset)))) & 0xFF;
+    default:
+        return 0xFF;
+    }
+}
+
+// Fields and hidden runs together cover each bit exactly once, whatever the
 // kind code and length, a block cut short included.
-TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryByteOnce) {
+TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryBitOnce) {
     for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9, 255}) {
         for (std::size_t size = 57; size <= 200; ++size) {
             SCOPED_TRACE("kind " + std::to_string(code) + ", " + std::to_string(size) + " bytes");
             std::string item = patternItem(size, code);
-            std::vector<int> count(size, 0);
+            std::vector<std::array<int, 8>> count(size, std::array<int, 8>{});
+            auto add = [&](int offset, unsigned bits) {
+                for (int bit = 0; bit < 8; ++bit)
+                    if (bits & (1u << bit))
+                        ++count[static_cast<std::size_t>(offset)][static_cast<std::size_t>(bit)];
+            };
             for (const auto& field : pw::kItemFields)
-                if (!field.isText() && pw::itemHasField(item, field) &&
-                    field.coding != pw::FieldCoding::HighNibble) // shares its byte with the low one
-                    for (int i = 0; i < field.width(); ++i)
-                        ++count[static_cast<std::size_t>(field.offset + i)];
+                if (!field.isText() && pw::itemHasField(item, field))
+                    for (int i = field.offset; i < field.offset + field.width(); ++i)
+                        add(i, bitsOf(field, i));
             for (const auto& run : pw::hiddenByteRuns(item)) {
                 EXPECT_EQ(item.substr(static_cast<std::size_t>(run.offset), run.bytes.size()),
                           run.bytes);
                 for (std::size_t i = 0; i < run.bytes.size(); ++i)
-                    ++count[static_cast<std::size_t>(run.offset) + i];
+                    add(run.offset + static_cast<int>(i), 0xFF);
             }
             for (std::size_t i = 0; i < size; ++i)
-                ASSERT_EQ(count[i], 1) << "byte " << i;
+                for (int bit = 0; bit < 8; ++bit)
+                    ASSERT_EQ(count[i][static_cast<std::size_t>(bit)], 1)
+                        << "byte " << i << ", bit " << bit;
+        }
+    }
+}
+
+// Below the block, every byte of an item has a name: the header holds no
+// hidden byte, whatever the kind.
+TEST(ItemBytes, NoHeaderByteIsHidden) {
+    for (int code : {0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(code);
+        const std::string item = patternItem(200, code);
+        for (const auto& run : pw::hiddenByteRuns(item))
+            EXPECT_GE(run.offset, pw::kHeaderSize) << "hidden bytes at " << run.offset;
+    }
+}
+
+// Each flag set and cleared alone changes its own bit and nothing else; bits
+// no flag names survive.
+TEST(ItemBytes, EachFlagChangesOnlyItsBit) {
+    for (const auto& field : pw::kItemFields) {
+        if (field.coding != pw::FieldCoding::Bit)
+            continue;
+        SCOPED_TRACE(field.name);
+        for (int value : {1, 0}) {
+            const std::string before = patternItem(122, 3);
+            std::string item = before;
+            pw::writeFieldValue(item, field, value);
+            EXPECT_EQ(pw::readFieldValue(item, field), value);
+            for (int i = 0; i < 122; ++i) {
+                const auto b = static_cast<std::size_t>(i);
+                const unsigned bits = bitsOf(field, i);
+                const unsigned expected =
+                    (static_cast<unsigned char>(before[b]) & ~bits) | (value ? bits : 0u);
+                ASSERT_EQ(static_cast<unsigned char>(item[b]), expected & 0xFF) << "byte " << i;
+            }
         }
     }
 }
@@ -77,9 +137,9 @@ TEST(ItemBytes, FieldsOfABlockNeedTheirKindAndAllTheirBytes) {
     EXPECT_FALSE(pw::itemHasField(patternItem(64, 3), minDamage));
     EXPECT_FALSE(pw::itemHasField(patternItem(122, 0), minDamage));
     EXPECT_TRUE(pw::itemHasField(patternItem(57, 9), *pw::findField("price")));
-    // The attack modes live in the header but belong to weapons.
+    // The attack modes' byte is in every item's header.
     EXPECT_TRUE(pw::itemHasField(patternItem(57, 3), *pw::findField("attack2.mode")));
-    EXPECT_FALSE(pw::itemHasField(patternItem(129, 0), *pw::findField("attack2.mode")));
+    EXPECT_TRUE(pw::itemHasField(patternItem(57, 0), *pw::findField("attack2.mode")));
 }
 
 struct WriteCase {
@@ -98,7 +158,21 @@ TEST(ItemBytes, WritesTouchOnlyTheFieldsBytes) {
         {"attack1.mode", 3, 6, {{27, (((27 * 37 + 11) & 0xF0) | 6)}}},
         {"attack2.mode", 3, 7, {{27, (((27 * 37 + 11) & 0x0F) | 0x70)}}},
         {"projectile.id", 3, 300, {{82, 0}, {83, 1}, {84, 0x2C}}},
-        {"damage.type", 3, 255, {{72, 0xFF}}},
+        {"damage.type", 3, 255, {{69, 0}, {70, 0}, {71, 0}, {72, 0xFF}}},
+        {"looks", 3, 261, {{57, 0}, {58, 0}, {59, 1}, {60, 5}}},
+        {"kind", 3, 4, {{32, 0}, {33, 0}, {34, 0}, {35, 4}}},
+        {"flags.twoHanded", 3, 1, {{26, ((26 * 37 + 11) & 0xFF) | 0x02}}},
+        {"flags.other",
+         3,
+         0,
+         {{20, ((20 * 37 + 11) & 0xB0)},
+          {21, ((21 * 37 + 11) & 0x0F)},
+          {22, ((22 * 37 + 11) & 0xD8)},
+          {23, ((23 * 37 + 11) & 0x38)}}},
+        {"flags.moreOther",
+         3,
+         0,
+         {{24, ((24 * 37 + 11) & 0x08)}, {25, 0}, {26, ((26 * 37 + 11) & 0xFB)}}},
         {"looks.female", 0, 16777215, {{126, 0xFF}, {127, 0xFF}, {128, 0xFF}}},
     };
     for (const auto& c : cases) {
@@ -117,9 +191,11 @@ TEST(ItemBytes, WritesTouchOnlyTheFieldsBytes) {
 
 TEST(ItemBytes, ValuesOutsideTheFieldAreRefusedUnwritten) {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"damage.type", 256}, {"damage.type", -1},     {"projectile.id", 16777216},
-        {"attack1.mode", 16}, {"price", 2147483648LL}, {"price", -2147483649LL},
-        {"kind", 256},
+        {"fireSound", 256},          {"fireSound", -1},
+        {"projectile.id", 16777216}, {"attack1.mode", 16},
+        {"price", 2147483648LL},     {"price", -2147483649LL},
+        {"kind", 2147483648LL},      {"flags.twoHanded", 2},
+        {"flags.hidden", -1},        {"flags.other", 4294967296LL},
     };
     for (auto [name, value] : cases) {
         SCOPED_TRACE(name);
@@ -132,6 +208,21 @@ TEST(ItemBytes, ValuesOutsideTheFieldAreRefusedUnwritten) {
                                ")");
         EXPECT_EQ(item, before);
     }
+}
+
+// The other bits of a flags number take no bit a flag names.
+TEST(ItemBytes, OtherBitsRefuseTheFlagsBits) {
+    std::string item = patternItem(122, 3);
+    const std::string before = item;
+    EXPECT_EQ(errorOf([&] { pw::writeFieldValue(item, *pw::findField("flags.moreOther"), 0x200); }),
+              "512 sets bits that flags.moreOther does not hold (it holds 0xF7FF0400; the others "
+              "are flags of their own)");
+    EXPECT_EQ(item, before);
+    pw::writeFieldValue(item, *pw::findField("flags.moreOther"), 0xF7FF0400);
+    EXPECT_EQ(pw::readFieldValue(item, *pw::findField("flags.moreOther")), 0xF7FF0400);
+    EXPECT_EQ(item.substr(24, 4), std::string("\xF7\xFF", 2) +
+                                      static_cast<char>(((26 * 37 + 11) & 0xFB) | 0x04) +
+                                      before[27]);
 }
 
 TEST(ItemBytes, HexTextBothWays) {

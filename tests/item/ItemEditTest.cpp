@@ -39,7 +39,7 @@ TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
         std::int64_t value;
         std::string error; // empty: taken
     } cases[] = {
-        {FieldId::DamageType, 256, "256 is out of range for damage.type (0 to 255)"},
+        {FieldId::FireSound, 256, "256 is out of range for fireSound (0 to 255)"},
         {FieldId::ArmorClass, 1, "armorClass is not a field of this weapon item of 122 bytes"},
         {FieldId::Kind, 0, "kind 0 (armor) does not match the fields of this weapon item"},
         {FieldId::Kind, 3, ""},

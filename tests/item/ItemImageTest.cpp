@@ -139,9 +139,11 @@ TEST(ItemCodec, FieldsByIdUseTheirOwnBytes) {
                     EXPECT_EQ(now[i], was[i]) << "offset " << offset;
             }
         }
-        EXPECT_EQ(errorOf([&] { image.setField(f.id, f.max() + 1); }),
-                  std::to_string(f.max() + 1) + " is out of range for " + std::string(f.name) +
-                      " (" + std::to_string(f.min()) + " to " + std::to_string(f.max()) + ")");
+        // Other bits of a flags number refuse a flag's bit with a message of their own.
+        const std::int64_t over = f.coding == pw::FieldCoding::Masked ? 0x100000000LL : f.max() + 1;
+        EXPECT_EQ(errorOf([&] { image.setField(f.id, over); }),
+                  std::to_string(over) + " is out of range for " + std::string(f.name) + " (" +
+                      std::to_string(f.min()) + " to " + std::to_string(f.max()) + ")");
     }
 }
 

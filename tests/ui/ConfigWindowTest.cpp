@@ -478,7 +478,8 @@ TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     });
 
     ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(errors.messages[0], "Not found in \"" + QString::fromStdString(dir.file("game/DATA")) +
+    EXPECT_EQ(errors.messages[0], "Not found in \"" +
+                                      QString::fromStdString(dir.file("game/DATA")) +
                                       "\": pro_Misc.msg, inven.lst, critters.lst. Their folders "
                                       "are as they were");
     for (const char* row :

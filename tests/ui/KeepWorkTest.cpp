@@ -69,9 +69,10 @@ TEST_F(KeepWorkTest, OnlyThePagesOfTheKindShownCanBeReached) {
     openArmor();
     QTabBar* bar = pages()->tabBar();
     const int armorPage = pages()->indexOf(mainWindow().findChild<QWidget*>("armorPage"));
+    const int flagsPage = pages()->indexOf(mainWindow().findChild<QWidget*>("flagsPage"));
     auto reachable = [&] {
         int current = pages()->currentIndex();
-        return current == 0 || current == armorPage;
+        return current == 0 || current == armorPage || current == flagsPage;
     };
     const std::pair<const char*, std::function<void()>> inputs[] = {
         {"Right arrow on the tab bar", [&] { QTest::keyClick(bar, Qt::Key_Right); }},

@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <algorithm>
+
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPushButton>
@@ -77,7 +80,8 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
           {"DRlaserField", "65"},
           {"DRexpField", "85"},
           {"DTnormalField", "89"},
-          {"DTexpField", "113"}}},
+          {"DTexpField", "113"},
+          {"armorPerkField", "117"}}},
         {1, "Container stats", {{"containerCapacity", "57"}}},
         {2,
          "Drug/Medicine stats",
@@ -88,6 +92,7 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
           {"longTermField", "97"},
           {"effectField33", "109"},
           {"addictionField", "113"},
+          {"drugPerkField", "117"},
           {"withdrawField", "121"}}},
         {3,
          "Weapon stats",
@@ -95,6 +100,7 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
           {"maxDmgField", "65"},
           {"minSTfield", "85"},
           {"reloadAP", "97"},
+          {"weaponPerkField", "101"},
           {"burstAmmoField", "105"},
           {"capacityField", "117"}}},
         {4,
@@ -117,10 +123,25 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
             item.putInt(pw::Area::Header, 12345, 0, -1);
             item.putInt(pw::Area::Header, -7, 44, -1);
             item.putInt(pw::Area::Header, 2147483647, 48, -1);
+            item.putInt(pw::Area::Header, 12, 12, -1);
+            item.putInt(pw::Area::Header, 28, 28, -1);
+            item.putInt(pw::Area::Header, 0x4F000001, 20, -1);
         });
         QStringList expectedTabs{"Stats common to all items"};
         if (c.tab)
             expectedTabs.append(c.tab);
+        expectedTabs.append("Flags and more");
+        EXPECT_EQ(text("lightRadiusField"), "12");
+        EXPECT_EQ(text("scriptIDfield"), "28");
+        EXPECT_EQ(text("otherFlagsField"), "0x4F000001");
+        EXPECT_FALSE(mainWindow().findChild<QCheckBox*>("shootThroughBox")->isChecked());
+        // The perk row of the item's kind only.
+        for (const char* perk : {"weaponPerkField", "armorPerkField", "drugPerkField"}) {
+            const bool own = std::any_of(c.fields.begin(), c.fields.end(), [&](const auto& f) {
+                return std::string(f.first) == perk;
+            });
+            EXPECT_EQ(!control(perk)->isHidden(), own) << perk;
+        }
         EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")), expectedTabs);
         EXPECT_EQ(control<QTabWidget>("mainPages")->currentIndex(), 0);
         for (const auto& [name, shown] : c.fields)
@@ -230,7 +251,7 @@ TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     EXPECT_EQ(program().item.itemKind, "weapon");
     EXPECT_EQ(program().item.byteAt(pw::Area::Header, 35), 3);
     EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
-    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).last(), "Weapon stats");
+    EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).at(1), "Weapon stats");
 
     // Misc keeps the block in use, but shows no page: a page is there exactly
     // while the kind code selects its block, so nothing typed can be dropped.
@@ -238,7 +259,7 @@ TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     EXPECT_EQ(program().item.itemKind, "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
-              QStringList{"Stats common to all items"});
+              (QStringList{"Stats common to all items", "Flags and more"}));
     EXPECT_FALSE(control<QTabWidget>("mainPages")->isTabEnabled(1));
     mainWindow().iTypeListChange(3);
     EXPECT_EQ(text("minDmgField"), "42");
@@ -449,6 +470,11 @@ TEST_F(MainWindowTest, GroupsHoldTheirRowsWithoutOverlapping) {
         QWidget* page = pages->widget(index);
         const QList<QGroupBox*> groups = page->findChildren<QGroupBox*>();
         ASSERT_FALSE(groups.isEmpty()) << index;
+        // A page that lays its groups out places them as it is shown.
+        if (page->layout()) {
+            page->resize(pages->currentWidget()->size());
+            page->layout()->activate();
+        }
         for (QGroupBox* group : groups) {
             const std::string caption = group->title().toStdString();
             group->layout()->activate();

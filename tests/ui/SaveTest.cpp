@@ -1,7 +1,11 @@
 #include "UiFixture.h"
 #include "support/MessageFileCases.h"
 
+#include "item/FieldCodec.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -139,6 +143,29 @@ TEST_F(SaveTest, UnchangedSaveGivesBackTheFile) {
             EXPECT_EQ(itemMessages(), messages);
         }
     }
+}
+
+// A flag ticked on the flags page changes its one bit; a looks number the
+// list has no entry for is shown and kept whole.
+TEST_F(SaveTest, AFlagTickedChangesOnlyItsBit) {
+    start();
+    const std::string original = patternItem(3);
+    std::string path = openBytes(original);
+    const QString looks = QString::number(pw::bytesToInt(
+        static_cast<std::uint8_t>(original[57]), static_cast<std::uint8_t>(original[58]),
+        static_cast<std::uint8_t>(original[59]), static_cast<std::uint8_t>(original[60])));
+    EXPECT_EQ(mainWindow().findChild<QComboBox*>("looksList")->placeholderText(), looks);
+    auto* twoHanded = mainWindow().findChild<QCheckBox*>("twoHandedBox");
+    ASSERT_NE(twoHanded, nullptr);
+    EXPECT_EQ(twoHanded->isChecked(), (original[26] & 0x02) != 0);
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    twoHanded->click();
+    EXPECT_TRUE(mainWindow().isWindowModified());
+    save();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    std::string expected = original;
+    expected[26] = static_cast<char>(expected[26] ^ 0x02);
+    EXPECT_EQ(TempDir::read(path), expected);
 }
 
 TEST_F(SaveTest, AttackModesPickedByTheUserKeepTheirRows) {
