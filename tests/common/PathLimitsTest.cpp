@@ -1,4 +1,5 @@
 #include "common/FileIo.h"
+#include "common/FileIoPlatform.h"
 #include "common/FolderNames.h"
 #include "common/VirtualFs.h"
 #include "support/ErrorOf.h"
@@ -41,14 +42,12 @@ std::string repeated(const std::string& text, std::size_t times) {
 // Windows); the temporary file of a save must fit beside it all the same,
 // and a character must not be cut in two.
 TEST(PathLimits, NamesOfTheFullLengthAreSavedAndReplaced) {
+    // Wine keeps a Windows name as UTF-8 bytes on the host, whose limit is
+    // 255 bytes too: longer names of wide characters are left to the test of
+    // fittedName below.
     const std::string names[] = {
         std::string(251, 'a') + ".pro",
-#ifdef _WIN32
-        // 251 characters of two bytes each, and 125 beyond U+FFFF, which take
-        // two UTF-16 units each.
-        repeated("\xC3\xBC", 251) + ".pro",
-        repeated("\xF0\x9F\x98\x80", 125) + "x.pro",
-#else
+#ifndef _WIN32
         // 255 bytes whose 244th is inside a two-byte character.
         "a" + repeated("\xC3\xBC", 125) + ".pro",
 #endif
@@ -65,6 +64,36 @@ TEST(PathLimits, NamesOfTheFullLengthAreSavedAndReplaced) {
     }
 }
 
+// The start of a name that fits the room a temporary name leaves, counted
+// as the system counts a name, and never cut inside a character.
+TEST(PathLimits, NamesAreCutBetweenCharacters) {
+    const std::string u = "\xC3\xBC";             // U+00FC: two bytes, one UTF-16 unit
+    const std::string smile = "\xF0\x9F\x98\x80"; // U+1F600: four bytes, two UTF-16 units
+    const struct {
+        std::string name;
+        std::size_t room;
+        std::string expected;
+    } cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"", 3, ""},
+#ifdef _WIN32
+        {repeated(u, 251) + ".pro", 237, repeated(u, 237)},
+        {repeated(smile, 125) + "x.pro", 237, repeated(smile, 118)},
+        {"a" + repeated(smile, 3), 4, "a" + smile},
+#else
+        {"a" + repeated(u, 125) + ".pro", 244, "a" + repeated(u, 121)},
+        {repeated(smile, 3), 7, smile},
+        // Bytes that are no UTF-8 are cut like characters of their length.
+        {"ab\xFF\xFE", 3, "ab\xFF"},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pw::fileio::fittedName(c.name, c.room), c.expected);
+    }
+}
+
 // A folder path far beyond 260 characters is listed, read and written like
 // any other, on Windows through the long form of its paths.
 TEST(PathLimits, LongFolderPathsAreListedReadAndWritten) {
@@ -77,9 +106,13 @@ TEST(PathLimits, LongFolderPathsAreListedReadAndWritten) {
     pw::writeFileSafely(pw::joinPath(items, "00000002.PRO"), "two!");
     pw::writeFileSafely(pw::joinPath(items, "Game.cfg"), "");
     LongFolder::make(pw::joinPath(items, "art"));
+    const std::string longName = std::string(251, 'n') + ".pro";
+    pw::writeFileSafely(pw::joinPath(items, longName), "long");
+    pw::writeFileSafely(pw::joinPath(items, longName), "longer");
+    EXPECT_EQ(pw::readFile(pw::joinPath(items, longName)), "longer");
 
-    EXPECT_EQ(namesIn(items),
-              (std::vector<std::string>{"00000001.pro", "00000002.PRO", "Game.cfg", "art"}));
+    EXPECT_EQ(namesIn(items), (std::vector<std::string>{"00000001.pro", "00000002.PRO", "Game.cfg",
+                                                        "art", longName}));
     EXPECT_EQ(pw::childrenNamed(folder.path(), "ITEMS", pw::PathKind::Folder),
               std::vector<std::string>{items});
     EXPECT_EQ(pw::childrenNamed(items, "ART", pw::PathKind::File), std::vector<std::string>{});
@@ -97,7 +130,8 @@ TEST(PathLimits, LongFolderPathsAreListedReadAndWritten) {
     EXPECT_EQ(pw::readFile(two), "replaced");
     pw::removeFile(two);
     EXPECT_EQ(errorOf([&] { pw::readFile(two); }), "File not found");
-    EXPECT_EQ(namesIn(items), (std::vector<std::string>{"00000001.pro", "Game.cfg", "art"}));
+    EXPECT_EQ(namesIn(items),
+              (std::vector<std::string>{"00000001.pro", "Game.cfg", "art", longName}));
 }
 
 // A character the system cannot hold in a name is named in the message
