@@ -1,5 +1,6 @@
 #include "common/FileIo.h"
 
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIoPlatform.h"
 #include "common/WriteFaults.h"
@@ -26,6 +27,27 @@ void refuseArchived(const std::string& path) {
                         path);
 }
 
+// What a path to be written or removed must pass first: a name the system
+// can hold, and on Windows no device name, which would open the console or
+// a port instead of a file.
+void checkTargetName(const std::string& path) {
+    checkFileName(path);
+#ifdef _WIN32
+    if (isWindowsDeviceName(fileio::nameOf(path)))
+        throw FileError("Not a regular file", path);
+#endif
+}
+
+// How a refused character reads in a message: itself, or U+00XX for a
+// control character that would not show.
+std::string shownCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F)
+        return std::string(1, c);
+    constexpr char kHex[] = "0123456789ABCDEF";
+    return std::string("U+00") + kHex[byte >> 4] + kHex[byte & 0xF];
+}
+
 } // namespace
 
 void setWriteFault(std::optional<WriteStep> step, int err) {
@@ -50,38 +72,65 @@ std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
             onBlock(*archived, 0); // one block: the entry is in memory already
         return std::move(*archived);
     }
+    checkFileName(path);
     return fileio::readRealUpTo(path, static_cast<std::size_t>(-1), onBlock);
 }
 
 std::string readFileHead(const std::string& path, std::size_t maxBytes) {
     if (auto archived = fileio::readArchived(path, maxBytes))
         return std::move(*archived);
+    checkFileName(path);
     return fileio::readRealUpTo(path, maxBytes, nullptr);
 }
 
 std::uint64_t fileSize(const std::string& path) {
     if (auto archived = fileio::archivedSize(path))
         return *archived;
-    std::error_code ec;
-    const auto fsPath = toFsPath(path);
-    if (std::filesystem::is_directory(fsPath, ec))
-        throw FileError("File access denied", path);
-    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
-    if (ec)
-        throw FileError(ioErrorText(ec, path), path);
-    return size;
+    checkFileName(path);
+    return fileio::realFileSize(path);
 }
 
 void writeFileSafely(const std::string& path, std::string_view bytes) {
     refuseArchived(path);
+    checkTargetName(path);
     fileio::writeRealSafely(path, bytes);
 }
 
 void removeFile(const std::string& path) {
     refuseArchived(path);
-    std::error_code ec;
-    if (!std::filesystem::remove(toFsPath(path), ec) && ec)
-        throw FileError(ioErrorText(ec, path), path);
+    checkTargetName(path);
+    fileio::removeRealFile(path);
+}
+
+void checkFileName(const std::string& path) {
+    if (auto zero = path.find('\0'); zero != std::string::npos)
+        throw FileError("The name contains a character that is not allowed: " +
+                            shownCharacter('\0'),
+                        path.substr(0, zero));
+#ifdef _WIN32
+    for (char c : fileio::nameOf(path))
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"|?*").find(c) != std::string_view::npos)
+            throw FileError(
+                "The name contains a character that is not allowed: " + shownCharacter(c), path);
+#endif
+}
+
+bool isWindowsDeviceName(std::string_view name) {
+    // The device is the part before the first dot, spaces after it ignored.
+    std::string_view stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (equalIgnoringAsciiCase(stem, device))
+            return true;
+    if (stem.size() < 4 ||
+        !(startsWithIgnoringAsciiCase(stem, "COM") || startsWithIgnoringAsciiCase(stem, "LPT")))
+        return false;
+    const std::string_view number = stem.substr(3);
+    // A digit, or a superscript one, two or three in UTF-8.
+    return (number.size() == 1 && number[0] >= '0' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 std::string resolveFileName(const std::string& path) {
@@ -99,6 +148,24 @@ std::string ioErrorText(const std::error_code& err, const std::string& path) {
 
 namespace fileio {
 
+namespace {
+
+// Where the name in `path` starts: after the last separator, or on Windows
+// after a drive ("C:name") when there is none.
+std::size_t nameStart(const std::string& path) {
+    auto slash = path.find_last_of(kSeparators);
+    if (slash != std::string::npos)
+        return slash + 1;
+#ifdef _WIN32
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+        return 2;
+#endif
+    return 0;
+}
+
+} // namespace
+
 std::string parentOf(const std::string& path) {
     auto slash = path.find_last_of(kSeparators);
     if (slash == std::string::npos)
@@ -107,13 +174,38 @@ std::string parentOf(const std::string& path) {
 }
 
 std::string nameOf(const std::string& path) {
-    auto slash = path.find_last_of(kSeparators);
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return path.substr(nameStart(path));
+}
+
+std::string besidePath(const std::string& path, const std::string& name) {
+    return path.substr(0, nameStart(path)) + name;
+}
+
+std::string fittedName(const std::string& name, std::size_t room) {
+    std::size_t used = 0;
+    std::size_t end = 0;
+    while (end < name.size()) {
+        // One character: a byte and the continuation bytes after it, at
+        // most four in all, whatever the lead byte promised.
+        std::size_t length = 1;
+        while (length < 4 && end + length < name.size() &&
+               (static_cast<unsigned char>(name[end + length]) & 0xC0) == 0x80)
+            ++length;
+#ifdef _WIN32
+        const std::size_t units = length == 4 ? 2 : 1; // beyond U+FFFF: a surrogate pair
+#else
+        const std::size_t units = length;
+#endif
+        if (used + units > room)
+            break;
+        used += units;
+        end += length;
+    }
+    return name.substr(0, end);
 }
 
 bool isDirectory(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_directory(toFsPath(path), ec);
+    return entryKind(path) == EntryKind::Folder;
 }
 
 std::string errnoText(int err, const std::string& path) {

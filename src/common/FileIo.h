@@ -53,14 +53,24 @@ std::string readFileHead(const std::string& path, std::size_t maxBytes);
 // ioErrorText; a folder counts as access denied.
 std::uint64_t fileSize(const std::string& path);
 
+// What a path names on disk, a symbolic link followed: nothing (also a link
+// that leads nowhere), a regular file, a folder, or anything else (a device,
+// a pipe).
+enum class EntryKind { Missing, File, Folder, Other };
+
+// What `path` names on disk (never inside an archive); nothing when it cannot
+// be asked.
+EntryKind entryKind(const std::string& path);
+
 // One pass over the entries of a folder on disk (one inside an archive has
 // none) that reads the start of files among them, for listings of many
-// files: the entries, in their order, are those of std::filesystem's
-// directory iterator on `directory` + separator, and each read gives the bytes
-// or throws the error that readFileHead of `directory` + separator + name
-// gives. It costs less per file where the system allows: on POSIX the folder
-// is opened once, each file by its name in it, and the entry's type spares a
-// status call. A folder that cannot be read has no entries.
+// files: the entries of `directory` + separator in the system's order ("." and
+// ".." left out), and each read gives the bytes or throws the error that
+// readFileHead of `directory` + separator + name gives. It costs less per
+// file where the system allows: on POSIX the folder is opened once, each file
+// by its name in it, and the entry's type spares a status call; on Windows a
+// folder of any path length is listed. A folder that cannot be read has no
+// entries.
 class FolderScan {
   public:
     explicit FolderScan(const std::string& directory);
@@ -70,6 +80,9 @@ class FolderScan {
 
     // The next entry's name, or null after the last; valid until the next call.
     const std::string* next();
+
+    // What the entry that next gave last is, a link followed.
+    EntryKind kind();
 
     // Replaces `bytes` with at most `maxBytes` from the start of the entry
     // that next gave last; reusing `bytes` spares an allocation per file.
@@ -85,14 +98,40 @@ class FolderScan {
 // over the target only when complete, keeping the target's permission bits,
 // owner and group (its attributes on Windows). A target without write
 // permission, or marked read-only, fails with "File access denied" and is left
-// alone (also for a superuser, who could otherwise write it). A path inside
-// a data archive is refused with a FileError naming the archive.
+// alone (also for a superuser, who could otherwise write it). A target that
+// exists and is neither a regular file nor a folder (a device, a pipe), or
+// whose name Windows keeps for a device (CON, NUL, COM1, ...), fails with "Not
+// a regular file" before anything is opened; a name the system cannot hold
+// fails as checkFileName says. The temporary file's name is cut to fit the
+// system's limit of 255 characters a name. A path inside a data archive is
+// refused with a FileError naming the archive.
 void writeFileSafely(const std::string& path, std::string_view bytes);
 
 // Removes the file at `path` (one the program wrote and takes back); throws
 // FileError with the texts of ioErrorText. A path inside an archive is refused
 // as writeFileSafely refuses it.
 void removeFile(const std::string& path);
+
+// Throws FileError "The name contains a character that is not allowed: <c>"
+// when the last part of `path` holds a character the system refuses in a
+// name (a zero byte anywhere on every system; on Windows also < > : " | ? *
+// and control characters). A control character is shown as U+00XX. Reads,
+// writes and removals check their path so before they reach the system.
+void checkFileName(const std::string& path);
+
+// Whether Windows takes the file name `name` for a device whatever its
+// folder: CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9 and LPT0-LPT9 (also
+// with a superscript 1, 2 or 3), in any letter case, followed or not by
+// spaces and an extension ("nul.pro"). False everywhere for other names.
+bool isWindowsDeviceName(std::string_view name);
+
+#ifdef _WIN32
+// The form of `path` that the program hands to the wide API: the UTF-16 path
+// as it is while short, and once its absolute form reaches 248 characters
+// (where Windows would refuse the plain one, folders first) that absolute
+// form behind "\\?\", or "\\?\UNC\" for a network path.
+std::wstring windowsPath(const std::string& path);
+#endif
 
 // The name to open for `path`: `path` itself when it exists, otherwise the
 // entry of the same directory whose name equals its file name ignoring ASCII

@@ -50,9 +50,27 @@ std::optional<std::string> readArchived(const std::string& path, std::size_t max
 std::optional<std::uint64_t> archivedSize(const std::string& path);
 
 // The folder part of `path` ("." when it has none) and the name after it.
-// Windows takes "\" and "/" alike as separators.
+// Windows takes "\" and "/" alike as separators, and a drive ("C:name") ends
+// the folder part too.
 std::string parentOf(const std::string& path);
 std::string nameOf(const std::string& path);
+
+// `name` in the folder of `path`: the text of `path` up to its name, then
+// `name`, so that a root ("/x", "\\x") or a drive ("C:x") stays as written.
+std::string besidePath(const std::string& path, const std::string& name);
+
+// The longest start of `name` that takes at most `room` units of a file
+// name: bytes on POSIX, UTF-16 units on Windows. It ends between two
+// characters, never inside one.
+std::string fittedName(const std::string& name, std::size_t room);
+
+// The longest file name the systems take: 255 bytes (POSIX), 255 UTF-16
+// units (Windows).
+inline constexpr std::size_t kMaxNameLength = 255;
+
+// The real-file halves of fileSize and removeFile, with their errors.
+std::uint64_t realFileSize(const std::string& path);
+void removeRealFile(const std::string& path);
 
 // The message for an errno value, as ioErrorText gives it on POSIX.
 std::string errnoText(int err, const std::string& path);

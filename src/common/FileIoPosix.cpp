@@ -115,6 +115,29 @@ const std::string* FolderScan::next() {
     return nullptr;
 }
 
+EntryKind FolderScan::kind() {
+    switch (m_state->type) {
+    case DT_REG:
+        return EntryKind::File;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        // A link is followed, and some file systems give no type at all.
+        if (m_state->folder) {
+            struct stat st {};
+            if (::fstatat(::dirfd(m_state->folder), m_state->name.c_str(), &st, 0) != 0)
+                return EntryKind::Missing;
+            return S_ISREG(st.st_mode)   ? EntryKind::File
+                   : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                         : EntryKind::Other;
+        }
+        return entryKind(m_state->directory + kPathSeparator + m_state->name);
+    default:
+        return EntryKind::Other;
+    }
+}
+
 void FolderScan::readHead(std::size_t maxBytes, std::string& bytes) {
     // Only an entry that is a regular file is read in place: for any other,
     // and for any failure, the path's own read gives the bytes or the error.
@@ -168,7 +191,13 @@ void keepOwner(int fd, const struct stat& old) {
 class TempFile {
   public:
     TempFile(const std::string& target, const std::string& errorPath) : m_errorPath(errorPath) {
-        m_path = parentOf(target) + "/." + nameOf(target) + ".pw-XXXXXX";
+        // Hidden, and cut to fit: a name of 255 bytes is allowed, and the
+        // temporary one must fit as well.
+        constexpr std::string_view kSuffix = ".pw-XXXXXX";
+        m_path = fileio::besidePath(
+            target,
+            "." + fileio::fittedName(nameOf(target), fileio::kMaxNameLength - 1 - kSuffix.size()) +
+                std::string(kSuffix));
         int err = 0;
         m_fd =
             writeFaultAt(WriteStep::CreateTemp, err) ? (errno = err, -1) : ::mkstemp(m_path.data());
@@ -251,6 +280,32 @@ std::string ioErrorText(int err, const std::string& path) {
     return fileio::errnoText(err, path);
 }
 
+EntryKind entryKind(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return EntryKind::Missing;
+    return S_ISREG(st.st_mode)   ? EntryKind::File
+           : S_ISDIR(st.st_mode) ? EntryKind::Folder
+                                 : EntryKind::Other;
+}
+
+std::uint64_t fileio::realFileSize(const std::string& path) {
+    std::error_code ec;
+    const auto fsPath = toFsPath(path);
+    if (std::filesystem::is_directory(fsPath, ec))
+        throw FileError("File access denied", path);
+    const std::uintmax_t size = std::filesystem::file_size(fsPath, ec);
+    if (ec)
+        throw FileError(ioErrorText(ec, path), path);
+    return size;
+}
+
+void fileio::removeRealFile(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::remove(toFsPath(path), ec) && ec)
+        throw FileError(ioErrorText(ec, path), path);
+}
+
 std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
                                  const BlockVisitor& onBlock) {
     return readUpTo(path, maxBytes, onBlock);
@@ -304,8 +359,12 @@ void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     bool exists = ::stat(path.c_str(), &st) == 0;
     mode_t mode = 0;
     if (exists) {
-        if (!S_ISREG(st.st_mode))
+        if (S_ISDIR(st.st_mode))
             fail(EISDIR, path);
+        // A device or a pipe would take the bytes and lose them; the rename
+        // would then put a file in its place.
+        if (!S_ISREG(st.st_mode))
+            throw FileError("Not a regular file", path);
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0)
             fail(EACCES, path);
         mode = st.st_mode & 07777;

@@ -44,6 +44,38 @@ std::string utf8Of(const std::wstring& text) {
     return out;
 }
 
+// From this length of an absolute path on, the plain form may be refused:
+// MAX_PATH less the 12 characters that CreateDirectoryW keeps for a name.
+constexpr std::size_t kLongPath = MAX_PATH - 12;
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+std::wstring windowsPath(const std::string& path) {
+    std::wstring plain = wide(path);
+    // Already a path of the system's own namespace (\\?\..., \\.\pipe\...).
+    if (startsWith(plain, L"\\\\?\\") || startsWith(plain, L"\\\\.\\"))
+        return plain;
+    DWORD n = GetFullPathNameW(plain.c_str(), 0, nullptr, nullptr);
+    if (n == 0 || n - 1 < kLongPath)
+        return plain;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(plain.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size())
+        return plain;
+    full.resize(n);
+    if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\"))
+        return full;
+    if (startsWith(full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+namespace {
+
 [[noreturn]] void failLast(const std::string& path) {
     fail(static_cast<int>(GetLastError()), path);
 }
@@ -63,7 +95,7 @@ struct Handle {
 // read waiting.
 HANDLE openDiskFileToRead(const std::string& path) {
     Handle f;
-    f.h = CreateFileW(wide(path).c_str(), GENERIC_READ,
+    f.h = CreateFileW(windowsPath(path).c_str(), GENERIC_READ,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f.h == INVALID_HANDLE_VALUE)
@@ -111,11 +143,12 @@ namespace {
 // The file a symbolic link leads to; the path itself when it is no link or
 // leads nowhere.
 std::string linkTarget(const std::string& path) {
-    DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const std::wstring system = windowsPath(path);
+    DWORD attributes = GetFileAttributesW(system.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return path;
     Handle f;
-    f.h = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    f.h = CreateFileW(system.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f.h == INVALID_HANDLE_VALUE)
         return path;
@@ -148,15 +181,17 @@ class TempFile {
         int err = 0;
         if (writeFaultAt(WriteStep::CreateTemp, err))
             fail(err, m_errorPath);
-        // A name no other file has: CREATE_NEW refuses to reuse one.
+        // A name no other file has: CREATE_NEW refuses to reuse one. The
+        // target's name is cut so that the temporary one stays within the
+        // limit of a name; no leading dot: Wine would show such a file as
+        // hidden, and the target would inherit that.
+        const std::size_t room = fileio::kMaxNameLength - std::size(".pw-4294967295.tmp") + 1;
+        const std::string stem = fileio::fittedName(nameOf(target), room);
         for (int attempt = 0; attempt < 100; ++attempt) {
             unsigned tag = GetCurrentProcessId() * 7919u + GetTickCount() + counter++;
-            // No leading dot: Wine would show such a file as hidden, and the
-            // target would inherit that.
-            m_path =
-                parentOf(target) + "\\" + nameOf(target) + ".pw-" + std::to_string(tag) + ".tmp";
-            m_handle = CreateFileW(wide(m_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            m_path = fileio::besidePath(target, stem + ".pw-" + std::to_string(tag) + ".tmp");
+            m_handle = CreateFileW(windowsPath(m_path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                   CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (m_handle != INVALID_HANDLE_VALUE)
                 return;
             if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
@@ -168,7 +203,7 @@ class TempFile {
         if (m_handle != INVALID_HANDLE_VALUE)
             CloseHandle(m_handle);
         if (!m_committed)
-            DeleteFileW(wide(m_path).c_str());
+            DeleteFileW(windowsPath(m_path).c_str());
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -209,8 +244,8 @@ class TempFile {
         int err = 0;
         if (writeFaultAt(WriteStep::Rename, err))
             fail(err, m_errorPath);
-        std::wstring to = wide(target);
-        std::wstring from = wide(m_path);
+        std::wstring to = windowsPath(target);
+        std::wstring from = windowsPath(m_path);
         bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (exists) {
             DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -250,39 +285,93 @@ std::string fromFsPath(const std::filesystem::path& path) {
     return utf8Of(path.native());
 }
 
-// Here the scan is the plain iteration and a read of each path.
+// Here the scan is FindFirstFileW and FindNextFileW, which take a long path
+// in its "\\?\" form, and a read of each path.
 struct FolderScan::State {
     std::string directory;
-    std::filesystem::directory_iterator it;
-    bool started = false;
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data{};
+    bool pending = false; // data holds an entry that next has not given yet
     std::string name;
+    DWORD attributes = 0;
+    ~State() {
+        if (find != INVALID_HANDLE_VALUE)
+            FindClose(find);
+    }
 };
 
 FolderScan::FolderScan(const std::string& directory) : m_state(std::make_unique<State>()) {
     m_state->directory = directory;
-    std::error_code ec;
-    m_state->it = std::filesystem::directory_iterator(toFsPath(directory + kPathSeparator), ec);
-    if (ec)
-        m_state->it = {};
+    m_state->find =
+        FindFirstFileW(windowsPath(directory + kPathSeparator + "*").c_str(), &m_state->data);
+    m_state->pending = m_state->find != INVALID_HANDLE_VALUE;
 }
 
 FolderScan::~FolderScan() = default;
 
 const std::string* FolderScan::next() {
-    std::error_code ec;
-    if (m_state->started && m_state->it != std::filesystem::directory_iterator())
-        m_state->it.increment(ec);
-    m_state->started = true;
-    if (ec)
-        m_state->it = {};
-    if (m_state->it == std::filesystem::directory_iterator())
-        return nullptr;
-    m_state->name = fromFsPath(m_state->it->path().filename());
-    return &m_state->name;
+    State& s = *m_state;
+    while (s.find != INVALID_HANDLE_VALUE) {
+        if (!s.pending && !FindNextFileW(s.find, &s.data)) {
+            // The end, or an error that ends the listing all the same.
+            FindClose(s.find);
+            s.find = INVALID_HANDLE_VALUE;
+            break;
+        }
+        s.pending = false;
+        const std::wstring name = s.data.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        s.name = utf8Of(name);
+        s.attributes = s.data.dwFileAttributes;
+        return &s.name;
+    }
+    return nullptr;
+}
+
+EntryKind FolderScan::kind() {
+    const DWORD attributes = m_state->attributes;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? EntryKind::Other : EntryKind::File;
 }
 
 void FolderScan::readHead(std::size_t maxBytes, std::string& bytes) {
     bytes = readFileHead(m_state->directory + kPathSeparator + m_state->name, maxBytes);
+}
+
+EntryKind entryKind(const std::string& path) {
+    // A link's own attributes, which mark a link to a folder as a folder.
+    const DWORD attributes = GetFileAttributesW(windowsPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return EntryKind::Missing;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return EntryKind::Folder;
+    return attributes & FILE_ATTRIBUTE_DEVICE ? EntryKind::Other : EntryKind::File;
+}
+
+std::uint64_t fileio::realFileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(windowsPath(path).c_str(), GetFileExInfoStandard, &data))
+        failLast(path);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        fail(ERROR_ACCESS_DENIED, path);
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void fileio::removeRealFile(const std::string& path) {
+    const std::wstring system = windowsPath(path);
+    const DWORD attributes = GetFileAttributesW(system.c_str());
+    // Nothing there is nothing to take back.
+    if (attributes == INVALID_FILE_ATTRIBUTES &&
+        (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND))
+        return;
+    const bool done =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            ? RemoveDirectoryW(system.c_str())
+            : DeleteFileW(system.c_str());
+    if (!done)
+        failLast(path);
 }
 
 std::string ioErrorText(int err, const std::string& path) {
@@ -321,7 +410,7 @@ std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
 
 std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(windowsPath(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
         return std::nullopt;
     auto number = [](DWORD high, DWORD low) {
@@ -363,7 +452,7 @@ std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, st
 void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     // A link is followed, so that the file it names is the one replaced, not the link.
     const std::string target = linkTarget(path);
-    DWORD attributes = GetFileAttributesW(wide(target).c_str());
+    DWORD attributes = GetFileAttributesW(windowsPath(target).c_str());
     bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists) {
         if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
@@ -371,7 +460,7 @@ void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
         // Opening for writing, without changing a byte, asks the file's
         // security whether this user may write it.
         Handle probe;
-        probe.h = CreateFileW(wide(target).c_str(), GENERIC_WRITE,
+        probe.h = CreateFileW(windowsPath(target).c_str(), GENERIC_WRITE,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (probe.h == INVALID_HANDLE_VALUE)

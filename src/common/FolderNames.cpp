@@ -5,8 +5,6 @@
 #include "common/FileIo.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace pw {
 
@@ -25,37 +23,26 @@ std::vector<std::string> childrenNamed(const std::string& dir, std::string_view 
         }
         return found;
     }
-    std::error_code ec;
-    auto kindFits = [&](const std::filesystem::path& p) {
-        switch (kind) {
-        case PathKind::Folder:
-            return std::filesystem::is_directory(p, ec);
-        case PathKind::File:
-            return std::filesystem::is_regular_file(p, ec);
-        case PathKind::None:
-            break;
-        }
-        return true;
-    };
     // Taken from the listing, so that each keeps its spelling on disk also
     // where the file system ignores case.
-    for (std::filesystem::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = fromFsPath(it->path().filename());
-        if (equalIgnoringAsciiCase(entry, name) && kindFits(it->path()))
-            add(entry);
+    FolderScan scan(dir);
+    while (const std::string* entry = scan.next()) {
+        if (!equalIgnoringAsciiCase(*entry, name))
+            continue;
+        if ((kind == PathKind::Folder && scan.kind() != EntryKind::Folder) ||
+            (kind == PathKind::File && scan.kind() != EntryKind::File))
+            continue;
+        add(*entry);
     }
     return found;
 }
 
 std::vector<std::string> archivesIn(const std::string& folder) {
     std::vector<std::string> found;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(toFsPath(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string entry = fromFsPath(it->path().filename());
-        std::error_code kindError;
-        if (!endsWithIgnoringAsciiCase(entry, ".dat") || !it->is_regular_file(kindError))
+    FolderScan scan(folder);
+    while (const std::string* name = scan.next()) {
+        const std::string entry = *name;
+        if (!endsWithIgnoringAsciiCase(entry, ".dat") || scan.kind() != EntryKind::File)
             continue;
         try {
             openArchive(joinPath(folder, entry));

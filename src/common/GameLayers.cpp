@@ -8,9 +8,7 @@
 #include "common/VirtualFs.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <unordered_map>
 
 namespace pw {
@@ -65,12 +63,9 @@ std::vector<NamedEntry> entriesOf(const std::string& dir) {
             entries.push_back({std::move(entry.name), entry.folder});
         return entries;
     }
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(toFsPath(dir), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code kindError;
-        entries.push_back({fromFsPath(it->path().filename()), it->is_directory(kindError)});
-    }
+    FolderScan scan(dir);
+    while (const std::string* name = scan.next())
+        entries.push_back({*name, scan.kind() == EntryKind::Folder});
     return entries;
 }
 
@@ -151,14 +146,10 @@ std::optional<std::map<std::string, std::string>> gameConfig(const std::string& 
     static constexpr std::string_view kKeys[] = {"master_dat", "master_patches", "critter_dat",
                                                  "critter_patches"};
     std::vector<std::string> files;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(toFsPath(gameFolder), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const std::string name = fromFsPath(it->path().filename());
-        std::error_code kindError;
-        if (endsWithIgnoringAsciiCase(name, ".cfg") && it->is_regular_file(kindError))
-            files.push_back(joinPath(gameFolder, name));
-    }
+    FolderScan scan(gameFolder);
+    while (const std::string* name = scan.next())
+        if (endsWithIgnoringAsciiCase(*name, ".cfg") && scan.kind() == EntryKind::File)
+            files.push_back(joinPath(gameFolder, *name));
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         std::string text;

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <unordered_map>
 
@@ -153,13 +152,16 @@ PathKind pathKind(const std::string& path) {
             return PathKind::File;
         return archive->findFolder(*key) ? PathKind::Folder : PathKind::None;
     }
-    std::error_code ec;
-    auto status = std::filesystem::status(toFsPath(path), ec);
-    if (ec)
+    switch (entryKind(path)) {
+    case EntryKind::Missing:
         return PathKind::None;
-    if (std::filesystem::is_directory(status))
+    case EntryKind::Folder:
         return PathKind::Folder;
-    return std::filesystem::exists(status) ? PathKind::File : PathKind::None;
+    case EntryKind::File:
+    case EntryKind::Other:
+        break;
+    }
+    return PathKind::File;
 }
 
 std::optional<std::vector<ArchivedName>> archivedFolderEntries(const std::string& directory) {

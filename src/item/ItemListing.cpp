@@ -9,9 +9,7 @@
 #include "text/MessageIndex.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <system_error>
 #include <utility>
 
 namespace pw {
@@ -29,13 +27,10 @@ void forEachItemFile(const std::string& directory,
                 visit(std::move(entry.name));
         return;
     }
-    std::error_code ec;
-    std::filesystem::directory_iterator it(toFsPath(directory + kPathSeparator), ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = fromFsPath(it->path().filename());
-        if (matchesItemPattern(name))
-            visit(std::move(name));
-    }
+    FolderScan scan(directory);
+    while (const std::string* name = scan.next())
+        if (matchesItemPattern(*name))
+            visit(std::string(*name));
 }
 
 } // namespace

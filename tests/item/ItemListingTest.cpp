@@ -5,6 +5,7 @@
 #include "support/ErrorOf.h"
 #include "text/MessageFile.h"
 
+#include "support/LongFolder.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -248,4 +249,20 @@ TEST_F(ItemListingTest, ListingKeepsTheEnumerationOrder) {
         EXPECT_EQ(entries[i].fileName, names[i]);
         EXPECT_TRUE(entries[i].text.ends_with(" - " + names[i]));
     }
+}
+
+// A folder whose path is far beyond 260 characters lists its own items, with
+// their names, on Windows as elsewhere; no other folder stands in for it.
+TEST_F(ItemListingTest, ListsFoldersOfLongPaths) {
+    LongFolder folder(dir, 320);
+    const std::string items = folder.path();
+    pw::writeFileSafely(pw::joinPath(items, "00000001.pro"), itemHead(100));
+    pw::writeFileSafely(pw::joinPath(items, "00000002.PRO"), itemHead(200));
+    pw::writeFileSafely(pw::joinPath(items, "notes.txt"), "");
+    EXPECT_EQ(sorted(pw::itemFileNames(items)),
+              (std::vector<std::string>{"00000001.pro", "00000002.PRO"}));
+    EXPECT_EQ(pw::countItemFiles(items), 2u);
+    EXPECT_EQ(sorted(textsOf(pw::listItemFiles(items, msgFile, false))),
+              (std::vector<std::string>{"Leather Vest - 00000002.PRO",
+                                        "Rusty Pipe Wrench - 00000001.pro"}));
 }
