@@ -139,7 +139,8 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         button->setObjectName(QString::fromLatin1(name));
         button->setToolTip(tip);
         button->setGeometry(left, kButtonRowTop, width, 23);
-        button->setAutoDefault(false);
+        // Enter on a focused button presses that button, not Done.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this,
                 [this, handler] { guard([&] { (this->*handler)(); }); });
     };
@@ -293,11 +294,15 @@ void TconfigWindow::_browseCritLst() {
 }
 
 void TconfigWindow::_fillFromGameFolder() {
+    chooseGameFolder();
+}
+
+bool TconfigWindow::chooseGameFolder() {
     auto chosen = chooseFolder(
         this, QStringLiteral("Select the game's folder, its data folder or a mod folder"),
         dirField(SettingRow::ProItemDir)->text());
     if (!chosen)
-        return;
+        return false;
     const std::string game = pathFromUi(*chosen);
     GameLayers layers = gameLayersOf(game);
     if (!layers.empty() && !layers.saveLayer()) {
@@ -316,7 +321,7 @@ void TconfigWindow::_fillFromGameFolder() {
                     dirField(r.row)->setText(QString::fromLatin1(file.gameFolder));
         }
         m_itemsFolder = QStringLiteral("proto/items");
-        return;
+        return true;
     }
     const GameFiles found = findGameFiles(game);
     for (const auto& [row, folder] : found.textFolders)
@@ -324,7 +329,7 @@ void TconfigWindow::_fillFromGameFolder() {
     if (found.itemsFolder)
         m_itemsFolder = pathToUi(*found.itemsFolder);
     if (found.missing.empty())
-        return;
+        return true;
     std::string names;
     for (SettingRow row : found.missing)
         names += (names.empty() ? "" : ", ") + settingFileName(row);

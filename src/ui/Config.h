@@ -66,6 +66,8 @@ class TconfigWindow : public QDialog {
     // window's folder); the rows not found are named in one message. Nothing
     // is stored until Done.
     void _fillFromGameFolder();
+    // "Game folder...": false when no folder was chosen.
+    bool chooseGameFolder();
     void done(int result) override;
 
   private:

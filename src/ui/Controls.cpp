@@ -2,15 +2,18 @@
 
 #include "ui/Codepage.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextDocument>
 #include <QValidator>
 
@@ -48,17 +51,49 @@ class TypingLimit : public QValidator {
 };
 
 // A list turned by the wheel while the pointer merely passes over it would
-// change the item unseen: only the list with the keyboard focus takes the wheel.
+// change the item unseen: only a list the user chose, by a click or the Tab
+// key, takes the wheel. A page switch that moves the focus into a list does
+// not count.
 class WheelNeedsFocus : public QObject {
   public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Wheel || static_cast<QWidget*>(watched)->hasFocus())
+        auto* widget = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn: {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            m_chosen = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+                       reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+            // The frame shows where the keys go, however the focus came.
+            widget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
             return false;
-        event->ignore();
-        return true;
+        }
+        case QEvent::FocusOut:
+            m_chosen = false;
+            return false;
+        case QEvent::MouseButtonPress:
+            m_chosen = true;
+            return false;
+        case QEvent::Wheel:
+            if (widget->hasFocus() && m_chosen)
+                return false;
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
     }
+
+  private:
+    bool m_chosen = false;
 };
+
+// The popup shows its longest entry whole, however narrow the list is.
+void fitPopupWidth(QComboBox* list) {
+    QAbstractItemView* view = list->view();
+    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    view->setMinimumWidth(view->sizeHintForColumn(0) + scrollBar + 2 * view->frameWidth() + 4);
+}
 
 constexpr int kGroupTopShift = 4;  // room for group captions that would sit at the page edge
 constexpr int kControlHeight = 21; // the height of a Windows edit or list at 8 points
@@ -100,6 +135,7 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
     list->setProperty("label", label);
     list->addItems(entries);
     list->setCurrentIndex(-1);
+    fitPopupWidth(list);
     if (visibleRows > 0)
         list->setMaxVisibleItems(visibleRows);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -134,6 +170,7 @@ void setListEntries(QComboBox* list, const std::vector<std::string>& entries) {
     list->clear();
     list->addItems(texts);
     list->setCurrentIndex(-1);
+    fitPopupWidth(list);
 }
 
 QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,

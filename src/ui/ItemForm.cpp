@@ -237,6 +237,7 @@ void TmainWindow::showNoItem() {
         mainPages->setTabEnabled(page, false);
     }
     mainPages->setTabVisible(FlagsPage, false);
+    showStatus(kNoItemHint, false);
     saveButton->setEnabled(false);
     newButton->setEnabled(false);
     mainPages->setEnabled(false);

@@ -20,6 +20,7 @@
 #include "ui/Config.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FirstStart.h"
 #include "ui/Look.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Open.h"
@@ -41,8 +42,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <exception>
 #include <filesystem>
@@ -52,8 +55,17 @@
 namespace pw::ui {
 namespace {
 
-const char* const kSetFoldersHint =
-    "The folders of the game's text files are set in Configuration....";
+// Why the text files could not be read, and where the editor looked.
+QString textFilesMissing(const std::string& proItemMsgFile, const std::exception& e) {
+    const QFileInfo file(pathToUi(proItemMsgFile));
+    const QString folder = QDir::toNativeSeparators(file.path());
+    const QString cause = QFileInfo(file.path()).isDir() ? QString::fromStdString(errorText(e))
+                                                         : QStringLiteral("folder does not exist");
+    return QStringLiteral("The game's text files were not found.\n\nLooked in %1: %2\n\n"
+                          "Choose the game's folder (or its data folder, or a mod folder laid "
+                          "out like it), and the editor finds the text files and the items in it.")
+        .arg(folder, cause);
+}
 
 } // namespace
 
@@ -86,6 +98,20 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
     }
     mainPages->setCurrentIndex(CommonPage);
     mainPages->setEnabled(false);
+
+    // What the last save did, beside the tabs; where to begin while no item is shown.
+    statusLabel = new QLabel(this);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setInterval(8000);
+    showStatus(kNoItemHint, false);
+    connect(m_statusTimer, &QTimer::timeout, this, [this] {
+        statusLabel->clear();
+        if (m_program.item.itemFile.empty())
+            showStatus(kNoItemHint, false);
+    });
 
     buildButtonRow();
     bindFields();
@@ -305,8 +331,18 @@ void TmainWindow::_mainWindowShow() {
             fillLooksLists();
             fillStatLists();
         } catch (const std::exception& e) {
-            // A first run usually fails here: say where the folders are set.
-            throw Error(errorText(e) + "\n" + kSetFoldersHint);
+            // A first run usually ends here: lead to the game folder, then to the items.
+            m_program.openWindow->requestListing();
+            if (!askChooseGameFolder(this, textFilesMissing(m_program.paths.proItemMsgFile, e)))
+                return;
+            TconfigWindow& config = *m_program.configWindow;
+            if (!config.chooseGameFolder())
+                return;
+            // As Done would: the folders stored and read, the items folder found set.
+            config._writeDirectories();
+            config.done(QDialog::Accepted);
+            _showOpenWindow();
+            return;
         }
         m_program.openWindow->requestListing();
     });
@@ -372,6 +408,25 @@ void TmainWindow::saveButtonClick() {
     m_program.item = std::move(staged);
     markUnchanged();
     updateCaption();
+    const QFileInfo written(pathToUi(done.itemFile));
+    showStatus((done.textsWritten ? QStringLiteral("Saved %1 and its texts to %2")
+                                  : QStringLiteral("Saved %1 to %2"))
+                   .arg(written.fileName(), written.path()));
+}
+
+void TmainWindow::showStatus(const QString& text, bool fades) {
+    // Says what a save did without a box to dismiss, in the tab row beside the
+    // tabs shown (a long folder shortened in the middle); it goes after a while.
+    const int left = mainPages->tabBar()->sizeHint().width() + 8;
+    const int width = mainPages->width() - 4 - left;
+    statusLabel->setGeometry(left, 2, width, mainPages->tabBar()->sizeHint().height() - 2);
+    statusLabel->setText(statusLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
+    statusLabel->setToolTip(text);
+    statusLabel->raise();
+    if (fades)
+        m_statusTimer->start();
+    else
+        m_statusTimer->stop();
 }
 
 void TmainWindow::newButtonClick() {
@@ -407,6 +462,8 @@ void TmainWindow::newButtonClick() {
     m_program.openWindow->requestListing();
     loadItemOrNothing(m_program, made.file, madeGamePath);
     showOpenedItem();
+    const QFileInfo written(pathToUi(made.file));
+    showStatus(QStringLiteral("Made %1 in %2").arg(written.fileName(), written.path()));
 }
 
 void TmainWindow::iTypeListChange(int index) {

@@ -100,6 +100,7 @@ class TmainWindow : public QWidget {
     QTabWidget* mainPages;
     QPushButton* saveButton;
     QPushButton* newButton;
+    QLabel* statusLabel; // what the last save or new item wrote, for a few seconds
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -110,6 +111,8 @@ class TmainWindow : public QWidget {
   private:
     Program& m_program;
     bool m_shown = false;
+    class QTimer* m_statusTimer;
+    void showStatus(const QString& text, bool fades = true);
 
     QWidget* buildCommonPage();
     QWidget* buildWeaponPage();

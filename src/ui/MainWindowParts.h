@@ -34,6 +34,10 @@ inline Page pageOf(Area block) {
 
 inline const QString kDesignCaption = QStringLiteral("Protowright | v2.2");
 
+// Shown while no item is: where to begin.
+inline const QString kNoItemHint =
+    QStringLiteral("Ctrl+O opens an item. A game is set up with Configuration... > Game folder...");
+
 // The entry of the first statistic list that stands for kMinStat2Value.
 inline constexpr int kMinStat2Index = kStatEntries;
 

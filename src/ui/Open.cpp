@@ -19,9 +19,11 @@
 #include "ui/Program.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -185,6 +187,7 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     connect(itemList, &QListWidget::itemDoubleClicked, openButton, &QPushButton::click);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     dirField->installEventFilter(this);
+    filterField->installEventFilter(this);
 }
 
 void TopenWindow::setListing(bool listing) {
@@ -300,6 +303,8 @@ void TopenWindow::TimerTimer() {
     missingLabel->setVisible(missing);
     setListing(false);
     listAgain = 0;
+    m_listedDirectory = dirField->text();
+    selectShownItem();
     if (failure)
         guard([&] { std::rethrow_exception(failure); });
 }
@@ -373,6 +378,10 @@ void TopenWindow::_refreshList() {
 }
 
 void TopenWindow::dirFieldExit() {
+    // Tabbing through the window must not list the same folder again and drop
+    // the selection: only a folder typed anew is listed.
+    if (dirField->text() == m_listedDirectory && listAgain != 1)
+        return;
     listAgain = 1;
     _readList();
 }
@@ -403,18 +412,49 @@ QListWidgetItem* TopenWindow::chosenEntry() const {
     const auto selected = itemList->selectedItems();
     if (!selected.isEmpty())
         return selected.first();
-    // With nothing selected, the one entry a filter leaves is the choice.
+    // With nothing selected, the first entry a filter leaves is the choice:
+    // type part of a name, press Enter.
     if (filterField->text().isEmpty())
         return nullptr;
-    QListWidgetItem* only = nullptr;
+    for (int row = 0; row < itemList->count(); ++row)
+        if (!itemList->item(row)->isHidden())
+            return itemList->item(row);
+    return nullptr;
+}
+
+void TopenWindow::selectShownItem() {
+    const std::string& shown = m_program.item.itemFile;
+    if (shown.empty())
+        return;
+    const QString path = pathToUi(shown);
+    const QString fileName = QFileInfo(path).fileName();
     for (int row = 0; row < itemList->count(); ++row) {
-        if (itemList->item(row)->isHidden())
-            continue;
-        if (only)
-            return nullptr;
-        only = itemList->item(row);
+        QListWidgetItem* entry = itemList->item(row);
+        const QString listed = entry->data(Qt::UserRole).toString();
+        const bool match =
+            listed.isEmpty()
+                ? entry->text().endsWith(fileName, Qt::CaseInsensitive) &&
+                      QFileInfo(path).dir() == QFileInfo(QDir(dirField->text()), fileName).dir()
+                : listed == path;
+        if (match && !entry->isHidden()) {
+            itemList->setCurrentItem(entry);
+            itemList->scrollToItem(entry, QAbstractItemView::PositionAtCenter);
+            return;
+        }
     }
-    return only;
+}
+
+void TopenWindow::stepSelection(int step) {
+    int row = itemList->currentRow();
+    if (!itemList->currentItem() || !itemList->currentItem()->isSelected())
+        row = step > 0 ? -1 : itemList->count();
+    for (int next = row + step; next >= 0 && next < itemList->count(); next += step) {
+        if (!itemList->item(next)->isHidden()) {
+            itemList->setCurrentRow(next);
+            itemList->scrollToItem(itemList->item(next));
+            return;
+        }
+    }
 }
 
 void TopenWindow::openButtonClick() {
@@ -456,11 +496,24 @@ void TopenWindow::done(int result) {
 
 void TopenWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (event->spontaneous())
+        return;
+    // Typing picks an item: the window opens with the keyboard in the filter.
+    filterField->setFocus(Qt::OtherFocusReason);
+    if (listAgain == 1)
         guard([&] { _readList(); });
+    else
+        selectShownItem();
 }
 
 bool TopenWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == filterField && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            stepSelection(key == Qt::Key_Down ? 1 : -1);
+            return true;
+        }
+    }
     if (watched == dirField && event->type() == QEvent::FocusOut) {
         // Another window or a popup taking the focus (the window closing, an
         // error box) does not leave the field within this window.

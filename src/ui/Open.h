@@ -73,7 +73,8 @@ class TopenWindow : public QDialog {
 
     bool m_readTried = false; // the last Open got as far as reading a file
     QLineEdit* filterField;
-    QLabel* missingLabel; // says so when the folder does not exist
+    QLabel* missingLabel;      // says so when the folder does not exist
+    QString m_listedDirectory; // the directory field's text the list was made from
     // One listed entry; `path` is set only when listing through an archive or
     // the layers, `gamePath` only through the layers.
     struct ShownEntry {
@@ -91,8 +92,12 @@ class TopenWindow : public QDialog {
     void setListing(bool listing);
     // Keeps the entries that contain the filter's text, ignoring case.
     void applyFilter();
-    // The selected entry, or the only one the filter leaves; nullptr for none.
+    // The selected entry, or the first one the filter leaves; nullptr for none.
     QListWidgetItem* chosenEntry() const;
+    // Selects the entry of the item the main window shows and scrolls to it.
+    void selectShownItem();
+    // Up and Down in the filter move through the entries it leaves.
+    void stepSelection(int step);
 };
 
 } // namespace pw::ui

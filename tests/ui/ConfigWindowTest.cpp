@@ -3,6 +3,7 @@
 #include "settings/HiveFileRegistry.h"
 #include "ui/FolderChooser.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -453,6 +454,24 @@ TEST_F(ConfigWindowTest, KeyboardOrderAndThePageLastChosen) {
 // file is found, ignoring case, and names the others; nothing is stored before
 // Done, and Done also points the open window at the items and refills the
 // calibre list.
+// Enter presses the button that has the focus, not Done.
+TEST_F(ConfigWindowTest, EnterOnAFocusedButtonPressesThatButton) {
+    start();
+    bool stayedOpen = false;
+    pw::ui::setNextFolderAnswer(std::nullopt); // the folder chooser cancelled
+    QTimer::singleShot(0, &config(), [&] {
+        auto* gameFolder = config().findChild<QPushButton*>("gameFolderButton");
+        QApplication::setActiveWindow(&config());
+        gameFolder->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(gameFolder, Qt::Key_Return);
+        stayedOpen = config().isVisible();
+        config().reject();
+    });
+    EXPECT_EQ(config().exec(), QDialog::Rejected);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(storedText("pro_item.msg Directory"), std::nullopt);
+}
+
 TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     for (const char* file : {"PRO_ITEM.MSG", "pro_crit.msg", "Proto.msg", "STAT.MSG"})
         dir.write(std::string("files/") + file, ""); // replaced below

@@ -1,5 +1,9 @@
 #include "UiFixture.h"
+
 #include "item/ItemBytes.h"
+#include "text/TextFilePaths.h"
+#include "ui/FirstStart.h"
+#include "ui/FolderChooser.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -111,10 +115,18 @@ TEST_F(KeepWorkTest, TheWheelChangesOnlyTheListWithTheFocus) {
     EXPECT_EQ(text("ACfield"), "7");
     EXPECT_FALSE(mainWindow().isWindowModified());
 
-    ground->setFocus();
+    // Focus that a page switch put there is not the user's choice.
+    ground->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(ground->hasFocus());
     wheelNotch(ground, 1);
-    EXPECT_EQ(ground->currentIndex(), 1); // the list the user is in still takes it
+    EXPECT_EQ(ground->currentIndex(), 0);
+    EXPECT_FALSE(mainWindow().isWindowModified());
+
+    ground->clearFocus();
+    ground->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(ground->hasFocus());
+    wheelNotch(ground, 1);
+    EXPECT_EQ(ground->currentIndex(), 1); // the list the user chose takes it
 }
 
 TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
@@ -344,12 +356,32 @@ TEST_F(KeepWorkTest, SavingOverAFileChangedOnDiskAsksFirst) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(KeepWorkTest, StartUpWithoutTextFilesSaysWhereTheFoldersAreSet) {
+// "Choose the game folder..." at a first start runs Game folder... and, once
+// the folders are stored and read, shows the open window.
+TEST_F(KeepWorkTest, StartUpWithoutTextFilesLeadsThroughTheGameFolderToTheItems) {
+    // The text files where an installed game keeps them.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("files"))) {
+        const QString name = QString::fromStdString(entry.path().filename().string());
+        for (const auto& file : pw::kTextFiles) {
+            if (name.compare(QString::fromLatin1(file.fileName), Qt::CaseInsensitive) != 0)
+                continue;
+            const std::string folder = dir.file("game/" + std::string(file.gameFolder));
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(entry.path(), folder + "/" + name.toStdString());
+        }
+    }
     std::filesystem::remove(dir.file("files/pro_item.msg"));
+    pw::ui::setChooseGameFolderAnswerer([](const QString&) { return true; });
+    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
+    bool openWindowShown = false;
+    QTimer::singleShot(0, [&] {
+        openWindowShown = program().openWindow->isVisible();
+        program().openWindow->reject();
+    });
     start();
-    ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_EQ(errors.messages[0], "Cannot open file \"" +
-                                      QString::fromStdString(dir.file("files/pro_item.msg")) +
-                                      "\". File not found\nThe folders of the game's text files "
-                                      "are set in Configuration....");
+    pw::ui::setChooseGameFolderAnswerer(nullptr);
+    EXPECT_TRUE(openWindowShown);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(storedText("pro_item.msg Directory"), dir.file("game/text/english/game"));
+    EXPECT_GT(list("ammoTypeList")->count(), 0);
 }

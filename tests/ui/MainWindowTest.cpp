@@ -1,9 +1,14 @@
 #include "UiFixture.h"
 
 #include <algorithm>
+#include <functional>
+
+#include "ui/FirstStart.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -54,15 +59,42 @@ TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-TEST_F(MainWindowTest, MissingItemMessagesAtStartUpIsReportedOnceAndStopsTheFills) {
-    std::filesystem::remove(dir.file("files/pro_item.msg"));
-    start();
-    ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_TRUE(errors.messages[0].contains("File not found")) << errors.messages[0].toStdString();
-    for (const char* name : {"ammoTypeList", "groundArtList", "invenArtList", "maleLooksList",
-                             "femaleLooksList", "statList1", "statList2", "statList3"})
-        EXPECT_EQ(list(name)->count(), 0) << name;
-    EXPECT_FALSE(program().openWindow->listingRequested());
+// A first start without the game's text files says where it looked and why,
+// once, and offers the game folder; "Later" leaves an empty window that says
+// where to begin.
+TEST_F(MainWindowTest, MissingTextFilesAtStartUpLeadToTheGameFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"the file is missing", [&] { std::filesystem::remove(dir.file("files/pro_item.msg")); },
+         "File not found"},
+        {"the folder is missing", [&] { std::filesystem::remove_all(dir.file("files")); },
+         "folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        QStringList asked;
+        pw::ui::setChooseGameFolderAnswerer([&](const QString& message) {
+            asked.append(message);
+            return false; // Later
+        });
+        start();
+        pw::ui::setChooseGameFolderAnswerer(nullptr);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(
+            asked[0].contains(QDir::toNativeSeparators(QString::fromStdString(dir.file("files")))))
+            << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].contains(c.cause)) << asked[0].toStdString();
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+        for (const char* name : {"ammoTypeList", "groundArtList", "statList3"})
+            EXPECT_EQ(list(name)->count(), 0) << name;
+        EXPECT_TRUE(control<QLabel>("statusLabel")->text().startsWith("Ctrl+O opens an item"));
+        stop();
+    }
 }
 
 TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {

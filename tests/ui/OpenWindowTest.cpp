@@ -503,13 +503,58 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 
-    // Two left and none selected: nothing opens.
+    // Several left and none selected: the first one opens.
     showAndList();
     filter->setText("e");
     itemList()->clearSelection();
     openControl<QPushButton>("openButton")->click();
-    EXPECT_TRUE(openWindow().isVisible());
-    EXPECT_EQ(errors.messages.size(), 1);
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// From the keyboard alone: the window opens in the filter with the item shown
+// selected, Up and Down walk the entries the filter leaves, and tabbing
+// through the directory field neither lists again nor drops the selection.
+TEST_F(OpenWindowTest, TheKeyboardFindsAndOpensAnItem) {
+    item("00000001.pro", 0, 100);  // Rusty Pipe Wrench
+    item("00000002.pro", 0, 200);  // Leather Vest
+    item("00000003.pro", 4, 4000); // Pebble Shells
+    start();
+    program().item.loadItem(dir.file("items/00000003.pro"));
+    showAndList();
+    QApplication::setActiveWindow(&openWindow());
+    auto* filter = openControl<QLineEdit>("filterField");
+    EXPECT_EQ(openWindow().focusWidget(), filter);
+    ASSERT_NE(itemList()->currentItem(), nullptr);
+    EXPECT_EQ(itemList()->currentItem()->text(), "Pebble Shells - 00000003.pro");
+    EXPECT_TRUE(itemList()->currentItem()->isSelected());
+
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_EQ(itemList()->currentItem()->text(), "Rusty Pipe Wrench - 00000001.pro");
+    QTest::keyClick(filter, Qt::Key_Down); // stays on the last
+    EXPECT_EQ(itemList()->currentItem()->text(), "Rusty Pipe Wrench - 00000001.pro");
+    filter->setText("e"); // all three stay
+    QTest::keyClick(filter, Qt::Key_Up);
+    EXPECT_EQ(itemList()->currentItem()->text(), "Pebble Shells - 00000003.pro");
+    filter->setText("vest"); // hides the selected entry
+    QTest::keyClick(filter, Qt::Key_Down);
+    EXPECT_EQ(itemList()->currentItem()->text(), "Leather Vest - 00000002.pro");
+    filter->clear();
+
+    dirField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dirField(), Qt::Key_Tab);
+    EXPECT_FALSE(dirField()->hasFocus());
+    EXPECT_FALSE(openWindow().listingRequested());
+    EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
+    EXPECT_TRUE(openControl<QPushButton>("refreshButton")->isVisible());
+    EXPECT_EQ(itemList()->currentItem()->text(), "Leather Vest - 00000002.pro");
+
+    filter->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_FALSE(openWindow().isVisible());
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 }
 
 TEST_F(OpenWindowTest, DoubleClickOpensAnEntry) {

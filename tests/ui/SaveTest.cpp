@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -166,6 +167,11 @@ TEST_F(SaveTest, AFlagTickedChangesOnlyItsBit) {
     std::string expected = original;
     expected[26] = static_cast<char>(expected[26] ^ 0x02);
     EXPECT_EQ(TempDir::read(path), expected);
+    // The window says what it wrote where, without a box.
+    EXPECT_TRUE(mainWindow()
+                    .findChild<QLabel*>("statusLabel")
+                    ->toolTip()
+                    .startsWith("Saved 00000003.pro to "));
 }
 
 TEST_F(SaveTest, AttackModesPickedByTheUserKeepTheirRows) {

@@ -119,6 +119,8 @@ class UiFixture : public ::testing::Test {
         windows = std::make_unique<Windows>();
         windows->main->show();
     }
+    // Closes the windows without a word, so that start() begins afresh.
+    void stop() { windows.reset(); }
 
     // Writes an item file of `kind` built by `fill`, opens and shows it.
     std::string openItem(int kind, const std::function<void(pw::ItemImage&)>& fill,
