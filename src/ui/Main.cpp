@@ -20,6 +20,7 @@
 #include "ui/Config.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/Help.h"
 #include "ui/Look.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Open.h"
@@ -125,7 +126,6 @@ void TmainWindow::bindHandlers() {
         {QKeySequence(Qt::CTRL | Qt::Key_S), "saveButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_N), "newButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), "closeButton"},
-        {QKeySequence(Qt::Key_F1), "aboutButton"},
     };
     for (const auto& [key, name] : keys) {
         QPushButton* target = button(name);
@@ -135,6 +135,8 @@ void TmainWindow::bindHandlers() {
                 target->click();
         });
     }
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { showHelp(this); });
     // Enter on a focused button clicks it, as on Windows.
     for (auto* b : findChildren<QPushButton*>())
         b->installEventFilter(this);
