@@ -7,13 +7,14 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                 libcli11-dev nlohmann-json3-dev zlib1g-dev git)
 
-# Packages the Qt application needs, to build and to run.
-UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2)
+# Packages the Qt application needs, to build and to run, and help2man,
+# which makes both programs' manual pages in the same build.
+UI_PACKAGES=(qt6-base-dev qt6-base-dev-tools fonts-liberation2 help2man)
 
 # Packages the install and package checks need: the validators of the
-# desktop entry and the AppStream metainfo, and dpkg-shlibdeps for the
-# package's dependencies.
-PACKAGE_PACKAGES=(desktop-file-utils appstream dpkg-dev file)
+# desktop entry and the AppStream metainfo, dpkg-shlibdeps for the package's
+# dependencies, man to read the manual pages and lintian for Debian's checks.
+PACKAGE_PACKAGES=(desktop-file-utils appstream dpkg-dev file man-db lintian)
 
 # The SVG renderer that scripts/make-icons draws the icon's PNGs with.
 ICON_PACKAGES=(librsvg2-bin)

@@ -29,11 +29,19 @@ int runProtowright(int argc, char** argv) {
     // A file-size limit then fails the write ("Disk full") instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // --help and --version are answered before the application exists, so
-    // they need no display. Qt's own options (-platform ...) are unknown
-    // until then: the parse after it decides on those command lines.
+    // The command line is answered before the application exists, so that
+    // --help, --version and a wrong command line need no display.
     const CommandLine early = parseCommandLine(commandLineArguments(argc, argv));
-    if (early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version)
+#ifdef _WIN32
+    // argv holds the ANSI code page there, which may not spell the file's
+    // name: files are judged from the wide command line once the application
+    // exists, which needs no display on Windows.
+    const bool answerNow =
+        early.action == CommandLine::Action::Help || early.action == CommandLine::Action::Version;
+#else
+    const bool answerNow = early.action != CommandLine::Action::Run;
+#endif
+    if (answerNow)
         return answerCommandLine(early);
 
     QApplication app(argc, argv); // takes Qt's options out of argv

@@ -27,6 +27,29 @@ namespace {
 
 const char* const kProgramName = "protowright";
 
+// The options QApplication and its platform plugins take for themselves.
+const char* const kQtOptionsWithValue[] = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "geometry",
+    "qwindowicon",
+    "icon",
+    "qwindowtitle",
+    "title",
+    "session",
+    "display",
+    "name",
+    "visual",
+    "style",
+    "stylesheet",
+    "qmljsdebugger",
+};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "testability",
+                                "nograb",  "dograb",      "sync"};
+
 // The absolute path of an existing item file, which may lie inside a data
 // archive, or one a relative path names inside the layered game (its game
 // path then in `gamePath`); throws Error otherwise (an archive that cannot be
@@ -48,6 +71,10 @@ std::string itemFileOf(const QString& argument, std::string& gamePath) {
     if (kind == PathKind::Folder)
         throw Error(given + " is a folder; give an item file (.pro) in it");
     return fromFsPath(path.lexically_normal());
+}
+
+QString usageLine() {
+    return QStringLiteral("Usage: %1 [options] [FILE.pro]").arg(QString::fromLatin1(kProgramName));
 }
 
 // A message from the program to its terminal, byte for byte as the paths in it were given.
@@ -86,6 +113,21 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                      QStringLiteral("Shows the program's version and exits."));
     parser.addOption(help);
     parser.addOption(version);
+    // Qt's own options, which the application takes out of argv once it
+    // exists, are known here too: the whole command line is then judged
+    // before anything needs a display. Qt takes them with one dash or two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setValueName(QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     parser.addPositionalArgument(QStringLiteral("FILE.pro"),
                                  QStringLiteral("The item file to open at start-up; its folder is "
                                                 "the open window's folder for this run."),
@@ -102,9 +144,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             QString text = parser.helpText();
             text.remove(0, text.indexOf(u'\n'));
             result.action = CommandLine::Action::Help;
-            result.text = QStringLiteral("Usage: %1 [options] [FILE.pro]")
-                              .arg(QString::fromLatin1(kProgramName)) +
-                          text;
+            result.text = usageLine() + text;
             return result;
         }
         if (parser.isSet(version)) {
@@ -121,8 +161,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         result.action = CommandLine::Action::Error;
         result.itemFile.clear();
         result.itemGamePath.clear();
-        result.text = QStringLiteral("%1: %2\nRun '%1 --help' for the options.\n")
-                          .arg(QString::fromLatin1(kProgramName), pathToUi(errorText(e)));
+        result.text =
+            QStringLiteral("%1: %2\n%3\nRun '%1 --help' for the options.\n")
+                .arg(QString::fromLatin1(kProgramName), pathToUi(errorText(e)), usageLine());
     }
     return result;
 }

@@ -27,7 +27,8 @@ QStringList commandLineArguments(int argc, char** argv);
 
 // Parses the arguments (the program's name first). An item file must exist
 // and be a file; a relative one is taken from the working directory, or else
-// as a path inside the game through the layers the editor keeps.
+// as a path inside the game through the layers the editor keeps. Qt's own
+// options (-platform NAME, -style=NAME, ...) are accepted and left to Qt.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 // Prints a Help, Version or Error answer and returns the exit code.

@@ -21,6 +21,7 @@
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FirstStart.h"
+#include "ui/Help.h"
 #include "ui/Look.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Open.h"
@@ -151,7 +152,6 @@ void TmainWindow::bindHandlers() {
         {QKeySequence(Qt::CTRL | Qt::Key_S), "saveButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_N), "newButton"},
         {QKeySequence(Qt::CTRL | Qt::Key_Q), "closeButton"},
-        {QKeySequence(Qt::Key_F1), "aboutButton"},
     };
     for (const auto& [key, name] : keys) {
         QPushButton* target = button(name);
@@ -161,6 +161,8 @@ void TmainWindow::bindHandlers() {
                 target->click();
         });
     }
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { showHelp(this); });
     // Enter on a focused button clicks it, as on Windows.
     for (auto* b : findChildren<QPushButton*>())
         b->installEventFilter(this);

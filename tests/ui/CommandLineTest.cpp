@@ -90,6 +90,17 @@ TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
         {"a missing file", {ui(missing)}, Action::Error, "", {"No such file: " + ui(missing)}},
         {"an empty name", {""}, Action::Error, "", {"No such file"}},
         {"a folder", {ui(dir.file("folder.pro"))}, Action::Error, "", {"is a folder"}},
+        {"Qt's own options around a file",
+         {"-platform", "offscreen", "--style=Fusion", ui(item), "-reverse", "-qwindowtitle", "T"},
+         Action::Run,
+         item,
+         {}},
+        {"Qt's own option beside an unknown one",
+         {"-platform", "offscreen", "-frobnicate"},
+         Action::Error,
+         "",
+         {"'frobnicate'"}},
+        {"Qt's option without its value", {"-platform"}, Action::Error, "", {"platform"}},
         {"an item inside an archive", {ui(archived)}, Action::Run, archived, {}},
         {"a missing item inside an archive",
          {ui(inArchive("proto/items/00000002.pro"))},
@@ -124,6 +135,10 @@ TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
             EXPECT_TRUE(got.text.endsWith(u'\n'));
         }
     }
+    // Qt's options are taken, not offered.
+    const QString help = pw::ui::parseCommandLine({"protowright", "--help"}).text;
+    for (const char* qtOption : {"platform", "style", "reverse"})
+        EXPECT_FALSE(help.contains(QString::fromLatin1(qtOption))) << help.toStdString();
 }
 
 TEST(CommandLineParse, RelativeFileIsTakenFromTheWorkingDirectory) {
@@ -295,17 +310,22 @@ void expectHolds(const QString& text, const QString& part) {
     }
 }
 
+// Every answer, with a display (offscreen) and without any: a wrong command
+// line must not reach Qt's display error and its abort.
 TEST(CommandLineProgram, PrintsAnswersAndExitsWithTheirCodes) {
     TempDir dir;
     const std::string item = dir.write("00000003.pro", std::string(120, '\0'));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ui(dir.file("config")));
+    QProcessEnvironment withDisplay = QProcessEnvironment::systemEnvironment();
+    withDisplay.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    withDisplay.insert(QStringLiteral("XDG_CONFIG_HOME"), ui(dir.file("config")));
     // Else Qt warns on standard error, where only the program's own messages may be.
     std::filesystem::create_directories(pw::toFsPath(dir.file("runtime")));
     std::filesystem::permissions(pw::toFsPath(dir.file("runtime")),
                                  std::filesystem::perms::owner_all);
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), ui(dir.file("runtime")));
+    withDisplay.insert(QStringLiteral("XDG_RUNTIME_DIR"), ui(dir.file("runtime")));
+    QProcessEnvironment withoutDisplay = withDisplay;
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        withoutDisplay.remove(QString::fromLatin1(name));
 
     struct Case {
         const char* what;
@@ -328,6 +348,11 @@ TEST(CommandLineProgram, PrintsAnswersAndExitsWithTheirCodes) {
          0,
          ui(version()),
          ""},
+        {"Qt's own option with an unknown one after a file",
+         {"--platform", "offscreen", ui(item), "-x"},
+         2,
+         "",
+         "protowright: Unknown option 'x'."},
         {"two files", {ui(item), ui(item)}, 2, "", "One item file at a time"},
         {"a missing file",
          {ui(dir.file("none.pro"))},
@@ -335,12 +360,22 @@ TEST(CommandLineProgram, PrintsAnswersAndExitsWithTheirCodes) {
          "",
          "No such file: " + ui(dir.file("none.pro"))},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Finished run = runProgram(c.arguments, environment);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
-        expectHolds(run.out, c.outHas);
-        expectHolds(run.err, c.errHas);
+    const std::pair<const char*, const QProcessEnvironment&> environments[] = {
+        {"offscreen", withDisplay}, {"no display", withoutDisplay}};
+    for (const auto& [where, environment] : environments) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + where);
+            const Finished run = runProgram(c.arguments, environment);
+            EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+            expectHolds(run.out, c.outHas);
+            expectHolds(run.err, c.errHas);
+            if (c.exitCode == 2) {
+                EXPECT_TRUE(
+                    run.err.endsWith(QStringLiteral("\nUsage: protowright [options] [FILE.pro]\n"
+                                                    "Run 'protowright --help' for the options.\n")))
+                    << run.err.toStdString();
+            }
+        }
     }
 }
 

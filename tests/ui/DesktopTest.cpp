@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include "ui/Help.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
@@ -24,23 +26,27 @@ TEST_F(DesktopTest, ShortcutsAndEnterWorkTheButtons) {
     EXPECT_FALSE(mainWindow().isWindowModified());
     EXPECT_EQ(TempDir::read(path).substr(48, 4), std::string("\0\0\x01\x41", 4));
 
-    // Ctrl+O and F1 open their windows; Enter on a focused button clicks it.
+    // Ctrl+O opens its window, F1 the help beside the main window; About
+    // comes from its button, where Enter on the focused button clicks it.
     auto activate = [&] {
         mainWindow().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     };
-    for (auto [key, window] : {std::pair<int, QDialog*>{Qt::Key_O, program().openWindow},
-                               std::pair<int, QDialog*>{Qt::Key_F1, program().aboutWindow}}) {
-        activate();
-        bool shown = false;
-        QTimer::singleShot(0, window, [window, &shown] {
-            shown = window->isVisible();
-            window->reject();
-        });
-        QTest::keyClick(&mainWindow(), static_cast<Qt::Key>(key),
-                        key == Qt::Key_O ? Qt::ControlModifier : Qt::NoModifier);
-        EXPECT_TRUE(shown) << key;
-    }
+    activate();
+    bool openShown = false;
+    QTimer::singleShot(0, program().openWindow, [&] {
+        openShown = program().openWindow->isVisible();
+        program().openWindow->reject();
+    });
+    QTest::keyClick(&mainWindow(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(openShown);
+    activate();
+    QTest::keyClick(&mainWindow(), Qt::Key_F1);
+    auto* help = mainWindow().findChild<pw::ui::ThelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(program().aboutWindow->isVisible());
+    help->close();
     activate();
     bool aboutShown = false;
     QTimer::singleShot(0, program().aboutWindow, [&] {
