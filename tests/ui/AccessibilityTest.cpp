@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QSet>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +43,18 @@ QList<QWidget*> widgetsOf(QWidget* window) {
 // What a user reaches or presses: whatever can take the focus, and every button.
 bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(widget);
+}
+
+// Whether a screen reader finds `label` as what labels `control`: on Linux a
+// list with an entry selected is read as that entry, and its label only so.
+bool isLabelledBy(QWidget* control, QLabel* label) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface* labelFace = QAccessible::queryAccessibleInterface(label);
+    if (!face || !labelFace)
+        return false;
+    const auto relations = face->relations(QAccessible::Label);
+    return std::any_of(relations.begin(), relations.end(),
+                       [&](const auto& relation) { return relation.first == labelFace; });
 }
 
 QString withoutColon(QString text) {
@@ -160,6 +175,7 @@ TEST_F(AccessibilityTest, EveryControlOfAWindowHasANameOfItsOwn) {
     }
 }
 
+// Read before an item is opened: nothing is selected in the lists yet.
 TEST_F(AccessibilityTest, CommonPageControlsAreNamedAsTheirLabels) {
     const std::pair<const char*, const char*> names[] = {
         {"itemIDfield", "ID"},
@@ -208,6 +224,10 @@ TEST_F(AccessibilityTest, LabelsNameTheControlsBesideThem) {
             SCOPED_TRACE(describe(control).toStdString());
             withLabel.insert(control);
             ++labelled;
+            // Qt's list views report no label; their name is all a reader has.
+            if (!qobject_cast<QAbstractItemView*>(control)) {
+                EXPECT_TRUE(isLabelledBy(control, label));
+            }
             if (const RepeatedLabel* r = repeated.value(control)) {
                 EXPECT_EQ(label->text(), QString::fromLatin1(r->label));
                 EXPECT_EQ(accessibleName(control), QString::fromLatin1(r->name));
