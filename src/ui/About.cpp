@@ -1,6 +1,7 @@
 #include "ui/About.h"
 
 #include "common/Version.h"
+#include "ui/Controls.h"
 #include "ui/Look.h"
 
 #include <QFontDatabase>
@@ -104,6 +105,7 @@ TaboutWindow::TaboutWindow(QWidget* parent) : QDialog(parent) {
     QPalette windowColoured = bugs->palette();
     windowColoured.setColor(QPalette::Base, palette().color(QPalette::Window));
     bugs->setPalette(windowColoured);
+    labelControl(bugsLabel, bugs);
     grid->addWidget(bugsLabel, row, 0);
     grid->addWidget(bugs, row, 1);
     grid->setRowStretch(row, 1);

@@ -85,6 +85,7 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     configPages = new QTabWidget(this);
     configPages->setObjectName(QStringLiteral("configPages"));
     configPages->setGeometry(0, 0, 484, 344 + kExtraRows);
+    configPages->setAccessibleName(QStringLiteral("Configuration pages"));
     configPages->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto* settingsPage = new QWidget;
@@ -93,9 +94,8 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     auto* groupLayout = new QVBoxLayout(group);
     m_fileNamesOnly = new QCheckBox(QStringLiteral("List only filenames"), group);
     m_fileNamesOnly->setObjectName(QStringLiteral("fileNamesOnly"));
-    m_fileNamesOnly->setToolTip(
-        QStringLiteral("If checked, PWR will only list filenames in open "
-                       "dialog. Use this to speed up file listing (a lot)"));
+    setHint(m_fileNamesOnly, QStringLiteral("If checked, PWR will only list filenames in open "
+                                            "dialog. Use this to speed up file listing (a lot)"));
     groupLayout->addWidget(m_fileNamesOnly);
     // Tall enough for the caption and the box in whatever font is installed.
     group->setGeometry(4, 4, 300, std::max(44, group->sizeHint().height()));
@@ -109,8 +109,12 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         label->setGeometry(2, r.top - 15, 300, 14);
         auto* field = makeField(dirPage, r.field, QString::fromLatin1(r.label), 0);
         field->setGeometry(2, r.top, 445, 21);
+        labelControl(label, field);
         auto* button = new QToolButton(dirPage);
         button->setObjectName(QString::fromLatin1(r.button));
+        // An icon alone says nothing to a screen reader.
+        button->setAccessibleName(
+            QStringLiteral("Browse for the %1 folder").arg(field->accessibleName()));
         button->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
         button->setGeometry(451, r.top, 23, 22);
         button->setFocusPolicy(Qt::NoFocus);
@@ -127,17 +131,23 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
     layerList = new QListWidget(dirPage);
     layerList->setObjectName(QStringLiteral("layerList"));
     layerList->setGeometry(2, kLayersTop, 472, kLayersHeight);
-    layerList->setToolTip(QStringLiteral(
-        "With layers, the folders above are folders inside the game (text/english/game) and "
-        "each file is read from the top layer that has it. Saves go to the top folder; archives "
-        "(in italics) are never written"));
+    // The label's explanation is in the list's hint already.
+    layerList->setAccessibleName(QStringLiteral("Layers"));
+    labelControl(layersLabel, layerList);
+    setHint(
+        layerList,
+        QStringLiteral(
+            "With layers, the folders above are folders inside the game (text/english/game) and "
+            "each file is read from the top layer that has it. Saves go to the top folder; "
+            "archives "
+            "(in italics) are never written"));
     setTabOrder(dirFields[kKeyboardOrder[std::size(kKeyboardOrder) - 1]], layerList);
 
     auto addButton = [&](const char* name, const QString& caption, const QString& tip, int left,
                          int width, void (TconfigWindow::*handler)()) {
         auto* button = new QPushButton(caption, dirPage);
         button->setObjectName(QString::fromLatin1(name));
-        button->setToolTip(tip);
+        setHint(button, tip);
         button->setGeometry(left, kButtonRowTop, width, 23);
         // Enter on a focused button presses that button, not Done.
         button->setAutoDefault(true);
@@ -219,8 +229,8 @@ void TconfigWindow::showLayers(int selected) {
         font.setItalic(m_layers[i].archive);
         font.setBold(saveLayer == i);
         entry->setFont(font);
-        entry->setToolTip(m_layers[i].archive ? QStringLiteral("Archive, read-only")
-                                              : QStringLiteral("Loose folder"));
+        setHint(entry, m_layers[i].archive ? QStringLiteral("Archive, read-only")
+                                           : QStringLiteral("Loose folder"));
     }
     layerList->setCurrentRow(selected);
 }

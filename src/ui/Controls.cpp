@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
@@ -100,6 +101,16 @@ constexpr int kControlHeight = 21; // the height of a Windows edit or list at 8 
 
 } // namespace
 
+void setHint(QWidget* control, const QString& hint) {
+    control->setToolTip(hint);
+    control->setAccessibleDescription(hint);
+}
+
+void setHint(QListWidgetItem* entry, const QString& hint) {
+    entry->setToolTip(hint);
+    entry->setData(Qt::AccessibleDescriptionRole, hint);
+}
+
 QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, int typingLimit,
                      const QString& hint) {
     auto* field = new QLineEdit(parent);
@@ -111,7 +122,7 @@ QLineEdit* makeField(QWidget* parent, const char* name, const QString& label, in
         field->installEventFilter(limit);
     }
     if (!hint.isEmpty())
-        field->setToolTip(hint);
+        setHint(field, hint);
     // The groups have fixed sizes: let labels keep their width, fields give way.
     field->setMinimumWidth(typingLimit > 0 && typingLimit <= 3 ? 28 : 36);
     field->setFixedHeight(kControlHeight);
@@ -189,13 +200,24 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text, con
     check->setObjectName(QString::fromLatin1(name));
     check->setProperty("label", text);
     if (!hint.isEmpty())
-        check->setToolTip(hint);
+        setHint(check, hint);
     check->setFixedHeight(kControlHeight);
     return check;
 }
 
+void labelControl(QLabel* label, QWidget* control) {
+    label->setBuddy(control);
+    if (!control->accessibleName().isEmpty())
+        return;
+    QString name = label->text();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    control->setAccessibleName(name);
+}
+
 QLabel* addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan) {
     auto* label = new QLabel(labelOf(control), grid->parentWidget());
+    labelControl(label, control);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     grid->addWidget(label, row, pair * 2 + 1 - labelSpan, 1, labelSpan);

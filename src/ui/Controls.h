@@ -12,10 +12,16 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QWidget;
 
 namespace pw::ui {
+
+// Shows `hint` as the control's tool tip and gives it to screen readers as
+// its description, which not every control takes from the tool tip.
+void setHint(QWidget* control, const QString& hint);
+void setHint(QListWidgetItem* entry, const QString& hint);
 
 // A one-line field whose typing limit stops typing only: text set from code
 // is shown in full, and a longer text can still be shortened.
@@ -52,8 +58,14 @@ QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top,
 QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& text,
                      const QString& hint = {});
 
-// Adds "label control" at a grid cell pair (column pair `pair`); a wide
-// label may reach left over `labelSpan` columns. Returns the label.
+// Makes `label` the label of `control`: its buddy, and the control's name for
+// screen readers, the label's text without the colon. A name the control was
+// given before is kept: it tells apart labels that repeat in one window.
+void labelControl(QLabel* label, QWidget* control);
+
+// Adds "label control" at a grid cell pair (column pair `pair`), the label
+// being the control's (see labelControl); a wide label may reach left over
+// `labelSpan` columns. Returns the label.
 QLabel* addRow(QGridLayout* grid, int row, int pair, QWidget* control, int labelSpan = 1);
 
 } // namespace pw::ui

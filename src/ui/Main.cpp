@@ -85,6 +85,8 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
     mainPages = new QTabWidget(this);
     mainPages->setObjectName(QStringLiteral("mainPages"));
     mainPages->setGeometry(0, 0, 651, 349);
+    // Its tab bar is named after the page shown; the pages as a whole need a name too.
+    mainPages->setAccessibleName(QStringLiteral("Item pages"));
     mainPages->addTab(buildCommonPage(), QStringLiteral("Stats common to all items"));
     mainPages->addTab(buildWeaponPage(), QStringLiteral("Weapon stats"));
     mainPages->addTab(buildArmorPage(), QStringLiteral("Armor stats"));

@@ -31,6 +31,12 @@ QStringList fixedList(std::optional<std::string_view> (*entry)(int)) {
     return entries;
 }
 
+// A control whose label repeats in its window, named with what tells it apart.
+template <class Control> Control* named(Control* control, const QString& name) {
+    control->setAccessibleName(name);
+    return control;
+}
+
 // A field that shows the longest number, -2147483648, whole.
 QLineEdit* wideNumberField(QLineEdit* field) {
     const int text = field->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648"));
@@ -64,7 +70,9 @@ QWidget* TmainWindow::buildCommonPage() {
     addRow(names, 0, 1, textIDfield);
     addRow(names, 1, 0, nameField);
     names->addWidget(nameField, 1, 1, 1, 3);
-    names->addWidget(new QLabel(QStringLiteral("Description:"), page), 2, 0, 1, 4);
+    auto* descLabel = new QLabel(labelOf(descField), page);
+    labelControl(descLabel, descField);
+    names->addWidget(descLabel, 2, 0, 1, 4);
     names->addWidget(descField, 3, 0, 1, 4);
     names->setRowStretch(3, 1);
 
@@ -99,13 +107,21 @@ QWidget* TmainWindow::buildWeaponPage() {
     atkMode1List = makeList(page, "atkMode1List", QStringLiteral("Attack mode 1:"),
                             fixedList(attackModeName), 10);
     addRow(modes, 0, 0, atkMode1List);
-    addRow(modes, 0, 1, makeField(page, "range1Field", QStringLiteral("Range:"), 3));
-    addRow(modes, 0, 2, wideNumberField(makeField(page, "ap1field", QStringLiteral("AP:"), 11)));
+    addRow(modes, 0, 1,
+           named(makeField(page, "range1Field", QStringLiteral("Range:"), 3),
+                 QStringLiteral("Range, attack mode 1")));
+    addRow(modes, 0, 2,
+           named(wideNumberField(makeField(page, "ap1field", QStringLiteral("AP:"), 11)),
+                 QStringLiteral("AP, attack mode 1")));
     atkMode2List = makeList(page, "atkMode2List", QStringLiteral("Attack mode 2:"),
                             fixedList(attackModeName), 10);
     addRow(modes, 1, 0, atkMode2List);
-    addRow(modes, 1, 1, makeField(page, "range2Field", QStringLiteral("Range:"), 3));
-    addRow(modes, 1, 2, wideNumberField(makeField(page, "ap2field", QStringLiteral("AP:"), 11)));
+    addRow(modes, 1, 1,
+           named(makeField(page, "range2Field", QStringLiteral("Range:"), 3),
+                 QStringLiteral("Range, attack mode 2")));
+    addRow(modes, 1, 2,
+           named(wideNumberField(makeField(page, "ap2field", QStringLiteral("AP:"), 11)),
+                 QStringLiteral("AP, attack mode 2")));
     modes->setColumnStretch(1, 3);
     modes->setColumnStretch(3, 1);
     modes->setColumnStretch(5, 2);
@@ -129,7 +145,10 @@ QWidget* TmainWindow::buildWeaponPage() {
     addRow(ammo, 2, 0, makeField(page, "burstAmmoField", QStringLiteral("Burst amount:"), 11));
     addRow(ammo, 2, 1, makeField(page, "capacityField", QStringLiteral("Capacity:"), 11));
     ammoNameField = makeNameField(page, "ammoNameField", QStringLiteral("Default ammo:"));
-    ammoTypeNameFIeld = makeNameField(page, "ammoTypeNameFIeld", QStringLiteral("Ammo type:"));
+    // The ammunition page has an "Ammo type:" of its own.
+    ammoTypeNameFIeld =
+        named(makeNameField(page, "ammoTypeNameFIeld", QStringLiteral("Ammo type:")),
+              QStringLiteral("Ammo type, weapon"));
     addRow(ammo, 1, 1, ammoNameField);
     addRow(ammo, 0, 1, ammoTypeNameFIeld);
     ammo->setColumnStretch(1, 1);
@@ -169,16 +188,21 @@ QWidget* TmainWindow::buildArmorPage() {
     struct Cell {
         const char* suffix;
         const char* label;
+        const char* spoken; // the label's name in the window, where the label repeats
         int row, column;
     };
     // Rows by position on the form, not by file order.
     const Cell cells[] = {
-        {"normalField", "Normal:", 0, 0},     {"fireField", "Fire:", 0, 1},
-        {"electricField", "Electric:", 0, 2}, {"plasmaField", "Plasma:", 1, 0},
-        {"laserField", "Laser:", 1, 1},       {"empField", "EMP:", 1, 2},
-        {"expField", "Explosions:", 2, 1},
+        {"normalField", "Normal:", "normal", 0, 0},
+        {"fireField", "Fire:", "fire", 0, 1},
+        {"electricField", "Electric:", "electric", 0, 2},
+        {"plasmaField", "Plasma:", "plasma", 1, 0},
+        {"laserField", "Laser:", "laser", 1, 1},
+        {"empField", "EMP:", "EMP", 1, 2},
+        {"expField", "Explosions:", "explosions", 2, 1},
     };
     const char* prefixes[] = {"DR", "DT"};
+    const char* groupNames[] = {"Damage resistance", "Damage threshold"};
     const QString captions[] = {QStringLiteral("[ Damage Resistance %]"),
                                 QStringLiteral("[ Damage Threshold ]")};
     for (int g = 0; g < 2; ++g) {
@@ -187,6 +211,8 @@ QWidget* TmainWindow::buildArmorPage() {
             std::string name = std::string(prefixes[g]) + c.suffix;
             auto* f = makeField(page, name.c_str(), QString::fromLatin1(c.label), 3,
                                 std::string_view(c.suffix) == "empField" ? emp : QString());
+            f->setAccessibleName(QStringLiteral("%1, %2").arg(QString::fromLatin1(groupNames[g]),
+                                                              QString::fromLatin1(c.spoken)));
             // "Explosions:" sits alone in its row; its label may use the empty cells.
             addRow(grid, c.row, c.column, f, c.row == 2 ? 2 : 1);
         }
@@ -229,8 +255,10 @@ QWidget* TmainWindow::buildDrugPage() {
         const char* labels[] = {"Immediately:", "Mid-term:", "Long-term:"};
         for (int t = 0; t < 3; ++t) {
             std::string name = "effectField" + std::to_string(t + 1) + std::to_string(s + 1);
-            addRow(effects, s, t + 1,
-                   makeField(page, name.c_str(), QString::fromLatin1(labels[t]), 11));
+            auto* f = makeField(page, name.c_str(), QString::fromLatin1(labels[t]), 11);
+            f->setAccessibleName(
+                QStringLiteral("%1, stat %2").arg(labelOf(f).chopped(1)).arg(s + 1));
+            addRow(effects, s, t + 1, f);
         }
     }
     addRow(effects, 3, 2,
@@ -255,7 +283,9 @@ QWidget* TmainWindow::buildAmmoPage() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("ammoPage"));
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, 2, 365, 47);
-    addRow(misc, 0, 0, makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")));
+    addRow(misc, 0, 0,
+           named(makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")),
+                 QStringLiteral("Ammo type, ammunition")));
     addRow(misc, 0, 1, makeField(page, "ammo_capacity", QStringLiteral("Ammo per magazine:"), 11));
     misc->setColumnStretch(1, 2);
     misc->setColumnStretch(3, 1);
@@ -304,8 +334,11 @@ QWidget* TmainWindow::buildFlagsPage() {
                                 {"lightThroughBox", "Light passes through"},
                                 {"shootThroughBox", "Shots pass through"}});
     auto* other = makeNameField(page, "otherFlagsField", QStringLiteral("Other bits:"));
-    other->setToolTip(otherHint);
-    flags->addWidget(new QLabel(labelOf(other), page), rows - 1, 2, Qt::AlignRight);
+    setHint(other, otherHint);
+    other->setAccessibleName(QStringLiteral("Other bits, flags"));
+    auto* otherLabel = new QLabel(labelOf(other), page);
+    labelControl(otherLabel, other);
+    flags->addWidget(otherLabel, rows - 1, 2, Qt::AlignRight);
     flags->addWidget(other, rows - 1, 3);
 
     auto* more = makeGroup(page, QStringLiteral("[ Use ]"), 0, 146, 637, 80);
@@ -318,8 +351,11 @@ QWidget* TmainWindow::buildFlagsPage() {
                            {"pickUpBox", "Can be picked up"},
                            {"hiddenBox", "Hidden item"}});
     auto* moreOther = makeNameField(page, "otherMoreFlagsField", QStringLiteral("Other bits:"));
-    moreOther->setToolTip(otherHint);
-    more->addWidget(new QLabel(labelOf(moreOther), page), rows, 2, Qt::AlignRight);
+    setHint(moreOther, otherHint);
+    moreOther->setAccessibleName(QStringLiteral("Other bits, use"));
+    auto* moreOtherLabel = new QLabel(labelOf(moreOther), page);
+    labelControl(moreOtherLabel, moreOther);
+    more->addWidget(moreOtherLabel, rows, 2, Qt::AlignRight);
     more->addWidget(moreOther, rows, 3);
     for (QGridLayout* grid : {flags, more})
         for (int column = 0; column < 4; ++column)
@@ -344,14 +380,15 @@ QWidget* TmainWindow::buildFlagsPage() {
     addRow(misc, 1, 0, makeField(page, "soundIDfield", QStringLiteral("Sound ID:"), 3));
     // One perk row per kind that has one, in the same cell: the window shows
     // the row of the item's kind.
-    const std::tuple<Area, const char*, const char*> perks[] = {
-        {Area::Weapon, "weaponPerkField", "Perk:"},
-        {Area::Armor, "armorPerkField", "Perk:"},
-        {Area::Drug, "drugPerkField", "Addiction perk:"},
+    const std::tuple<Area, const char*, const char*, const char*> perks[] = {
+        {Area::Weapon, "weaponPerkField", "Perk:", "Perk, weapon"},
+        {Area::Armor, "armorPerkField", "Perk:", "Perk, armor"},
+        {Area::Drug, "drugPerkField", "Addiction perk:", "Addiction perk"},
     };
-    for (const auto& [block, name, label] : perks) {
-        auto* perk =
-            makeField(page, name, QString::fromLatin1(label), 11, QStringLiteral("-1 for none."));
+    for (const auto& [block, name, label, spoken] : perks) {
+        auto* perk = named(
+            makeField(page, name, QString::fromLatin1(label), 11, QStringLiteral("-1 for none.")),
+            QString::fromLatin1(spoken));
         m_kindRows.push_back({block, addRow(misc, 1, 1, perk), perk});
     }
     misc->setColumnStretch(1, 1);

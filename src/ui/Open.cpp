@@ -112,11 +112,13 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     itemList->setSelectionMode(QAbstractItemView::SingleSelection);
     itemList->setUniformItemSizes(true);
     itemList->setItemDelegate(new LineHeightDelegate(itemList));
+    itemList->setAccessibleName(QStringLiteral("Items"));
 
     auto* label = new QLabel(QStringLiteral("Directory:"), this);
     label->setGeometry(6, 6, 200, 14);
     dirField = makeField(this, "dirField", QStringLiteral("Directory:"), 0);
     dirField->setGeometry(6, 22, 327, 21);
+    labelControl(label, dirField);
 
     auto* filterLabel = new QLabel(QStringLiteral("Filter:"), this);
     filterLabel->setGeometry(6, 48, 40, 21);
@@ -124,6 +126,10 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     filterField->setGeometry(48, 48, 314, 21);
     filterField->setPlaceholderText(QStringLiteral("Part of a name or file name"));
     filterField->setClearButtonEnabled(true);
+    labelControl(filterLabel, filterField);
+    // The clear button is the field's own, an icon without a text.
+    for (auto* clear : filterField->findChildren<QToolButton*>())
+        clear->setAccessibleName(QStringLiteral("Clear the filter"));
 
     missingLabel = new QLabel(itemList);
     missingLabel->setObjectName(QStringLiteral("missingLabel"));
@@ -143,6 +149,7 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     browseButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     browseButton->setGeometry(339, 22, 23, 22);
     browseButton->setFocusPolicy(Qt::NoFocus);
+    browseButton->setAccessibleName(QStringLiteral("Browse for the item folder"));
 
     loadingLabel = new QLabel(QStringLiteral("Reading item files in directory..."), this);
     loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
@@ -368,7 +375,7 @@ void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
             tip += QStringLiteral("Not in items.lst: the game will not load it");
         }
         if (!tip.isEmpty())
-            item->setToolTip(tip);
+            setHint(item, tip);
     }
 }
 

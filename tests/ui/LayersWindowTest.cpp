@@ -116,6 +116,8 @@ TEST_F(LayersWindowTest, GameFolderFillsTheLayersAndDoneReadsThroughThem) {
     EXPECT_FALSE(layerList()->item(0)->font().italic());
     EXPECT_TRUE(layerList()->item(0)->font().bold());
     EXPECT_TRUE(layerList()->item(2)->font().italic());
+    EXPECT_EQ(entryDescription(layerList(), 0), "Loose folder");
+    EXPECT_EQ(entryDescription(layerList(), 2), "Archive, read-only");
     EXPECT_EQ(program().configWindow->directory(pw::SettingRow::ItemsLstDir), "art/items");
     EXPECT_EQ(program().configWindow->directory(pw::SettingRow::StatMsgDir), "text/english/game");
     EXPECT_EQ(program().openWindow->directory(), "proto/items");

@@ -620,12 +620,14 @@ TEST_F(OpenWindowTest, EntriesTheListLeavesOutAreStruckOut) {
     for (int row = 0; row < 2; ++row) {
         EXPECT_FALSE(itemList()->item(row)->font().strikeOut()) << row;
         EXPECT_EQ(itemList()->item(row)->toolTip(), "") << row;
+        EXPECT_EQ(entryDescription(itemList(), row), "") << row;
     }
     QListWidgetItem* unlisted = itemList()->item(2);
     EXPECT_EQ(unlisted->text(), "00000003.pro");
     EXPECT_TRUE(unlisted->font().strikeOut());
     EXPECT_FALSE(unlisted->font().italic());
     EXPECT_EQ(unlisted->toolTip(), "Not in items.lst: the game will not load it");
+    EXPECT_EQ(entryDescription(itemList(), 2), "Not in items.lst: the game will not load it");
 
     std::filesystem::remove(dir.file("items/ITEMS.LST"));
     openControl<QPushButton>("refreshButton")->click();
@@ -633,5 +635,6 @@ TEST_F(OpenWindowTest, EntriesTheListLeavesOutAreStruckOut) {
     ASSERT_EQ(itemList()->count(), 3);
     EXPECT_FALSE(itemList()->item(2)->font().strikeOut());
     EXPECT_EQ(itemList()->item(2)->toolTip(), "");
+    EXPECT_EQ(entryDescription(itemList(), 2), "");
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 }

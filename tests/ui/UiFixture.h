@@ -12,8 +12,10 @@
 #include "ui/Program.h"
 #include "ui/SaveQuestion.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QTest>
@@ -35,6 +37,15 @@
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
+}
+
+// What a screen reader reads as the description of a list's entry: what its
+// font shows (struck out, italics) has to be said there.
+inline QString entryDescription(QListWidget* list, int row) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(row, 0) : nullptr;
+    return cell ? cell->text(QAccessible::Description) : QStringLiteral("(no entry)");
 }
 
 class RecordingReporter : public pw::ui::ErrorReporter {
