@@ -35,6 +35,17 @@ class PicturePlacesTest : public ::testing::Test {
     TempDir dir;
 };
 
+// The spelling a lookup that ignores case gives: the file's own where names
+// are matched by the program, the one asked for where the system matches them.
+std::string spelt(const std::string& onDisk, const std::string& asked) {
+#ifdef _WIN32
+    return asked;
+#else
+    (void)asked;
+    return onDisk;
+#endif
+}
+
 TEST(PictureName, TheLineWithoutBlanksAndComment) {
     const std::pair<const char*, const char*> cases[] = {
         {"cup.frm", "cup.frm"},
@@ -58,15 +69,15 @@ TEST_F(PicturePlacesTest, WithoutLayersPicturesLieBesideTheirListAndThePaletteAb
     pw::PicturePlaces places{
         {}, dir.file("data/art/items/items.lst"), dir.file("data/art/inven/inven.lst")};
     EXPECT_EQ(below(pw::findPicture(places, pw::PictureFolder::Ground, "cup.frm")),
-              "data/art/items/Cup.FRM");
+              spelt("data/art/items/Cup.FRM", "data/art/items/cup.frm"));
     EXPECT_EQ(below(pw::findPicture(places, pw::PictureFolder::Inventory, "ICUP.frm ; x")),
-              "data/art/inven/icup.frm");
+              spelt("data/art/inven/icup.frm", "data/art/inven/ICUP.frm"));
     EXPECT_EQ(below(pw::findPicture(places, pw::PictureFolder::Ground, "icup.frm")), "-");
     EXPECT_EQ(below(pw::findPicture(places, pw::PictureFolder::Ground, "")), "-");
     EXPECT_EQ(below(pw::findPalette(places)), "-");
 
     file("data/COLOR.PAL");
-    EXPECT_EQ(below(pw::findPalette(places)), "data/COLOR.PAL");
+    EXPECT_EQ(below(pw::findPalette(places)), spelt("data/COLOR.PAL", "data/color.pal"));
     file("data/art/color.pal");
     EXPECT_EQ(below(pw::findPalette(places)), "data/art/color.pal");
     file("data/art/items/color.pal");
