@@ -5,7 +5,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages every build needs.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                libcli11-dev nlohmann-json3-dev zlib1g-dev git)
+                libcli11-dev nlohmann-json3-dev zlib1g-dev libpng-dev git)
 
 # Packages the Qt application needs, to build and to run, and help2man,
 # which makes both programs' manual pages in the same build.

@@ -1,13 +1,16 @@
-// Packs the demo into a game folder as a stock install ships it: the items and
-// text files inside GAME/master.dat, in the folders the game uses, most of
-// them compressed, and the names in the mixed letter case real archives have.
+// Packs the demo into a game folder as a stock install ships it: the items,
+// text files, pictures and palette inside GAME/master.dat, in the folders the
+// game uses, most of them compressed, and the names in the mixed letter case
+// real archives have.
 //
 // Usage: make_demo_archive GAME ITEMS FILES
 //   ITEMS: the folder make_demo_items wrote; FILES: demo/files.
 
+#include "art/PicturePlaces.h"
 #include "common/ArchiveWriter.h"
 #include "common/FileIo.h"
 #include "item/ItemListing.h"
+#include "text/ListFile.h"
 
 #include <exception>
 #include <filesystem>
@@ -46,6 +49,19 @@ int main(int argc, char** argv) {
         };
         for (const auto& [file, inside] : texts)
             pack(inside, pw::readFile(pw::joinPath(files, file)));
+        // The pictures the lists name that make_demo_items drew, and their palette.
+        const std::pair<const char*, const char*> lists[] = {{"items.lst", "art\\items\\"},
+                                                             {"inven.lst", "Art\\Inven\\"}};
+        for (const auto& [list, folder] : lists)
+            for (const auto& line : pw::loadListFile(pw::joinPath(files, list))) {
+                const std::string name = pw::pictureNameOf(line);
+                const std::string path = pw::joinPath(files, name);
+                if (!name.empty() && std::filesystem::exists(pw::toFsPath(path)))
+                    pack(folder + name, pw::readFile(path));
+            }
+        const std::string palette = pw::joinPath(files, "color.pal");
+        if (std::filesystem::exists(pw::toFsPath(palette)))
+            pack("COLOR.PAL", pw::readFile(palette));
         std::filesystem::create_directories(pw::toFsPath(game));
         pw::writeFileSafely(pw::joinPath(game, "master.dat"), archive.bytes());
     } catch (const std::exception& e) {

@@ -4,8 +4,11 @@
 // (looked up as the ID followed by "00") names an ammo item. Picture numbers are
 // lines of the demo's items.lst, inven.lst and critters.lst.
 //
-// Usage: make_demo_items FOLDER
+// Usage: make_demo_items FOLDER [FILES]
+//   FILES: the demo's text files, which then get an invented palette and a
+//   picture for each item (DemoPictures.h).
 
+#include "DemoPictures.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "item/ItemBytes.h"
@@ -319,8 +322,8 @@ void writeItem(const std::filesystem::path& folder, int number, const DemoItem& 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_demo_items FOLDER\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage: make_demo_items FOLDER [FILES]\n";
         return 2;
     }
     try {
@@ -335,6 +338,8 @@ int main(int argc, char** argv) {
             writeItem(folder, number++, item);
         }
         pw::writeFileSafely((folder / "items.lst").string(), list);
+        if (argc == 3)
+            writeDemoPictures(argv[2], static_cast<int>(kDemoItems.size()));
     } catch (const std::exception& e) {
         std::cerr << "make_demo_items: " << e.what() << "\n";
         return 1;

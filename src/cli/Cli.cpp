@@ -105,6 +105,19 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* layers = app.add_subcommand("layers", "The layers of the game given with --game, top "
                                                 "first, with the number of files each holds");
 
+    std::string pictureFile, pictureOut;
+    std::optional<std::string> picturePalette;
+    int pictureFrame = 0, pictureDirection = 0;
+    auto* picture = app.add_subcommand(
+        "picture", "Writes one frame of a picture file (.frm) as a PNG with transparency");
+    picture->add_option("FILE", pictureFile, "Picture file (.frm)")->required();
+    picture->add_option("--palette", picturePalette,
+                        "Palette file (color.pal); default: the game's (with --game), or "
+                        "color.pal in the picture's folder or up to two folders above it");
+    picture->add_option("--frame", pictureFrame, "Frame of the direction, from 0 (default 0)");
+    picture->add_option("--direction", pictureDirection, "Direction, 0 to 5 (default 0)");
+    picture->add_option("-o,--output", pictureOut, "PNG file to write")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -153,6 +166,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         }
         return extractLayersCommand(context, extractArgs[0], extractArgs[1], force);
     }
+    if (picture->parsed())
+        return pictureCommand(context, pictureFile, picturePalette, pictureFrame, pictureDirection,
+                              pictureOut);
     if (newItem->parsed())
         return newCommand(context, newFrom, newName, newDescription, newInto);
     if (show->parsed())

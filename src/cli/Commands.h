@@ -53,6 +53,14 @@ int newCommand(Context& context, const std::string& from, const std::optional<st
 // inside the game match `pattern` into `directory`, as extractCommand does.
 int extractLayersCommand(Context& context, const std::string& pattern, const std::string& directory,
                          bool force);
+// Writes frame `frame` of direction `direction` of the picture `file` (with
+// --game a path inside the game) as a PNG with transparency to `outFile`,
+// coloured by `palette` (with --game also a path inside the game); without
+// one, color.pal of the game's layers, or near the picture. A picture,
+// palette or number that does not fit is a failure naming it.
+int pictureCommand(Context& context, const std::string& file,
+                   const std::optional<std::string>& palette, int frame, int direction,
+                   const std::string& outFile);
 // The layers of the game, top first, with what each holds.
 int layersCommand(Context& context);
 // Unpacks the files of `archive` whose names match `pattern` into `directory`

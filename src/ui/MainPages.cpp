@@ -3,6 +3,7 @@
 
 #include "text/NameKeys.h"
 #include "ui/Controls.h"
+#include "ui/ItemPictures.h"
 #include "ui/MainWindowParts.h"
 
 #include <QCheckBox>
@@ -77,11 +78,15 @@ QWidget* TmainWindow::buildCommonPage() {
     names->setRowStretch(3, 1);
 
     auto* graphics = makeGroup(page, QStringLiteral("[ Graphics ]"), 244, -2, 185, 63);
-    addRow(graphics, 0, 0,
-           makeList(page, "groundArtList", QStringLiteral("Pic on ground:"), {}, 10));
-    addRow(graphics, 1, 0,
-           makeList(page, "invenArtList", QStringLiteral("Pic in inventory:"), {}, 10));
+    QComboBox* groundArt =
+        makeList(page, "groundArtList", QStringLiteral("Pic on ground:"), {}, 10);
+    QComboBox* invenArt =
+        makeList(page, "invenArtList", QStringLiteral("Pic in inventory:"), {}, 10);
+    addRow(graphics, 0, 0, groundArt);
+    addRow(graphics, 1, 0, invenArt);
     graphics->setColumnStretch(1, 1);
+    // The two pictures, in the free space below the groups on the right.
+    new ItemPictures(m_program, page, groundArt, invenArt, QRect(244, 162, 401, 150));
 
     auto* type = makeGroup(page, QStringLiteral("[ Item type ]"), 244, 65, 282, 91);
     materialIDfield = makeField(page, "materialIDfield", QStringLiteral("Material ID:"), 11,
