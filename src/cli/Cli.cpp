@@ -87,7 +87,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     std::vector<std::string> files;
     auto* show = app.add_subcommand("show", "A readable text of one item, one field a line "
                                             "(for git's textconv); - reads standard input");
-    show->add_option("FILE", files, "Item file(s)")->required();
+    show->add_option("FILE", files, "Item file(s)");
     bool textconv = false;
     show->add_flag("--textconv", textconv,
                    "Never fail, for git: a damaged item shows as its bytes with the reason, a "
@@ -97,7 +97,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* get = app.add_subcommand("get", "The values of fields, tab-separated, one line per "
                                           "file (the file first when there are several)");
     get->add_option("FIELDS", getFields, "Field names, separated by commas")->required();
-    get->add_option("FILE", files, "Item file(s)")->required();
+    get->add_option("FILE", files, "Item file(s)");
 
     std::vector<std::string> exportInputs;
     std::optional<std::string> exportFields;
@@ -109,7 +109,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     exportCsv->add_option("--fields", exportFields,
                           "Field names, separated by commas (default: every field of the kinds "
                           "present)");
-    exportCsv->add_option("FILE", exportInputs, "Item files or folders")->required();
+    exportCsv->add_option("FILE", exportInputs, "Item files or folders");
 
     std::string importFile;
     auto* importCsv = app.add_subcommand(
@@ -121,7 +121,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
 
     auto* dump = app.add_subcommand("dump", "JSON of each item: fields with their names and the "
                                             "bytes no field shows");
-    dump->add_option("FILE", files, "Item file(s); - reads standard input")->required();
+    dump->add_option("FILE", files, "Item file(s); - reads standard input");
 
     std::string jsonFile;
     std::optional<std::string> outFile;
@@ -138,8 +138,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         "set", "Changes fields in many items: FIELD=VALUE, FIELD*=FACTOR, FIELD+=N");
     set->add_option("ARGS", setArgs,
                     "Item files and assignments; - reads an item from standard input and writes "
-                    "it to standard output; after --, only files")
-        ->required();
+                    "it to standard output; after --, only files");
     set->add_flag("--dry-run", dryRun, "Show what would change, write nothing");
 
     std::string directory;
@@ -199,8 +198,19 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     completion->add_option("SHELL", shell, "bash (default) or zsh")
         ->check(CLI::IsMember({"bash", "zsh"}));
 
+    // What follows "--" is taken as files whatever it holds; CLI11 would give
+    // it to no command.
+    int headCount = argc;
+    std::vector<std::string> afterDashes;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) {
+            headCount = i;
+            afterDashes.assign(argv + i + 1, argv + argc);
+            break;
+        }
+
     try {
-        app.parse(argc, argv);
+        app.parse(headCount, argv);
     } catch (const CLI::ParseError& e) {
         if (dynamic_cast<const CLI::RequiredError*>(&e) && app.get_subcommands().empty()) {
             const auto word = commandWord(argc, argv);
@@ -212,6 +222,19 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         }
         int code = app.exit(e, out, err);
         return code == 0 ? kDone : kUsageError;
+    }
+
+    files.insert(files.end(), afterDashes.begin(), afterDashes.end());
+    exportInputs.insert(exportInputs.end(), afterDashes.begin(), afterDashes.end());
+    for (const auto* command : {show, dump, get, exportCsv})
+        if (command->parsed() && (command == exportCsv ? exportInputs : files).empty()) {
+            err << command->get_name() << " needs at least one FILE\n";
+            return kUsageError;
+        }
+    if (!afterDashes.empty() && !show->parsed() && !dump->parsed() && !get->parsed() &&
+        !exportCsv->parsed() && !set->parsed()) {
+        err << "the command takes no files after --\n";
+        return kUsageError;
     }
 
     if (fields->parsed())
@@ -279,21 +302,8 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return dumpCommand(context, files);
     if (load->parsed())
         return loadCommand(context, jsonFile, outFile);
-    if (set->parsed()) {
-        // What follows "--" is taken as files whatever it holds.
-        std::vector<std::string> filesOnly;
-        for (int i = 1; i < argc; ++i)
-            if (std::strcmp(argv[i], "--") == 0) {
-                const auto after = static_cast<std::size_t>(argc - i - 1);
-                if (after <= setArgs.size()) {
-                    filesOnly.assign(setArgs.end() - static_cast<std::ptrdiff_t>(after),
-                                     setArgs.end());
-                    setArgs.resize(setArgs.size() - after);
-                }
-                break;
-            }
-        return setCommand(context, setArgs, filesOnly);
-    }
+    if (set->parsed())
+        return setCommand(context, setArgs, afterDashes);
     if (check->parsed())
         return checkCommand(context, directory, json);
     return listCommand(context, directory, kind, json);

@@ -285,7 +285,8 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
         } catch (const Error&) {
             continue; // no list to look in: nothing to warn about
         }
-        if (!name)
+        // A message file gives an empty text for a key it lacks.
+        if (!name || name->empty())
             *context.err << "warning: " << quoted(file) << ": " << field.name << " " << value
                          << " has no entry in its list; taken all the same\n";
     }
