@@ -114,21 +114,30 @@ void CliSetPriceOverAll(benchmark::State& state) {
 }
 BENCHMARK(CliSetPriceOverAll)->Unit(benchmark::kMillisecond);
 
-// The floor of any batch edit: the same files written once in place, as
-// they are, with one sync at the end.
+// The floor of any batch edit: the same files written once as new files,
+// as they are, with one sync at the end. (Rewriting them in place would cost
+// more: some file systems flush a file cut to nothing when it is closed.)
 void WriteAllOneSync(benchmark::State& state) {
     const auto& paths = editedItems();
-    std::vector<std::string> contents;
-    for (const auto& path : paths)
+    std::vector<std::string> names, contents;
+    for (const auto& path : paths) {
+        names.push_back(std::filesystem::path(path).filename().string());
         contents.push_back(readFile(path));
+    }
+    const std::string folder = benchData().root + "/written";
     for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        syncFileSystems({joinPath(folder, names.front())});
+        state.ResumeTiming();
         for (std::size_t i = 0; i < paths.size(); ++i) {
-            std::ofstream file(paths[i], std::ios::binary | std::ios::trunc);
+            std::ofstream file(joinPath(folder, names[i]), std::ios::binary);
             file.write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
             if (!file)
                 state.SkipWithError("write failed");
         }
-        syncFileSystems({paths.front()});
+        syncFileSystems({joinPath(folder, names.front())});
     }
 }
 BENCHMARK(WriteAllOneSync)->Unit(benchmark::kMillisecond);

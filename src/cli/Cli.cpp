@@ -147,8 +147,9 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* list = app.add_subcommand("list", "File, kind, ID and name of every item of a folder, "
                                             "in the open window's order");
     list->add_option("DIR", directory, "Item folder")->required();
-    list->add_option("--kind", kind,
-                     "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
+    list->add_option(
+        "--kind", kind,
+        "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
     list->add_flag("--json", json, "JSON instead of lines");
 
     auto* check = app.add_subcommand(

@@ -189,8 +189,8 @@ std::string escapeFileName(std::string_view path) {
                                                   : -1;
         bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < path.size();
         for (int k = 1; valid && k <= extra; ++k)
-            valid = (static_cast<unsigned char>(path[i + static_cast<std::size_t>(k)]) & 0xC0) ==
-                    0x80;
+            valid =
+                (static_cast<unsigned char>(path[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
         if (valid && extra == 2) {
             // No overlong forms, no surrogates.
             const auto c1 = static_cast<unsigned char>(path[i + 1]);

@@ -19,7 +19,8 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
     std::string text;
     for (const auto& file : files) {
         try {
-            std::string item = file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
+            std::string item =
+                file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
             checkItemSize(item, file);
             text.assign(!several ? "" : first ? "\n    " : ",\n    ");
             appendDump(text, escapeFileName(file), item, context.names ? &namer : nullptr,

@@ -66,8 +66,8 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
         try {
             for (const auto& file : filesOf(context, input, onError)) {
                 try {
-                    std::string bytes = file == "-" ? readInput(context, file)
-                                                    : readItem(itemPath(context, file));
+                    std::string bytes =
+                        file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
                     checkItemSize(bytes, file);
                     items.push_back({file, std::move(bytes)});
                 } catch (const Error& e) {

@@ -31,8 +31,8 @@ std::vector<Column> columnsOf(const CsvRow& header) {
         } else if (cell == "kind") {
             column.isKind = true;
         } else if (cell.ends_with(kNameColumnSuffix) &&
-                   findField(std::string_view(cell).substr(
-                       0, cell.size() - kNameColumnSuffix.size()))) {
+                   findField(
+                       std::string_view(cell).substr(0, cell.size() - kNameColumnSuffix.size()))) {
             // Shown for reading; the number beside it is what counts.
         } else if (const FieldSpec* field = findField(cell)) {
             column.field = field;

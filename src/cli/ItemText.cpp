@@ -77,7 +77,8 @@ std::string showItem(std::string_view item, FieldNamer* namer,
 }
 
 std::string showDamaged(std::string_view bytes, const std::string& reason) {
-    std::string text = "error: " + oneLine(reason) + "\nsize: " + std::to_string(bytes.size()) + "\n";
+    std::string text =
+        "error: " + oneLine(reason) + "\nsize: " + std::to_string(bytes.size()) + "\n";
     for (std::size_t at = 0; at < bytes.size(); at += 16) {
         const std::string_view line = bytes.substr(at, 16);
         text.append("bytes ")

@@ -8,8 +8,8 @@
 #include "text/MessageEdit.h"
 
 #include <cctype>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -38,7 +38,8 @@ std::int64_t numberOf(const std::string& value, const std::string& field) {
     } catch (const Error&) {
         std::int64_t wide = 0;
         const char* end = value.data() + value.size();
-        auto [ptr, ec] = std::from_chars(value.data() + (value.starts_with('+') ? 1 : 0), end, wide);
+        auto [ptr, ec] =
+            std::from_chars(value.data() + (value.starts_with('+') ? 1 : 0), end, wide);
         if (value.empty() || ec != std::errc() || ptr != end)
             throw UsageError("'" + value + "' is not a valid whole number for " + field);
         return wide;

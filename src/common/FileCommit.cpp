@@ -59,7 +59,8 @@ void FileCommit::run() const {
     }
 }
 
-std::vector<std::exception_ptr> FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
+std::vector<std::exception_ptr>
+FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
     std::vector<std::exception_ptr> failures(commits.size());
     std::vector<std::vector<PreparedFile>> prepared(commits.size());
     std::vector<std::string> written;

@@ -5,8 +5,8 @@
 #include "common/FileIoPlatform.h"
 #include "common/WriteFaults.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <system_error>

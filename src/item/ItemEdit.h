@@ -29,7 +29,7 @@ struct Committed {
     std::string itemFile; // where the item went: its own path, or its loose copy
     bool itemWritten = false;
     bool textsWritten = false;
-    std::optional<std::string> messages; // pro_item.msg as written, when it was
+    std::optional<std::string> messages;       // pro_item.msg as written, when it was
     std::optional<std::string> messagesBefore; // pro_item.msg as read, when written
     std::optional<std::string> messagesFile;   // where it was written
 };

@@ -29,11 +29,11 @@ TEST_F(Scripting, SetExitCodeSaysWhetherAnythingChanged) {
         std::int64_t weaponPrice;
     };
     const Case cases[] = {
-        {{"armorClass=5"}, 3, 40},          // no item has the field
-        {{"price=40"}, 3, 40},              // the same value
-        {{"price+=1"}, 0, 41},              // changed
+        {{"armorClass=5"}, 3, 40},             // no item has the field
+        {{"price=40"}, 3, 40},                 // the same value
+        {{"price+=1"}, 0, 41},                 // changed
         {{"price+=1", "armorClass=1"}, 0, 41}, // changed; the field it lacks skipped
-        {{"damage.type=300"}, 1, 40},       // refused
+        {{"damage.type=300"}, 1, 40},          // refused
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignments[0]);
@@ -94,10 +94,13 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
         {{"show", "/dev/zero"}, 1, "Cannot open file \"/dev/zero\". It is not a regular file\n"},
-        {{"frobnicate", "x"}, 2, "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
+        {{"frobnicate", "x"},
+         2,
+         "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
         {{"list", dir.file("items"), "--kind", "Sword"},
          2,
-         "unknown kind \"Sword\"; use armor, container, drug, weapon, ammo, misc, key, unknown or a "
+         "unknown kind \"Sword\"; use armor, container, drug, weapon, ammo, misc, key, unknown or "
+         "a "
          "kind code\n"},
     };
     for (const auto& c : cases) {
@@ -202,9 +205,9 @@ TEST(FileNameEscape, EveryByteSequenceComesBack) {
         {"caf\xC3\xA9.pro", "caf\xC3\xA9.pro"},
         {"caf\xE9.pro", "caf%E9.pro"},
         {"100%.pro", "100%25.pro"},
-        {"\xC0\xAF", "%C0%AF"},           // overlong
-        {"\xED\xA0\x80", "%ED%A0%80"},    // a surrogate
-        {"\xE2\x82", "%E2%82"},           // cut short
+        {"\xC0\xAF", "%C0%AF"},        // overlong
+        {"\xED\xA0\x80", "%ED%A0%80"}, // a surrogate
+        {"\xE2\x82", "%E2%82"},        // cut short
     };
     for (const auto& [bytes, text] : cases) {
         SCOPED_TRACE(text);
@@ -282,8 +285,7 @@ TEST_F(Scripting, DryRunsWriteNothing) {
 
     Run made = cli({"new", "--dry-run", path, "--name", "Copy"});
     EXPECT_EQ(made.code, 0) << made.err;
-    EXPECT_EQ(made.out.rfind("would create " + dir.file("items/00000002.pro"), 0), 0u)
-        << made.out;
+    EXPECT_EQ(made.out.rfind("would create " + dir.file("items/00000002.pro"), 0), 0u) << made.out;
 
     EXPECT_EQ(TempDir::read(path), before);
     EXPECT_EQ(textFile("pro_item.msg"), messages);
@@ -306,11 +308,8 @@ TEST_F(Scripting, GetPrintsValuesForShellLoops) {
 
 TEST(Csv, QuotesAndLineBreaksComeBack) {
     const std::vector<pw::cli::CsvRow> rows = {
-        {"file", "name", "price"},
-        {"a.pro", "Plain", "1"},
-        {"b,c.pro", "Says \"hi\"", "-2"},
-        {"d.pro", "Two\r\nlines", ""},
-        {"e.pro", " padded ", "3"},
+        {"file", "name", "price"},     {"a.pro", "Plain", "1"},    {"b,c.pro", "Says \"hi\"", "-2"},
+        {"d.pro", "Two\r\nlines", ""}, {"e.pro", " padded ", "3"},
     };
     std::string text;
     for (const auto& row : rows)
@@ -352,8 +351,8 @@ TEST_F(Scripting, CsvRoundTripsAndAppliesOnlyChangedCells) {
 
     auto rows = pw::cli::parseCsv(exported.out);
     auto column = [&](const std::string& name) {
-        return static_cast<std::size_t>(
-            std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
+        return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) -
+                                        rows[0].begin());
     };
     for (std::size_t r = 1; r < rows.size(); ++r)
         if (rows[r][0].ends_with("b.pro")) {
@@ -394,8 +393,8 @@ TEST_F(Scripting, BashCompletionOffersCommandsAndFields) {
     const std::string file = dir.write("completion.bash", script.out);
     auto complete = [&](const std::string& line, const std::string& current) {
         const std::string command =
-            "bash -c 'source \"" + file + "\"; COMP_WORDS=(" + line + "); COMP_CWORD=" +
-            std::to_string(std::count(line.begin(), line.end(), ' ')) +
+            "bash -c 'source \"" + file + "\"; COMP_WORDS=(" + line +
+            "); COMP_CWORD=" + std::to_string(std::count(line.begin(), line.end(), ' ')) +
             "; _protowright_cli; printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>&1";
         std::string output;
         if (FILE* pipe = ::popen(command.c_str(), "r")) {
