@@ -1,5 +1,6 @@
 // The command-line tool on the generated folder of 10,000 items: a dump of
-// every item with its names, and the listing, each against the floor pass.
+// every item with its names, and the listing, each against the floor pass;
+// a batch edit of every item against writing them once with one sync.
 #include "BenchData.h"
 #include "SharedBenchmarks.h"
 #include "Targets.h"
@@ -9,6 +10,7 @@
 #include "item/ItemListing.h"
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -82,10 +84,70 @@ void CliList(benchmark::State& state) {
 }
 BENCHMARK(CliList)->Unit(benchmark::kMillisecond);
 
+// A copy of the generated items that the batch edits, so that the other
+// benchmarks read the items as generated.
+const std::vector<std::string>& editedItems() {
+    static const std::vector<std::string> paths = [] {
+        const auto& data = benchData();
+        const std::string folder = data.root + "/edited";
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> written;
+        for (const auto& name : itemFileNames(data.items)) {
+            const std::string path = joinPath(folder, name);
+            writeFileSafely(path, readFile(joinPath(data.items, name)));
+            written.push_back(path);
+        }
+        return written;
+    }();
+    return paths;
+}
+
+// One batch edit of every item: each read, checked, written to a temporary
+// file and renamed, with one sync of the disk for the batch.
+void CliSetPriceOverAll(benchmark::State& state) {
+    std::vector<std::string> args = {"set", "price+=1"};
+    for (const auto& path : editedItems())
+        args.push_back(path);
+    for (auto _ : state)
+        if (runTool(args) != 0)
+            state.SkipWithError("set failed");
+}
+BENCHMARK(CliSetPriceOverAll)->Unit(benchmark::kMillisecond);
+
+// The floor of any batch edit: the same files written once as new files,
+// as they are, with one sync at the end. (Rewriting them in place would cost
+// more: some file systems flush a file cut to nothing when it is closed.)
+void WriteAllOneSync(benchmark::State& state) {
+    const auto& paths = editedItems();
+    std::vector<std::string> names, contents;
+    for (const auto& path : paths) {
+        names.push_back(std::filesystem::path(path).filename().string());
+        contents.push_back(readFile(path));
+    }
+    const std::string folder = benchData().root + "/written";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        syncFileSystems({joinPath(folder, names.front())});
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            std::ofstream file(joinPath(folder, names[i]), std::ios::binary);
+            file.write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
+            if (!file)
+                state.SkipWithError("write failed");
+        }
+        syncFileSystems({joinPath(folder, names.front())});
+    }
+}
+BENCHMARK(WriteAllOneSync)->Unit(benchmark::kMillisecond);
+
 std::vector<Target> targets(const RecordingReporter& t) {
     return {
         {"cli dump with names / floor pass", t.ratio("CliDumpWithNames", "FloorPass"), 2.0, ""},
         {"cli list / floor pass", t.ratio("CliList", "FloorPass"), 1.5, ""},
+        {"cli set price+=1 over 10,000 items / writing them once, one sync",
+         t.ratio("CliSetPriceOverAll", "WriteAllOneSync"), 2.0, ""},
     };
 }
 

@@ -1,10 +1,13 @@
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
+#include "cli/Completion.h"
 #include "common/Error.h"
 #include "common/Version.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstring>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -12,11 +15,56 @@
 
 namespace pw::cli {
 
+namespace {
+
+// The words of the command line for the shell's completion.
+CompletionWords completionWords(const CLI::App& app) {
+    CompletionWords words;
+    auto optionNames = [](const CLI::App& of) {
+        std::vector<std::string> names;
+        for (const auto* option : of.get_options()) {
+            for (const auto& name : option->get_lnames())
+                names.push_back("--" + name);
+            for (const auto& name : option->get_snames())
+                names.push_back("-" + name);
+        }
+        return names;
+    };
+    words.globalOptions = optionNames(app);
+    for (const auto* command : app.get_subcommands({}))
+        words.commands.push_back({command->get_name(), optionNames(*command)});
+    return words;
+}
+
+// The first word of the command line that is no option nor an option's
+// value: what was meant as the command.
+std::optional<std::string> commandWord(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--")
+            return std::nullopt;
+        if (word == "--files") {
+            ++i;
+            continue;
+        }
+        if (!word.starts_with("-"))
+            return word;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    return runCli(argc, argv, std::cin, out, err);
+}
+
+int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+           std::ostream& err) {
     CLI::App app{"Protowright command line: Duskland item files as text, for version control, "
                  "scripts and batch edits.",
                  "protowright-cli"};
-    app.set_version_flag("--version", kVersion);
+    app.set_version_flag("--version", std::string("protowright-cli ") + kVersion);
     app.require_subcommand(1);
     app.fallthrough();
 
@@ -35,26 +83,63 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.add_flag("--no-names", noNames,
                  "Show numbers only and read no text files; load leaves pro_item.msg alone");
 
+    bool dryRun = false;
     std::vector<std::string> files;
     auto* show = app.add_subcommand("show", "A readable text of one item, one field a line "
-                                            "(for git's textconv)");
-    show->add_option("FILE", files, "Item file(s)")->required();
+                                            "(for git's textconv); - reads standard input");
+    show->add_option("FILE", files, "Item file(s)");
+    bool textconv = false;
+    show->add_flag("--textconv", textconv,
+                   "Never fail, for git: a damaged item shows as its bytes with the reason, a "
+                   "missing text file leaves its names out");
+
+    std::string getFields;
+    auto* get = app.add_subcommand("get", "The values of fields, tab-separated, one line per "
+                                          "file (the file first when there are several)");
+    get->add_option("FIELDS", getFields, "Field names, separated by commas")->required();
+    get->add_option("FILE", files, "Item file(s)");
+
+    std::vector<std::string> exportInputs;
+    std::optional<std::string> exportFields;
+    bool csv = false;
+    auto* exportCsv = app.add_subcommand(
+        "export", "A CSV of the items for a spreadsheet: file, kind, then the fields, each "
+                  "number followed by the name beside it");
+    exportCsv->add_flag("--csv", csv, "Comma-separated values (the one form, for now)");
+    exportCsv->add_option("--fields", exportFields,
+                          "Field names, separated by commas (default: every field of the kinds "
+                          "present)");
+    exportCsv->add_option("FILE", exportInputs, "Item files or folders");
+
+    std::string importFile;
+    auto* importCsv = app.add_subcommand(
+        "import", "Applies a CSV made by export: only the cells that changed, every row checked "
+                  "before any file is written");
+    importCsv->add_flag("--csv", csv, "Comma-separated values (the one form, for now)");
+    importCsv->add_option("FILE", importFile, "CSV file; - reads standard input")->required();
+    importCsv->add_flag("--dry-run", dryRun, "Show what would change, write nothing");
 
     auto* dump = app.add_subcommand("dump", "JSON of each item: fields with their names and the "
                                             "bytes no field shows");
-    dump->add_option("FILE", files, "Item file(s)")->required();
+    dump->add_option("FILE", files, "Item file(s); - reads standard input");
 
     std::string jsonFile;
     std::optional<std::string> outFile;
     auto* load = app.add_subcommand("load", "Writes the item(s) of a dump back; a changed name "
                                             "or description goes to pro_item.msg");
-    load->add_option("FILE", jsonFile, "JSON file written by dump")->required();
-    load->add_option("-o,--output", outFile, "Item file to write instead of the dump's \"file\"");
+    load->add_option("FILE", jsonFile, "JSON file written by dump; - reads standard input")
+        ->required();
+    load->add_option("-o,--output", outFile,
+                     "Item file to write instead of the dump's \"file\"; - writes standard output");
+    load->add_flag("--dry-run", dryRun, "Show what would change, write nothing");
 
     std::vector<std::string> setArgs;
     auto* set = app.add_subcommand(
         "set", "Changes fields in many items: FIELD=VALUE, FIELD*=FACTOR, FIELD+=N");
-    set->add_option("ARGS", setArgs, "Item files and assignments")->required();
+    set->add_option("ARGS", setArgs,
+                    "Item files and assignments; - reads an item from standard input and writes "
+                    "it to standard output; after --, only files");
+    set->add_flag("--dry-run", dryRun, "Show what would change, write nothing");
 
     std::string directory;
     std::optional<std::string> kind;
@@ -62,7 +147,9 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     auto* list = app.add_subcommand("list", "File, kind, ID and name of every item of a folder, "
                                             "in the open window's order");
     list->add_option("DIR", directory, "Item folder")->required();
-    list->add_option("--kind", kind, "Only items of this kind (armor ... key, unknown, or a code)");
+    list->add_option(
+        "--kind", kind,
+        "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
     list->add_flag("--json", json, "JSON instead of lines");
 
     auto* check = app.add_subcommand(
@@ -99,6 +186,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                         "Description of the new item (default: the copied item's)");
     newItem->add_option("--into", newInto,
                         "Items folder with its items.lst (default: the folder of FROM)");
+    newItem->add_flag("--dry-run", dryRun, "Show what would be made, write nothing");
 
     auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
                                                 "widths and meanings");
@@ -118,15 +206,63 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     picture->add_option("--direction", pictureDirection, "Direction, 0 to 5 (default 0)");
     picture->add_option("-o,--output", pictureOut, "PNG file to write")->required();
 
+    std::string shell = "bash";
+    auto* completion = app.add_subcommand(
+        "completion", "A completion script for the shell: source <(protowright-cli completion)");
+    completion->add_option("SHELL", shell, "bash (default) or zsh")
+        ->check(CLI::IsMember({"bash", "zsh"}));
+
+    // What follows "--" is taken as files whatever it holds; CLI11 would give
+    // it to no command.
+    int headCount = argc;
+    std::vector<std::string> afterDashes;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0) {
+            headCount = i;
+            afterDashes.assign(argv + i + 1, argv + argc);
+            break;
+        }
+
     try {
-        app.parse(argc, argv);
+        app.parse(headCount, argv);
     } catch (const CLI::ParseError& e) {
+        if (dynamic_cast<const CLI::RequiredError*>(&e) && app.get_subcommands().empty()) {
+            const auto word = commandWord(argc, argv);
+            if (word)
+                err << "unknown command \"" << *word << "\"; protowright-cli --help lists them\n";
+            else
+                err << "a command is required; protowright-cli --help lists them\n";
+            return kUsageError;
+        }
         int code = app.exit(e, out, err);
         return code == 0 ? kDone : kUsageError;
     }
 
+    files.insert(files.end(), afterDashes.begin(), afterDashes.end());
+    exportInputs.insert(exportInputs.end(), afterDashes.begin(), afterDashes.end());
+    for (const auto* command : {show, dump, get, exportCsv})
+        if (command->parsed() && (command == exportCsv ? exportInputs : files).empty()) {
+            err << command->get_name() << " needs at least one FILE\n";
+            return kUsageError;
+        }
+    if (!afterDashes.empty() && !show->parsed() && !dump->parsed() && !get->parsed() &&
+        !exportCsv->parsed() && !set->parsed()) {
+        err << "the command takes no files after --\n";
+        return kUsageError;
+    }
+
     if (fields->parsed())
         return fieldsCommand(out);
+    if (completion->parsed()) {
+        const CompletionWords words = completionWords(app);
+        out << (shell == "zsh" ? zshCompletion(words) : bashCompletion(words));
+        return kDone;
+    }
+    if ((exportCsv->parsed() || importCsv->parsed()) && !csv) {
+        err << (exportCsv->parsed() ? "export" : "import")
+            << " needs --csv, the one form it knows\n";
+        return kUsageError;
+    }
     if (extract->parsed() && !gameDir) {
         if (extractArgs.size() != 3) {
             err << "extract needs ARCHIVE PATTERN DIR (or --game GAME and PATTERN DIR)\n";
@@ -135,7 +271,7 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         return extractCommand(out, err, extractArgs[0], extractArgs[1], extractArgs[2], force);
     }
 
-    Context context{{}, !noNames, &out, &err, std::nullopt};
+    Context context{{}, !noNames, &out, &err, std::nullopt, &in, dryRun};
     try {
         if (gameDir && gameDir->empty()) {
             context.layers = storedLayers();
@@ -172,13 +308,19 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     if (newItem->parsed())
         return newCommand(context, newFrom, newName, newDescription, newInto);
     if (show->parsed())
-        return showCommand(context, files);
+        return showCommand(context, files, textconv);
+    if (get->parsed())
+        return getCommand(context, getFields, files);
+    if (exportCsv->parsed())
+        return exportCommand(context, exportInputs, exportFields);
+    if (importCsv->parsed())
+        return importCommand(context, importFile);
     if (dump->parsed())
         return dumpCommand(context, files);
     if (load->parsed())
         return loadCommand(context, jsonFile, outFile);
     if (set->parsed())
-        return setCommand(context, setArgs);
+        return setCommand(context, setArgs, afterDashes);
     if (check->parsed())
         return checkCommand(context, directory, json);
     return listCommand(context, directory, kind, json);

@@ -1,9 +1,22 @@
 #include "cli/CommandSupport.h"
 
 #include "common/Archive.h"
+#include "common/AsciiText.h"
 #include "common/Error.h"
+#include "common/FileCommit.h"
+#include "common/FileIo.h"
+#include "common/VirtualFs.h"
+#include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
+#include "text/Cp1252.h"
+#include "text/TextLines.h"
+
+#include <filesystem>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <set>
 
 namespace pw::cli {
 
@@ -11,12 +24,38 @@ std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
 }
 
+std::string plainReason(const std::string& path, const std::string& reason) {
+    if (reason == "Invalid filename") {
+        std::string folder = fromFsPath(toFsPath(path).parent_path());
+        return "The folder " + quoted(folder.empty() ? "." : folder) + " does not exist";
+    }
+    if (findArchive(path))
+        return reason;
+    std::error_code ec;
+    const auto status = std::filesystem::status(toFsPath(path), ec);
+    if (status.type() == std::filesystem::file_type::directory)
+        return "It is a folder";
+    if (!ec && std::filesystem::exists(status) &&
+        status.type() != std::filesystem::file_type::regular)
+        return "It is not a regular file";
+    return reason;
+}
+
 std::string readItem(const std::string& path) {
+    // A device would be read up to the size limit and a pipe would block.
+    if (!findArchive(path)) {
+        std::error_code ec;
+        const auto type = std::filesystem::status(toFsPath(path), ec).type();
+        if (type != std::filesystem::file_type::regular &&
+            type != std::filesystem::file_type::not_found)
+            throw Error("Cannot open file " + quoted(path) + ". " +
+                        plainReason(path, "File access denied"));
+    }
     std::string bytes;
     try {
         bytes = readItemFile(path);
     } catch (const FileError& e) {
-        throw Error("Cannot open file " + quoted(path) + ". " + e.what());
+        throw Error("Cannot open file " + quoted(path) + ". " + plainReason(path, e.what()));
     } catch (const ArchiveError& e) {
         throw Error("Cannot open file " + quoted(path) + ". " + e.what());
     }
@@ -42,19 +81,305 @@ ItemEdit openItem(const Context& context, const std::string& argument) {
     return ItemEdit(itemSavePath(context, argument), bytes, bytes);
 }
 
+namespace {
+
+CommitPlaces placesOf(const Context& context) {
+    CommitPlaces places{context.paths.proItemMsgFile, std::nullopt, std::nullopt, false};
+    if (context.layers) {
+        places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
+        places.makeFolders = true;
+    }
+    return places;
+}
+
+// The failure of an edit's commit, its item file named in plain words.
+std::string commitFailure(const ItemEdit& edit, const std::exception& failure) {
+    const auto* file = dynamic_cast<const FileError*>(&failure);
+    if (!file || file->path() != edit.path())
+        return failure.what();
+    return "Cannot write file " + quoted(edit.path()) + ". " +
+           plainReason(edit.path(), file->what());
+}
+
+// The texts of an edit of an item that goes to standard output: only
+// pro_item.msg is left to write.
+ItemEdit textsOnly(const ItemEdit& edit) {
+    ItemEdit texts("-", edit.bytes(), edit.bytes());
+    if (edit.name())
+        texts.setName(*edit.name());
+    if (edit.description())
+        texts.setDescription(*edit.description());
+    return texts;
+}
+
+// The lines of pro_item.msg that a commit takes out and puts in.
+void reportMessageLines(std::ostream& out, const Committed& committed) {
+    if (!committed.messages)
+        return;
+    auto split = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            end = end == std::string::npos ? text.size() : end + 1;
+            std::string line = text.substr(start, end - start);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            lines.push_back(std::move(line));
+            start = end;
+        }
+        return lines;
+    };
+    const auto before = split(committed.messagesBefore.value_or(std::string()));
+    const auto after = split(*committed.messages);
+    const std::multiset<std::string> beforeSet(before.begin(), before.end());
+    const std::multiset<std::string> afterSet(after.begin(), after.end());
+    const std::string file = committed.messagesFile.value_or("pro_item.msg");
+    for (const auto& line : before)
+        if (!afterSet.count(line))
+            out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
+    for (const auto& line : after)
+        if (!beforeSet.count(line))
+            out << "  " << file << ": + " << cp1252ToUtf8(line) << "\n";
+}
+
+} // namespace
+
 void commitEdit(const ItemEdit& edit, const Context& context) {
     try {
-        CommitPlaces places{context.paths.proItemMsgFile, std::nullopt, std::nullopt, false};
-        if (context.layers) {
-            places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
-            places.makeFolders = true;
-        }
-        edit.commit(places);
+        edit.commit(placesOf(context));
     } catch (const FileError& e) {
         if (e.path() != edit.path())
             throw;
-        throw Error("Cannot write file " + quoted(edit.path()) + ". " + e.what());
+        throw Error(commitFailure(edit, e));
     }
+}
+
+std::string readInput(const Context& context, const std::string& path) {
+    if (path != "-")
+        return readItem(path);
+    if (!context.in)
+        throw Error("Cannot read standard input");
+    return std::string(std::istreambuf_iterator<char>(*context.in), {});
+}
+
+std::string escapeFileName(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string text;
+    std::size_t i = 0;
+    auto escape = [&](unsigned char c) {
+        text.append(1, '%').append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
+    };
+    while (i < path.size()) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c == '%') {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            text += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence passes; any other byte is escaped.
+        const int extra = c >= 0xF0 && c < 0xF5   ? 3
+                          : c >= 0xE0 && c < 0xF0 ? 2
+                          : c >= 0xC2 && c < 0xE0 ? 1
+                                                  : -1;
+        bool valid = extra > 0 && i + static_cast<std::size_t>(extra) < path.size();
+        for (int k = 1; valid && k <= extra; ++k)
+            valid =
+                (static_cast<unsigned char>(path[i + static_cast<std::size_t>(k)]) & 0xC0) == 0x80;
+        if (valid && extra == 2) {
+            // No overlong forms, no surrogates.
+            const auto c1 = static_cast<unsigned char>(path[i + 1]);
+            valid = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);
+        } else if (valid && extra == 3) {
+            const auto c1 = static_cast<unsigned char>(path[i + 1]);
+            valid = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+        }
+        if (!valid) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        text.append(path.substr(i, static_cast<std::size_t>(extra) + 1));
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return text;
+}
+
+std::string unescapeFileName(std::string_view text) {
+    auto digit = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    std::string path;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() + 0 && digit(text[i + 1]) >= 0 &&
+            digit(text[i + 2]) >= 0) {
+            path += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            path += text[i];
+        }
+    }
+    return path;
+}
+
+std::string besideDocument(const Context& context, const std::string& document,
+                           const std::string& path) {
+    if (document == "-" || path == "-" || context.layers || path.empty())
+        return path;
+    const auto fsPath = toFsPath(path);
+    if (fsPath.is_absolute() || fsPath.has_root_name())
+        return path;
+    const auto folder = toFsPath(document).parent_path();
+    return folder.empty() ? path : fromFsPath(folder / fsPath);
+}
+
+bool isKindLabel(std::string_view text, int code) {
+    return equalIgnoringAsciiCase(text, itemKindLabel(code));
+}
+
+std::string describeChanges(const ItemEdit& edit, FieldNamer* namer) {
+    std::string text;
+    const std::string& before = edit.original();
+    for (const auto& field : kItemFields) {
+        if (field.isText() || !edit.has(field))
+            continue;
+        const std::int64_t value = edit.get(field);
+        if (!itemHasField(before, field)) {
+            text += " " + std::string(field.name) + " " + std::to_string(value);
+            continue;
+        }
+        const std::int64_t old = readFieldValue(before, field);
+        if (old != value)
+            text += " " + std::string(field.name) + " " + std::to_string(old) + " -> " +
+                    std::to_string(value);
+    }
+    (void)namer;
+    return text;
+}
+
+void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& namer,
+                  const std::string& file) {
+    if (!context.names)
+        return;
+    const std::string& before = edit.original();
+    for (const auto& field : kItemFields) {
+        if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
+            continue;
+        const std::int64_t value = edit.get(field);
+        if (itemHasField(before, field) && readFieldValue(before, field) == value)
+            continue;
+        std::optional<std::string> name;
+        try {
+            name = namer.nameOf(field, edit.bytes());
+        } catch (const Error&) {
+            continue; // no list to look in: nothing to warn about
+        }
+        // A message file gives an empty text for a key it lacks.
+        if (!name || name->empty())
+            *context.err << "warning: " << quoted(file) << ": " << field.name << " " << value
+                         << " has no entry in its list; taken all the same\n";
+    }
+}
+
+int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore) {
+    int failed = failedBefore;
+    bool changed = false;
+    const CommitPlaces places = placesOf(context);
+    bool toOutput = false;
+    for (const auto& planned : edits)
+        toOutput = toOutput || planned.edit.path() == "-";
+    // An item that goes to standard output keeps it for itself.
+    std::ostream& report = toOutput ? *context.err : *context.out;
+    auto fail = [&](const std::string& message) {
+        *context.err << message << "\n";
+        failed = true;
+    };
+
+    if (context.dryRun) {
+        for (const auto& planned : edits) {
+            try {
+                FileCommit files;
+                const Committed would = planned.edit.path() == "-"
+                                            ? textsOnly(planned.edit).stage(places, files)
+                                            : planned.edit.stage(places, files);
+                const bool itemChanges = planned.edit.itemChanged();
+                if (!itemChanges && !would.textsWritten)
+                    continue;
+                changed = true;
+                report << "would change " << planned.file << ":" << planned.changes << "\n";
+                reportMessageLines(report, would);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            }
+        }
+        return failed ? kSomeFailed : kDone;
+    }
+
+    std::vector<FileCommit> commits(edits.size());
+    std::vector<const FileCommit*> batch;
+    std::vector<std::size_t> batched;
+    auto done = [&](const PlannedEdit& planned, bool itemWritten, bool textsWritten) {
+        changed = changed || itemWritten || textsWritten;
+        if (!planned.report.empty())
+            report << planned.report << "\n";
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const PlannedEdit& planned = edits[i];
+        try {
+            if (planned.edit.path() == "-") {
+                const std::string& bytes = planned.edit.bytes();
+                const bool textsWritten =
+                    planned.edit.hasTexts() && textsOnly(planned.edit).commit(places).textsWritten;
+                context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                done(planned, planned.edit.itemChanged(), textsWritten);
+            } else if (planned.edit.hasTexts()) {
+                // pro_item.msg is read anew for each edit of its texts.
+                try {
+                    const Committed committed = planned.edit.commit(places);
+                    done(planned, committed.itemWritten, committed.textsWritten);
+                } catch (const std::exception& e) {
+                    throw Error(commitFailure(planned.edit, e));
+                }
+            } else {
+                planned.edit.stage(places, commits[i]);
+                if (commits[i].empty()) {
+                    done(planned, false, false);
+                    continue;
+                }
+                batch.push_back(&commits[i]);
+                batched.push_back(i);
+            }
+        } catch (const std::exception& e) {
+            fail(e.what());
+        }
+    }
+    const auto failures = FileCommit::runBatch(batch);
+    for (std::size_t k = 0; k < batched.size(); ++k) {
+        const PlannedEdit& planned = edits[batched[k]];
+        if (!failures[k]) {
+            done(planned, true, false);
+            continue;
+        }
+        try {
+            std::rethrow_exception(failures[k]);
+        } catch (const std::exception& e) {
+            fail(commitFailure(planned.edit, e));
+        }
+    }
+    if (failed)
+        return kSomeFailed;
+    return changed ? kDone : kNothingChanged;
 }
 
 } // namespace pw::cli

@@ -4,6 +4,12 @@
 #include "item/ItemEdit.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
+
+namespace pw {
+class FieldNamer;
+}
 
 // What the commands share.
 namespace pw::cli {
@@ -26,6 +32,54 @@ std::string readItem(const std::string& path);
 // Opens the item an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.
 ItemEdit openItem(const Context& context, const std::string& argument);
+
+// The bytes of a file, or of standard input for "-"; errors as readItem's.
+std::string readInput(const Context& context, const std::string& path);
+
+// A file's path as a dump or a CSV holds it: "%" as "%25" and each byte that
+// is not part of valid UTF-8 as "%XX", so that any name survives as text.
+std::string escapeFileName(std::string_view path);
+// The path back; "%" followed by anything but two hexadecimal digits stays.
+std::string unescapeFileName(std::string_view text);
+// A path read from the document at `document`: relative ones are taken from
+// the document's folder (not for "-" or a path inside the game).
+std::string besideDocument(const Context& context, const std::string& document,
+                           const std::string& path);
+
+// An item edit of a batch, with the line that reports it.
+struct PlannedEdit {
+    std::string file; // as the user named it
+    ItemEdit edit;
+    std::string report;  // the line once written ("<file>: price 40 -> 41"); may be empty
+    std::string changes; // for a dry run: " price 40 -> 41 ..." after the file's name
+};
+
+// Writes the edits: the item files with one sync of the disk for all, each
+// replaced atomically, an edit that changes pro_item.msg on its own, and one
+// line per file written; each failure named on err. With dryRun, writes
+// nothing and shows what each would change. Returns kSomeFailed when one
+// failed, kNothingChanged when none would change a file, else kDone.
+int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore);
+
+// "<field> <old> -> <new>" for every field whose value differs, and the
+// name and description when they change.
+std::string describeChanges(const ItemEdit& edit, FieldNamer* namer);
+
+// Warns on err about each field of the edit whose new number its list has no
+// entry for; the value is taken all the same.
+void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& namer,
+                  const std::string& file);
+
+// The fields of a comma-separated list of stable names; throws Error naming
+// one that is unknown.
+std::vector<const FieldSpec*> fieldList(const std::string& names);
+
+// What follows a field's stable name in the header of the CSV column that
+// shows the name beside its number ("material (name)"); import passes over it.
+inline constexpr std::string_view kNameColumnSuffix = " (name)";
+
+// Whether `text` names the kind of `code` ("Weapon", "weapon", ...).
+bool isKindLabel(std::string_view text, int code);
 
 // Commits the edit with the context's pro_item.msg; files inside an archive
 // are written where they are, which the archive refuses. With --game,

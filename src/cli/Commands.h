@@ -12,7 +12,8 @@
 namespace pw::cli {
 
 // Exit codes of every command.
-enum ExitCode { kDone = 0, kSomeFailed = 1, kUsageError = 2 };
+// kNothingChanged: a set or import that failed nowhere but changed no file.
+enum ExitCode { kDone = 0, kSomeFailed = 1, kUsageError = 2, kNothingChanged = 3 };
 
 // What every command that reads text files needs.
 struct Context {
@@ -23,19 +24,39 @@ struct Context {
     // With --game: item paths are paths inside the game, read from the top
     // layer that has them and saved to the top loose folder.
     std::optional<GameLayers> layers;
+    std::istream* in = nullptr; // what "-" reads
+    // set, load, new and import: report what would change, write nothing.
+    bool dryRun = false;
 };
 
 // Each command reports every failure on `err`, naming its file, goes on with
 // the other files and returns kSomeFailed when one failed. Nothing is written
 // for a file whose input has an error.
-int showCommand(Context& context, const std::vector<std::string>& files);
+// With `textconv` (git's diff filter) it never fails: an item that cannot be
+// read shows its bytes in hexadecimal with the reason, and a text file that
+// is missing leaves its names out, silently; without it that is warned about.
+int showCommand(Context& context, const std::vector<std::string>& files, bool textconv);
+// The values of `fields` (comma-separated stable names), tab-separated, one
+// line per file: the file's path first when there are several files.
+int getCommand(Context& context, const std::string& fields, const std::vector<std::string>& files);
+// One CSV row per item of `inputs` (files, or folders whose item files are
+// taken): file, kind, then the fields asked for (default: every field of the
+// kinds present), each followed by the name beside its number.
+int exportCommand(Context& context, const std::vector<std::string>& inputs,
+                  const std::optional<std::string>& fields);
+// Applies a CSV made by export: the cells that differ from the items, with
+// set's checks, every row checked before any file is written.
+int importCommand(Context& context, const std::string& csvFile);
 int dumpCommand(Context& context, const std::vector<std::string>& files);
 int loadCommand(Context& context, const std::string& jsonFile,
                 const std::optional<std::string>& outFile);
 // `arguments` mixes item files and assignments FIELD=VALUE, FIELD*=FACTOR,
 // FIELD+=N; an argument is an assignment when what stands before its "=" is a
 // field name. A malformed or unknown assignment is a usage error.
-int setCommand(Context& context, const std::vector<std::string>& arguments);
+// Arguments in `filesOnly` (those after "--") are files whatever they hold;
+// any other that names an existing file is a file too.
+int setCommand(Context& context, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& filesOnly = {});
 int listCommand(Context& context, const std::string& directory,
                 const std::optional<std::string>& kind, bool json);
 // Every problem of an items folder (with --game, one inside the game), one a
@@ -70,7 +91,9 @@ int layersCommand(Context& context);
 int extractCommand(std::ostream& out, std::ostream& err, const std::string& archive,
                    const std::string& pattern, const std::string& directory, bool force);
 
-// The whole program: parses the arguments and runs the command.
+// The whole program: parses the arguments and runs the command; "-" reads `in`.
+int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+           std::ostream& err);
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
 } // namespace pw::cli

@@ -2,6 +2,7 @@
 #include "cli/ItemJson.h"
 #include "common/Error.h"
 #include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
 
 #include <ostream>
 
@@ -11,15 +12,19 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
     FieldNamer namer(context.paths);
     int status = kDone;
     const bool several = files.size() > 1;
+    // Several items go into the "items" of one object that gives the format.
     if (several)
-        *context.out << "[";
+        *context.out << "{\n  \"format\": " << kDumpFormat << ",\n  \"items\": [";
     bool first = true;
     std::string text;
     for (const auto& file : files) {
         try {
-            std::string item = readItem(itemPath(context, file));
-            text.assign(!several ? "" : first ? "\n  " : ",\n  ");
-            appendDump(text, file, item, context.names ? &namer : nullptr, several ? 1 : 0);
+            std::string item =
+                file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
+            checkItemSize(item, file);
+            text.assign(!several ? "" : first ? "\n    " : ",\n    ");
+            appendDump(text, escapeFileName(file), item, context.names ? &namer : nullptr,
+                       several ? 2 : 0, !several);
             *context.out << text;
             first = false;
         } catch (const Error& e) {
@@ -28,7 +33,7 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
         }
     }
     if (several)
-        *context.out << (first ? "]" : "\n]");
+        *context.out << (first ? "]\n}" : "\n  ]\n}");
     if (several || !first)
         *context.out << "\n";
     return status;

@@ -1,5 +1,6 @@
 #include "cli/ItemJson.h"
 
+#include "common/AsciiText.h"
 #include "common/NumberText.h"
 #include "item/FieldCodec.h"
 #include "item/FieldNamer.h"
@@ -125,11 +126,15 @@ void appendNumber(std::string& out, std::int64_t value) {
 } // namespace
 
 void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
-                int depth) {
+                int depth, bool format) {
     const std::size_t in = static_cast<std::size_t>(2 * depth);
     auto newline = [&](std::size_t indent) { out.append("\n").append(indent, ' '); };
     out += '{';
     newline(in + 2);
+    if (format) {
+        out.append("\"format\": ").append(std::to_string(kDumpFormat)).append(",");
+        newline(in + 2);
+    }
     out += "\"file\": ";
     appendJsonString(out, file);
     out += ',';
@@ -249,7 +254,8 @@ const Json& member(const Json& object, const JsonPath& at, const char* name) {
 LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     if (!object.is_object())
         throw JsonError(at, "an item must be a JSON object");
-    static const std::set<std::string> kKeys = {"file", "kind", "size", "fields", "hidden"};
+    static const std::set<std::string> kKeys = {"format", "file",   "kind",
+                                                "size",   "fields", "hidden"};
     for (const auto& [key, _] : object.items())
         if (!kKeys.count(key))
             throw JsonError(child(at, key), "unknown entry \"" + key + "\"");
@@ -292,7 +298,7 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     }());
     const Json& kind = member(object, at, "kind");
     std::string_view label = itemKindLabel(itemKindCode(bytes));
-    if (!kind.is_string() || kind.get<std::string>() != label)
+    if (!kind.is_string() || !equalIgnoringAsciiCase(kind.get<std::string>(), label))
         throw JsonError(child(at, "kind"),
                         "\"kind\" " + kind.dump() + " does not match the field kind, " +
                             std::to_string(itemKindCode(bytes)) + " (" + std::string(label) + ")");

@@ -17,12 +17,17 @@ namespace pw::cli {
 
 using Json = nlohmann::ordered_json;
 
+// The format a dump gives in its "format" entry; load refuses a newer one.
+inline constexpr int kDumpFormat = 1;
+
 // Appends the JSON object of one item, laid out for reading and line diffs
 // at nesting `depth`: its file, kind and size, every field it holds (a
 // number, or an object with the number and the name shown beside it, one
 // field a line), and the bytes no field shows, enough to give the file back.
+// With `format`, the object begins with the dump's "format" entry. `file` is
+// written as it comes: escape it first (escapeFileName).
 void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
-                int depth);
+                int depth, bool format = false);
 
 // Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);

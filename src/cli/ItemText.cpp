@@ -1,13 +1,12 @@
 #include "cli/ItemText.h"
 
+#include "common/Error.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
 #include "text/Cp1252.h"
 
 namespace pw::cli {
-namespace {
 
-// One line per field: line breaks and backslashes of a text are escaped.
 std::string oneLine(std::string_view text) {
     std::string line;
     line.reserve(text.size());
@@ -26,6 +25,8 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
+namespace {
+
 std::string runName(const ByteRun& run) {
     return std::to_string(run.offset) + "-" +
            std::to_string(run.offset + static_cast<int>(run.bytes.size()) - 1);
@@ -33,22 +34,33 @@ std::string runName(const ByteRun& run) {
 
 } // namespace
 
-std::string showItem(std::string_view item, FieldNamer* namer) {
+std::string showItem(std::string_view item, FieldNamer* namer,
+                     const std::function<void(const std::string&)>& onNameError) {
     std::string text;
+    auto nameOf = [&](const FieldSpec& field) -> std::optional<std::string> {
+        try {
+            return namer->nameOf(field, item);
+        } catch (const Error& e) {
+            if (onNameError)
+                onNameError(e.what());
+            return std::nullopt;
+        }
+    };
     for (const auto& field : kItemFields) {
         if (!itemHasField(item, field))
             continue;
         if (field.isText()) {
             if (namer)
-                text.append(field.name)
-                    .append(": ")
-                    .append(oneLine(cp1252ToUtf8(*namer->nameOf(field, item))))
-                    .append("\n");
+                if (auto name = nameOf(field))
+                    text.append(field.name)
+                        .append(": ")
+                        .append(oneLine(cp1252ToUtf8(*name)))
+                        .append("\n");
             continue;
         }
         text.append(field.name).append(": ").append(std::to_string(readFieldValue(item, field)));
         if (namer) {
-            auto name = namer->nameOf(field, item);
+            auto name = nameOf(field);
             if (name && !name->empty())
                 text.append(" (").append(oneLine(cp1252ToUtf8(*name))).append(")");
         }
@@ -61,6 +73,22 @@ std::string showItem(std::string_view item, FieldNamer* namer) {
             .append(": ")
             .append(toHex(run.bytes))
             .append("\n");
+    return text;
+}
+
+std::string showDamaged(std::string_view bytes, const std::string& reason) {
+    std::string text =
+        "error: " + oneLine(reason) + "\nsize: " + std::to_string(bytes.size()) + "\n";
+    for (std::size_t at = 0; at < bytes.size(); at += 16) {
+        const std::string_view line = bytes.substr(at, 16);
+        text.append("bytes ")
+            .append(std::to_string(at))
+            .append("-")
+            .append(std::to_string(at + line.size() - 1))
+            .append(": ")
+            .append(toHex(line))
+            .append("\n");
+    }
     return text;
 }
 

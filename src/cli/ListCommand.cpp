@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/ItemJson.h"
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/FolderListing.h"
@@ -21,16 +22,16 @@ int listCommand(Context& context, const std::string& directory,
                 throw Error("");
             wantedCode = code;
         } catch (const Error&) {
-            bool known = *kind == "unknown";
+            bool known = isKindLabel(*kind, 7);
             for (int code = 0; code < 7; ++code)
-                known = known || *kind == itemKindLabel(code);
+                known = known || isKindLabel(*kind, code);
             if (!known) {
                 *context.err << "unknown kind \"" << *kind
                              << "\"; use armor, container, drug, weapon, ammo, misc, key, "
                                 "unknown or a kind code\n";
                 return kUsageError;
             }
-            wantedLabel = *kind;
+            wantedLabel = lowerAscii(*kind);
         }
     }
     int status = kDone;

@@ -2,6 +2,8 @@
 #include "cli/ItemJson.h"
 #include "common/Error.h"
 #include "common/VirtualFs.h"
+#include "item/FieldNamer.h"
+#include "item/ItemFile.h"
 #include "text/TextFile.h"
 
 #include <ostream>
@@ -10,13 +12,71 @@ namespace pw::cli {
 namespace {
 
 // The item `target` names as it stands now (with --game, in the top layer
-// that has it), or nothing when no file is there.
+// that has it), or nothing when no file is there. A damaged or cut-short file
+// counts as holding nothing like the item, so that a dump can restore it.
 std::string existingItem(const Context& context, const std::string& target) {
+    std::string path = target;
     if (context.layers) {
         auto found = context.layers->find(target);
-        return found ? readItem(found->path) : std::string();
+        if (!found)
+            return std::string();
+        path = found->path;
+    } else if (target == "-" || pathKind(target) == PathKind::None) {
+        return std::string();
     }
-    return pathKind(target) == PathKind::None ? std::string() : readItem(target);
+    try {
+        return readItemFile(path);
+    } catch (const Error&) {
+        return std::string(); // the write names what is wrong with the file, if anything
+    }
+}
+
+// The items of a dump: the one object, the array of an older dump, or the
+// "items" of one that gives its format.
+struct DumpItems {
+    std::vector<const Json*> items;
+    std::vector<JsonPath> paths;
+    bool escapedNames = false; // "file" escapes its bytes (escapeFileName)
+};
+
+DumpItems itemsOf(const Json& document) {
+    DumpItems dump;
+    const Json* list = nullptr;
+    JsonPath listAt;
+    if (document.is_object() && document.contains("format")) {
+        const Json& format = document.at("format");
+        if (!format.is_number_integer() || format.get<std::int64_t>() < 1)
+            throw JsonError({std::string("format")}, "\"format\" must be a whole number from 1");
+        if (format.get<std::int64_t>() > kDumpFormat)
+            throw JsonError({std::string("format")},
+                            "format " + std::to_string(format.get<std::int64_t>()) +
+                                " is newer than this program reads (" +
+                                std::to_string(kDumpFormat) + "); update protowright-cli");
+        dump.escapedNames = true;
+        if (document.contains("items")) {
+            for (const auto& [key, _] : document.items())
+                if (key != "format" && key != "items")
+                    throw JsonError({key}, "unknown entry \"" + key + "\"");
+            list = &document.at("items");
+            listAt = {std::string("items")};
+            if (!list->is_array())
+                throw JsonError(listAt, "\"items\" must be a JSON array");
+        }
+    } else if (document.is_array()) {
+        list = &document;
+    }
+    if (!list) {
+        dump.items.push_back(&document);
+        dump.paths.emplace_back();
+        return dump;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        dump.items.push_back(&(*list)[i]);
+        JsonPath at = listAt;
+        at.emplace_back(i);
+        dump.paths.push_back(std::move(at));
+    }
+    return dump;
 }
 
 } // namespace
@@ -26,13 +86,20 @@ int loadCommand(Context& context, const std::string& jsonFile,
     std::string text;
     Json document;
     try {
-        text = readTextFile(jsonFile);
+        text = jsonFile == "-" ? readInput(context, jsonFile) : readTextFile(jsonFile);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;
     }
+    auto located = [&](const JsonError& e) {
+        TextPosition p = locateJson(text, e.path());
+        return quoted(jsonFile) + ", line " + std::to_string(p.line) + ", column " +
+               std::to_string(p.column) + ": " + e.what();
+    };
+    DumpItems dump;
     try {
         document = Json::parse(text);
+        dump = itemsOf(document);
     } catch (const Json::parse_error& e) {
         TextPosition p = positionOf(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
@@ -40,46 +107,48 @@ int loadCommand(Context& context, const std::string& jsonFile,
         *context.err << quoted(jsonFile) << ", line " << p.line << ", column " << p.column << ": "
                      << (colon == std::string::npos ? what : what.substr(colon + 2)) << "\n";
         return kSomeFailed;
+    } catch (const JsonError& e) {
+        *context.err << located(e) << "\n";
+        return kSomeFailed;
     }
-    const bool several = document.is_array();
-    if (several && outFile && document.size() != 1) {
+    if (outFile && dump.items.size() != 1) {
         *context.err << "-o names one item file, but " << quoted(jsonFile) << " holds "
-                     << document.size() << " items\n";
+                     << dump.items.size() << " items\n";
         return kUsageError;
     }
 
-    int status = kDone;
-    const std::size_t count = several ? document.size() : 1;
-    for (std::size_t i = 0; i < count; ++i) {
-        JsonPath at;
-        if (several)
-            at.emplace_back(i);
+    FieldNamer namer(context.paths);
+    std::vector<PlannedEdit> planned;
+    bool failed = false;
+    for (std::size_t i = 0; i < dump.items.size(); ++i) {
         try {
             LoadedItem item;
             try {
-                item = itemFromJson(several ? document[i] : document, at);
+                item = itemFromJson(*dump.items[i], dump.paths[i]);
             } catch (const JsonError& e) {
-                TextPosition p = locateJson(text, e.path());
-                throw Error(quoted(jsonFile) + ", line " + std::to_string(p.line) + ", column " +
-                            std::to_string(p.column) + ": " + e.what());
+                throw Error(located(e));
             }
-            const std::string target = outFile ? *outFile : item.file;
+            const std::string file = dump.escapedNames ? unescapeFileName(item.file) : item.file;
+            const std::string target = outFile ? *outFile : besideDocument(context, jsonFile, file);
             // A dump holds the whole item: every number it holds is taken,
             // whether its list has an entry for it or not.
-            ItemEdit edit(itemSavePath(context, target), existingItem(context, target),
-                          std::move(item.bytes));
+            const std::string savePath = target == "-" ? target : itemSavePath(context, target);
+            ItemEdit edit(savePath, existingItem(context, target), std::move(item.bytes));
             if (context.names && item.name)
                 edit.setName(*item.name);
             if (context.names && item.description)
                 edit.setDescription(*item.description);
-            commitEdit(edit, context);
-            *context.out << "loaded " << edit.path() << "\n";
+            warnUnlisted(context, edit, namer, target);
+            std::string changes = describeChanges(edit, nullptr);
+            std::string report = "loaded " + edit.path();
+            planned.push_back({target, std::move(edit), std::move(report), std::move(changes)});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
-            status = kSomeFailed;
+            failed = true;
         }
     }
-    return status;
+    const int status = writeBatch(context, planned, failed);
+    return status == kNothingChanged ? kDone : status;
 }
 
 } // namespace pw::cli

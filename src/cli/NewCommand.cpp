@@ -31,7 +31,9 @@ int newCommand(Context& context, const std::string& from, const std::optional<st
         return kUsageError;
     }
     try {
-        const std::string source = readItem(itemPath(context, from));
+        const std::string source =
+            from == "-" ? readInput(context, from) : readItem(itemPath(context, from));
+        checkItemSize(source, from);
         // The new item starts with the texts of the one it is made from.
         FieldNamer namer(context.paths);
         const auto textId =
@@ -45,8 +47,13 @@ int newCommand(Context& context, const std::string& from, const std::optional<st
         const NewItemPlaces places =
             layered ? layeredNewItemPlaces(*context.layers, folder, context.paths.proItemMsgFile)
                     : folderNewItemPlaces(folder, context.paths.proItemMsgFile);
-        const NewItem made = createItem(source, newName, newDescription, places);
-        *context.out << made.file << "\t" << made.id << "\n";
+        const NewItem made = createItem(source, newName, newDescription, places, context.dryRun);
+        if (context.dryRun)
+            *context.out << "would create " << made.file << "\t" << made.id << " (textId "
+                         << made.textId << ", a line in " << places.listSaveFile << ", name in "
+                         << places.proItemMsgSaveFile << ")\n";
+        else
+            *context.out << made.file << "\t" << made.id << "\n";
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;

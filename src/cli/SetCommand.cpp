@@ -1,12 +1,15 @@
 #include "cli/CommandSupport.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "common/VirtualFs.h"
 #include "item/FieldCodec.h"
+#include "item/FieldNamer.h"
 #include "text/Cp1252.h"
 #include "text/MessageEdit.h"
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -26,6 +29,22 @@ class UsageError : public Error {
   public:
     using Error::Error;
 };
+
+// A number in the editor's forms, or a decimal beyond 32 bits, which the
+// field's range check then names.
+std::int64_t numberOf(const std::string& value, const std::string& field) {
+    try {
+        return strToInt(value);
+    } catch (const Error&) {
+        std::int64_t wide = 0;
+        const char* end = value.data() + value.size();
+        auto [ptr, ec] =
+            std::from_chars(value.data() + (value.starts_with('+') ? 1 : 0), end, wide);
+        if (value.empty() || ec != std::errc() || ptr != end)
+            throw UsageError("'" + value + "' is not a valid whole number for " + field);
+        return wide;
+    }
+}
 
 // An assignment when the text before "=" (or "*=", "+=") looks like a field
 // name; nothing when the argument is a file.
@@ -66,7 +85,7 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
             throw UsageError("'" + value + "' is not a valid factor in \"" + argument + "\"");
         return a;
     }
-    a.number = strToInt(value);
+    a.number = numberOf(value, name);
     return a;
 }
 
@@ -74,7 +93,7 @@ std::int64_t newValue(const Assignment& a, std::int64_t old) {
     if (a.op == '=')
         return a.number;
     if (a.op == '+')
-        return old + a.number;
+        return old + a.number; // both within 64 bits by far: no overflow
     double scaled = std::round(static_cast<double>(old) * a.factor);
     if (!(scaled > -9.0e18 && scaled < 9.0e18))
         return scaled < 0 ? INT64_MIN : INT64_MAX;
@@ -83,16 +102,38 @@ std::int64_t newValue(const Assignment& a, std::int64_t old) {
 
 } // namespace
 
-int setCommand(Context& context, const std::vector<std::string>& arguments) {
+namespace {
+
+// Whether an argument names an item file rather than an assignment: a path
+// with "=" is a file when it exists.
+bool isExistingFile(const Context& context, const std::string& argument) {
+    if (argument == "-")
+        return true;
+    try {
+        if (context.layers)
+            return context.layers->find(argument).has_value();
+        return pathKind(argument) != PathKind::None;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+} // namespace
+
+int setCommand(Context& context, const std::vector<std::string>& arguments,
+               const std::vector<std::string>& filesOnly) {
     std::vector<Assignment> assignments;
     std::vector<std::string> files;
     try {
         for (const auto& argument : arguments) {
-            if (auto a = parseAssignment(argument))
+            if (argument.find('=') != std::string::npos && isExistingFile(context, argument))
+                files.push_back(argument);
+            else if (auto a = parseAssignment(argument))
                 assignments.push_back(*a);
             else
                 files.push_back(argument);
         }
+        files.insert(files.end(), filesOnly.begin(), filesOnly.end());
         if (assignments.empty())
             throw UsageError("set needs at least one FIELD=VALUE");
         if (files.empty())
@@ -106,10 +147,19 @@ int setCommand(Context& context, const std::vector<std::string>& arguments) {
         return kUsageError;
     }
 
-    int status = kDone;
+    // Every file is read and checked before any is written.
+    FieldNamer namer(context.paths);
+    std::vector<PlannedEdit> planned;
+    bool failed = false;
     for (const auto& file : files) {
         try {
-            ItemEdit edit = openItem(context, file);
+            ItemEdit edit = [&] {
+                if (file != "-")
+                    return openItem(context, file);
+                // A filter: the item read from standard input goes to standard output.
+                const std::string bytes = readInput(context, file);
+                return ItemEdit("-", bytes, bytes);
+            }();
             std::string changes;
             for (const auto& a : assignments) {
                 const FieldSpec& field = *a.field;
@@ -139,15 +189,15 @@ int setCommand(Context& context, const std::vector<std::string>& arguments) {
                 changes += " " + std::string(field.name) + " " + std::to_string(old) + " -> " +
                            std::to_string(value);
             }
-            commitEdit(edit, context);
-            if (!changes.empty())
-                *context.out << file << ":" << changes << "\n";
+            warnUnlisted(context, edit, namer, file);
+            std::string report = changes.empty() ? std::string() : file + ":" + changes;
+            planned.push_back({file, std::move(edit), std::move(report), std::move(changes)});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
-            status = kSomeFailed;
+            failed = true;
         }
     }
-    return status;
+    return writeBatch(context, planned, failed);
 }
 
 } // namespace pw::cli

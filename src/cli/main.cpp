@@ -3,5 +3,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    return pw::cli::runCli(argc, argv, std::cout, std::cerr);
+    // Items pass through pipes as bytes.
+    std::ios::sync_with_stdio(false);
+    return pw::cli::runCli(argc, argv, std::cin, std::cout, std::cerr);
 }

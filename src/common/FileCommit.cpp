@@ -28,6 +28,23 @@ void FileCommit::stage(std::string path, std::string bytes, std::optional<std::s
     m_files.push_back({std::move(path), std::move(bytes), std::move(before), makeFolders});
 }
 
+void FileCommit::undo(std::size_t replaced, const std::exception& failure) const {
+    std::string unrestored;
+    for (std::size_t j = replaced; j-- > 0;) {
+        const Staged& done = m_files[j];
+        try {
+            if (done.before)
+                writeFileSafely(done.path, *done.before);
+            else
+                removeFile(done.path);
+        } catch (const std::exception& restoreFailure) {
+            unrestored += "\n" + errorText(restoreFailure) + "\n" + done.path;
+        }
+    }
+    if (!unrestored.empty())
+        throw Error(errorText(failure) + unrestored);
+}
+
 void FileCommit::run() const {
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         const Staged& file = m_files[i];
@@ -36,23 +53,55 @@ void FileCommit::run() const {
                 makeFoldersOf(file.path);
             writeFileSafely(file.path, file.bytes);
         } catch (const std::exception& failure) {
-            std::string unrestored;
-            for (std::size_t j = i; j-- > 0;) {
-                const Staged& done = m_files[j];
-                try {
-                    if (done.before)
-                        writeFileSafely(done.path, *done.before);
-                    else
-                        removeFile(done.path);
-                } catch (const std::exception& restoreFailure) {
-                    unrestored += "\n" + errorText(restoreFailure) + "\n" + done.path;
-                }
-            }
-            if (!unrestored.empty())
-                throw Error(errorText(failure) + unrestored);
+            undo(i, failure);
             throw;
         }
     }
+}
+
+std::vector<std::exception_ptr>
+FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
+    std::vector<std::exception_ptr> failures(commits.size());
+    std::vector<std::vector<PreparedFile>> prepared(commits.size());
+    std::vector<std::string> written;
+    for (std::size_t c = 0; c < commits.size(); ++c) {
+        try {
+            for (const Staged& file : commits[c]->m_files) {
+                if (file.makeFolders)
+                    makeFoldersOf(file.path);
+                prepared[c].emplace_back(file.path, file.bytes);
+                written.push_back(file.path);
+            }
+        } catch (...) {
+            failures[c] = std::current_exception();
+            prepared[c].clear();
+        }
+    }
+    try {
+        syncFileSystems(written);
+    } catch (...) {
+        for (auto& failure : failures)
+            if (!failure)
+                failure = std::current_exception();
+        return failures;
+    }
+    for (std::size_t c = 0; c < commits.size(); ++c) {
+        if (failures[c])
+            continue;
+        std::size_t i = 0;
+        try {
+            for (; i < prepared[c].size(); ++i)
+                prepared[c][i].replace();
+        } catch (const std::exception& failure) {
+            try {
+                commits[c]->undo(i, failure);
+                failures[c] = std::current_exception();
+            } catch (...) {
+                failures[c] = std::current_exception();
+            }
+        }
+    }
+    return failures;
 }
 
 } // namespace pw

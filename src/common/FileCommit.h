@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +22,17 @@ class FileCommit {
 
     void run() const;
 
+    // Runs many commits with one sync of the disk for all of them: every file
+    // is written to its temporary file first, the disk is synced once, then
+    // each commit's files replace their targets in the order staged. A commit
+    // that fails is undone as run() undoes it, its failure kept at its index
+    // of the result (null for one done); the others go on. A failed sync fails
+    // every commit and replaces nothing.
+    static std::vector<std::exception_ptr> runBatch(const std::vector<const FileCommit*>& commits);
+
   private:
+    void undo(std::size_t replaced, const std::exception& failure) const;
+
     struct Staged {
         std::string path;
         std::string bytes;

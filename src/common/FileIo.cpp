@@ -96,6 +96,24 @@ void writeFileSafely(const std::string& path, std::string_view bytes) {
     fileio::writeRealSafely(path, bytes);
 }
 
+PreparedFile::PreparedFile(const std::string& path, std::string_view bytes)
+    : m_path(path), m_state((refuseArchived(path), fileio::prepareReal(path, bytes))) {}
+
+PreparedFile::~PreparedFile() = default;
+PreparedFile::PreparedFile(PreparedFile&&) noexcept = default;
+PreparedFile& PreparedFile::operator=(PreparedFile&&) noexcept = default;
+
+void PreparedFile::replace() {
+    fileio::replaceReal(*m_state);
+}
+
+void syncFileSystems(const std::vector<std::string>& paths) {
+    int err = 0;
+    if (!paths.empty() && writeFaultAt(WriteStep::Flush, err))
+        throw FileError(ioErrorText(err, paths.front()), paths.front());
+    fileio::syncReal(paths);
+}
+
 void removeFile(const std::string& path) {
     refuseArchived(path);
     checkTargetName(path);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace pw {
 
@@ -106,6 +107,35 @@ class FolderScan {
 // system's limit of 255 characters a name. A path inside a data archive is
 // refused with a FileError naming the archive.
 void writeFileSafely(const std::string& path, std::string_view bytes);
+
+// A file replaced in two steps, so that many replacements share one sync of
+// the disk instead of one each: the constructor writes the bytes to a
+// temporary file beside the target, with the checks and errors of
+// writeFileSafely, but does not sync it; replace() renames it over the target,
+// which syncFileSystems of the target must have made durable first. Dropped
+// unreplaced, the temporary file is removed and the target left alone.
+class PreparedFile {
+  public:
+    PreparedFile(const std::string& path, std::string_view bytes);
+    ~PreparedFile();
+    PreparedFile(PreparedFile&&) noexcept;
+    PreparedFile& operator=(PreparedFile&&) noexcept;
+
+    const std::string& path() const { return m_path; }
+    void replace();
+
+    struct State; // each platform's own
+
+  private:
+    std::string m_path;
+    // Freed by the platform's code, which alone knows the state.
+    std::unique_ptr<State, void (*)(State*)> m_state;
+};
+
+// Puts on the disk, with one call per file system, what was written to the
+// files at `paths` (prepared ones among them). Throws FileError naming the
+// first path of a file system that fails.
+void syncFileSystems(const std::vector<std::string>& paths);
 
 // Removes the file at `path` (one the program wrote and takes back); throws
 // FileError with the texts of ioErrorText. A path inside an archive is refused

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,11 @@ std::string readRealUpTo(const std::string& path, std::size_t maxBytes,
                          const BlockVisitor& onBlock);
 void writeRealSafely(const std::string& path, std::string_view bytes);
 std::string resolveRealName(const std::string& path);
+// The platform's halves of PreparedFile and syncFileSystems.
+std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)>
+prepareReal(const std::string& path, std::string_view bytes);
+void replaceReal(PreparedFile::State& state);
+void syncReal(const std::vector<std::string>& paths);
 
 // What tells one state of a regular file from another: a rewrite changes at
 // least one of these (the size, the modification time, or on POSIX the

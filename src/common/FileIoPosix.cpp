@@ -5,6 +5,7 @@
 #include "common/FileIoPlatform.h"
 #include "common/WriteFaults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -240,10 +241,12 @@ class TempFile {
         }
     }
 
-    // On the disk, then closed: a failing close may be the first report of a full disk.
-    void flushAndClose() {
+    // On the disk when `sync` (a batch syncs once for all its files), then
+    // closed: a failing close may be the first report of a full disk.
+    void close(bool sync) {
         int err = 0;
-        if (writeFaultAt(WriteStep::Flush, err) || (::fsync(m_fd) != 0 && (err = errno, true)))
+        if (sync &&
+            (writeFaultAt(WriteStep::Flush, err) || (::fsync(m_fd) != 0 && (err = errno, true))))
             fail(err, m_errorPath);
         int fd = m_fd;
         m_fd = -1;
@@ -352,9 +355,15 @@ std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, st
     return data;
 }
 
-void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
+namespace {
+
+// The temporary file of a replacement of `path`, written and closed (synced
+// when `sync`) with the target's permission bits, owner and group; checked as
+// writeFileSafely promises.
+std::unique_ptr<TempFile> writeTemp(const std::string& path, std::string_view bytes, bool sync,
+                                    std::string& target) {
     // A link is followed, so that the file it names is the one replaced, not the link.
-    const std::string target = linkTarget(path);
+    target = linkTarget(path);
     struct stat st {};
     bool exists = ::stat(path.c_str(), &st) == 0;
     mode_t mode = 0;
@@ -374,11 +383,59 @@ void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
         mode = 0666 & ~mask;
     }
 
-    TempFile temp(target, path);
-    temp.keepMetadata(exists, st, mode);
-    temp.write(bytes);
-    temp.flushAndClose();
-    temp.commitOver(target);
+    auto temp = std::make_unique<TempFile>(target, path);
+    temp->keepMetadata(exists, st, mode);
+    temp->write(bytes);
+    temp->close(sync);
+    return temp;
+}
+
+} // namespace
+
+void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
+    std::string target;
+    writeTemp(path, bytes, true, target)->commitOver(target);
+}
+
+struct PreparedFile::State {
+    std::string target;
+    std::unique_ptr<TempFile> temp;
+};
+
+std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)>
+fileio::prepareReal(const std::string& path, std::string_view bytes) {
+    std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)> state(
+        new PreparedFile::State, [](PreparedFile::State* s) { delete s; });
+    state->temp = writeTemp(path, bytes, false, state->target);
+    return state;
+}
+
+void fileio::replaceReal(PreparedFile::State& state) {
+    state.temp->commitOver(state.target);
+}
+
+void fileio::syncReal(const std::vector<std::string>& paths) {
+#ifdef __linux__
+    // One syncfs per file system: it flushes the batch's files together, where
+    // an fsync each would wait for the disk once per file.
+    std::vector<dev_t> done;
+    for (const auto& path : paths) {
+        const std::string folder = parentOf(path);
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) != 0)
+            fail(errno, path);
+        if (std::find(done.begin(), done.end(), st.st_dev) != done.end())
+            continue;
+        Fd f;
+        f.fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (f.fd < 0 || ::syncfs(f.fd) != 0)
+            fail(errno, path);
+        done.push_back(st.st_dev);
+    }
+#else
+    if (!paths.empty())
+        ::sync();
+#endif
 }
 
 std::string fileio::resolveRealName(const std::string& path) {

@@ -479,4 +479,23 @@ std::string fileio::resolveRealName(const std::string& path) {
     return path;
 }
 
+// Each file is written and flushed whole when replaced: the batch's single
+// sync is a saving on POSIX systems only.
+struct PreparedFile::State {
+    std::string path;
+    std::string bytes;
+};
+
+std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)>
+fileio::prepareReal(const std::string& path, std::string_view bytes) {
+    return {new PreparedFile::State{path, std::string(bytes)},
+            [](PreparedFile::State* s) { delete s; }};
+}
+
+void fileio::replaceReal(PreparedFile::State& state) {
+    writeRealSafely(state.path, state.bytes);
+}
+
+void fileio::syncReal(const std::vector<std::string>&) {}
+
 } // namespace pw

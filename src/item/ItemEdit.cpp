@@ -79,6 +79,21 @@ bool ItemEdit::itemChanged() const {
 }
 
 Committed ItemEdit::commit(const CommitPlaces& places) const {
+    FileCommit files;
+    Committed done = stage(places, files);
+    try {
+        files.run();
+    } catch (const std::exception& failure) {
+        // The message file's own errors name it, as its reads do.
+        if (const auto* file = dynamic_cast<const FileError*>(&failure);
+            file && done.messagesFile && file->path() == *done.messagesFile)
+            throw Error("Cannot open file \"" + *done.messagesFile + "\". " + file->what());
+        throw;
+    }
+    return done;
+}
+
+Committed ItemEdit::stage(const CommitPlaces& places, FileCommit& files) const {
     Committed done;
     done.itemFile = m_path;
     // The message file as it is now, whatever changed it since the item was read.
@@ -107,7 +122,6 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
 
     // What the message file that is written held before: it gets that back
     // when the item cannot be written (nothing: it is removed again).
-    FileCommit files;
     if (textsChange) {
         std::optional<std::string> msgBefore = oldMessages;
         if (places.proItemMsgSaveFile) {
@@ -123,19 +137,12 @@ Committed ItemEdit::commit(const CommitPlaces& places) const {
         files.stage(msgFile, newMessages, msgBefore, places.makeFolders);
         done.textsWritten = true;
         done.messages = newMessages;
+        done.messagesBefore = oldMessages;
+        done.messagesFile = msgFile;
     }
     if (itemChanged()) {
         files.stage(done.itemFile, m_bytes, std::nullopt, places.makeFolders);
         done.itemWritten = true;
-    }
-    try {
-        files.run();
-    } catch (const std::exception& failure) {
-        // The message file's own errors name it, as its reads do.
-        if (const auto* file = dynamic_cast<const FileError*>(&failure);
-            file && file->path() == msgFile)
-            throw Error("Cannot open file \"" + msgFile + "\". " + file->what());
-        throw;
     }
     return done;
 }

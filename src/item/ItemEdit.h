@@ -29,8 +29,12 @@ struct Committed {
     std::string itemFile; // where the item went: its own path, or its loose copy
     bool itemWritten = false;
     bool textsWritten = false;
-    std::optional<std::string> messages; // pro_item.msg as written, when it was
+    std::optional<std::string> messages;       // pro_item.msg as written, when it was
+    std::optional<std::string> messagesBefore; // pro_item.msg as read, when written
+    std::optional<std::string> messagesFile;   // where it was written
 };
+
+class FileCommit;
 
 // One edit of one item, shared by the window and the command line: every
 // change is checked as it is made, and commit writes everything or nothing.
@@ -65,6 +69,8 @@ class ItemEdit {
     void setName(std::string name);
     void setDescription(std::string description);
     bool hasTexts() const { return m_name || m_description; }
+    const std::optional<std::string>& name() const { return m_name; }
+    const std::optional<std::string>& description() const { return m_description; }
 
     // Writes the item file even when its bytes are those it was read with.
     void writeItemAlways() { m_writeAlways = true; }
@@ -78,6 +84,15 @@ class ItemEdit {
     // travels on. Errors name their file; nothing is written before every
     // check has passed.
     Committed commit(const CommitPlaces& places) const;
+
+    // What commit would write, with its checks, staged in `files` and not
+    // written: for a look before writing, or a batch of many items written
+    // together (FileCommit::runBatch). Edits staged into one batch must not
+    // both change texts: each reads pro_item.msg as it is now.
+    Committed stage(const CommitPlaces& places, FileCommit& files) const;
+
+    // The item file's bytes as read (empty for a new file).
+    const std::string& original() const { return m_original; }
 
   private:
     std::string m_path;

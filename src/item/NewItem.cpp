@@ -79,7 +79,7 @@ NewItemPlaces folderNewItemPlaces(const std::string& folder, const std::string& 
 }
 
 NewItem createItem(std::string_view source, const std::string& name, const std::string& description,
-                   const NewItemPlaces& places) {
+                   const NewItemPlaces& places, bool dryRun) {
     checkMessageText(name, "name");
     checkMessageText(description, "description");
     std::string bytes(source);
@@ -127,7 +127,8 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     files.stage(places.proItemMsgSaveFile, newMessages, bytesOf(places.proItemMsgSaveFile),
                 places.makeFolders);
     files.stage(made.file, bytes, std::nullopt, places.makeFolders);
-    files.run();
+    if (!dryRun)
+        files.run();
     return made;
 }
 

@@ -46,8 +46,9 @@ struct NewItem {
 // go to pro_item.msg, the file name to the end of the list in the list's own
 // line breaks, and the three files are written together or not at all.
 // Throws Error naming the file at fault; a name or description holding a
-// brace is refused before anything is read.
+// brace is refused before anything is read. With `dryRun` everything is
+// read and checked and the result given, but nothing is written.
 NewItem createItem(std::string_view source, const std::string& name, const std::string& description,
-                   const NewItemPlaces& places);
+                   const NewItemPlaces& places, bool dryRun = false);
 
 } // namespace pw

@@ -56,15 +56,21 @@ class CliFixture : public ::testing::Test {
         args.insert(args.begin(), {"--files", files});
         return run(std::move(args));
     }
-    // With the arguments as given.
-    Run run(std::vector<std::string> args) {
+    // With the arguments as given; "-" reads `input`.
+    Run run(std::vector<std::string> args, const std::string& input = std::string()) {
         args.insert(args.begin(), "protowright-cli");
         std::vector<const char*> argv;
         for (const auto& a : args)
             argv.push_back(a.c_str());
+        std::istringstream in(input);
         std::ostringstream out, err;
-        int code = pw::cli::runCli(static_cast<int>(argv.size()), argv.data(), out, err);
+        int code = pw::cli::runCli(static_cast<int>(argv.size()), argv.data(), in, out, err);
         return {code, out.str(), err.str()};
+    }
+    // With --files pointing at files/ and standard input holding `input`.
+    Run piped(std::vector<std::string> args, const std::string& input) {
+        args.insert(args.begin(), {"--files", dir.file("files")});
+        return run(std::move(args), input);
     }
 
     // Bytes of `size` that differ from byte to byte, seeded, with the kind code.

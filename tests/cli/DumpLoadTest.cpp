@@ -36,8 +36,9 @@ TEST_F(DumpLoad, UneditedDumpGivesBackEveryFile) {
     Run dump = cli(args);
     ASSERT_EQ(dump.code, 0) << dump.err;
 
-    // The same dump aimed at copy/: every item written anew.
-    auto json = ordered_json::parse(dump.out);
+    // The same dump aimed at copy/: every item written anew (as a bare array,
+    // the form of dumps before they gave their format).
+    auto json = ordered_json::parse(dump.out).at("items");
     ASSERT_EQ(json.size(), files.size());
     for (auto& object : json) {
         std::string file = object["file"];
@@ -327,14 +328,14 @@ TEST_F(DumpLoad, UnreadableInputsAreNamed) {
     EXPECT_EQ(noItem.code, 1);
     EXPECT_EQ(noItem.err,
               "Cannot open file \"" + dir.file("items/absent.pro") + "\". File not found\n");
-    EXPECT_EQ(ordered_json::parse(noItem.out).size(), 1u); // the readable one is dumped
+    EXPECT_EQ(ordered_json::parse(noItem.out).at("items").size(), 1u); // the readable one
 }
 
 // One bad item of several fails alone; the others are written.
 TEST_F(DumpLoad, SeveralItemsFailOneByOne) {
     std::string a = item("a.pro", makeItem(3, {{"price", 1}}));
     std::string b = item("b.pro", makeItem(0, {{"price", 2}}));
-    ordered_json json = ordered_json::parse(cli({"dump", a, b}).out);
+    ordered_json json = ordered_json::parse(cli({"dump", a, b}).out).at("items");
     json[0]["fields"]["price"] = 10;
     json[1]["fields"]["price"] = 20;
     json[1]["fields"]["armorClass"] = "x";

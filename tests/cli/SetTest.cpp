@@ -96,9 +96,12 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
         {{"name=a{b"},
          2,
          "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},
-        {{"effect2.stat=-2"}, 1, ""}, // skipped: a weapon has no statistics; checked below
+        {{"effect2.stat=-2"}, 3, ""}, // skipped: a weapon has no statistics; checked below
         {{"kind=0"}, 1, "\"%s\": kind 0 (armor) does not match the fields of this weapon item\n"},
-        {{"price=forty"}, 2, "'forty' is not a valid integer value\n"},
+        {{"price=forty"}, 2, "'forty' is not a valid whole number for price\n"},
+        {{"price=4294967296"},
+         1,
+         "\"%s\": 4294967296 is out of range for price (-2147483648 to 2147483647)\n"},
         {{"prise=1"},
          2,
          "unknown field \"prise\" in \"prise=1\"; protowright-cli fields lists them\n"},
@@ -119,7 +122,7 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
         EXPECT_EQ(TempDir::read(path), before);
         EXPECT_EQ(textFile("pro_item.msg"), messages);
         if (c.message.empty()) {
-            EXPECT_EQ(run.code, 0);
+            EXPECT_EQ(run.code, 3); // nothing changed
             EXPECT_NE(run.err.find("skipped"), std::string::npos);
             continue;
         }
@@ -205,7 +208,10 @@ TEST_F(SetMessages, NothingIsWrittenWhenTheItemCannotBe) {
     const std::string missing = dir.file("nowhere/t.pro");
     Run load = cli({"load", dir.write("t.json", json), "-o", missing});
     EXPECT_EQ(load.code, 1);
-    EXPECT_EQ(load.err, "Cannot write file \"" + missing + "\". Invalid filename\n");
+    // After the warning about the material, which proto.msg does not name.
+    EXPECT_TRUE(load.err.ends_with("\nCannot write file \"" + missing + "\". The folder \"" +
+                                   dir.file("nowhere") + "\" does not exist\n"))
+        << load.err;
     EXPECT_EQ(textFile("pro_item.msg"), messages);
 }
 

@@ -61,9 +61,15 @@ TEST_F(Show, TextsStayOnOneLineAndNamesCanBeLeftOut) {
     EXPECT_EQ(bare.code, 0) << bare.err;
     EXPECT_EQ(bare.out.find("name:"), std::string::npos);
     EXPECT_NE(bare.out.find("kind: 6\n"), std::string::npos);
+    // Names whose files are missing are left out, each file named once.
     Run named = cli({"show", path});
-    EXPECT_EQ(named.code, 1);
-    EXPECT_EQ(named.err.rfind("Cannot open file \"" + dir.file("files") + "/pro_item.msg\"", 0), 0u)
+    EXPECT_EQ(named.code, 0);
+    EXPECT_EQ(named.out.find("name:"), std::string::npos);
+    EXPECT_NE(named.out.find("kind: 6 (Key)\n"), std::string::npos); // a list of its own
+    EXPECT_EQ(named.err.rfind("warning: names left out: Cannot open file \"" + dir.file("files") +
+                                  "/pro_item.msg\"",
+                              0),
+              0u)
         << named.err;
 }
 
@@ -130,7 +136,7 @@ TEST(Usage, ExitCodesHelpAndVersion) {
         EXPECT_NE(help.second.find(command), std::string::npos) << command;
     auto version = run({"--version"});
     EXPECT_EQ(version.first, 0);
-    EXPECT_EQ(version.second, std::string(PROTOWRIGHT_VERSION_TEXT) + "\n");
+    EXPECT_EQ(version.second, "protowright-cli " + std::string(PROTOWRIGHT_VERSION_TEXT) + "\n");
 }
 
 TEST(Fields, ListsEveryStableNameWithItsPlace) {
@@ -172,7 +178,7 @@ TEST_F(CliFixture, GitDiffShowsTheChangedField) {
     git("config user.name Tester");
     dir.write("repo/.gitattributes", "*.pro diff=protowright\n");
     git("config diff.protowright.textconv \"'" + std::string(PROTOWRIGHT_CLI) + "' --files '" +
-        dir.file("files") + "' show\"");
+        dir.file("files") + "' show --textconv\"");
     std::string path =
         dir.write("repo/00000007.pro", makeItem(3, {{"textId", 100}, {"price", 40}}));
     git("add -A");
@@ -181,6 +187,17 @@ TEST_F(CliFixture, GitDiffShowsTheChangedField) {
     std::string diff = git("diff");
     EXPECT_NE(diff.find("\n-price: 40\n+price: 45\n"), std::string::npos) << diff;
     EXPECT_EQ(diff.find("Binary files"), std::string::npos);
+
+    // A damaged item and a missing text file stop no history: the item shows
+    // as its bytes with the reason, the other items without the names.
+    git("commit -qam price");
+    dir.write("repo/00000007.pro", std::string("\x01\x02\x03", 3));
+    std::filesystem::remove(dir.file("files/items.lst"));
+    git("commit -qam damaged");
+    std::string log = git("log -p");
+    EXPECT_EQ(log.find("unable to read"), std::string::npos) << log;
+    EXPECT_NE(log.find("+bytes 0-2: 01 02 03\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("+price: 45\n"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/FileIo.h"
 #include "common/Error.h"
+#include "common/FileCommit.h"
 #include "common/WriteFaults.h"
 #include "support/ErrorOf.h"
 #include "support/FaultGuard.h"
@@ -350,3 +351,45 @@ TEST(FileIo, SafeWriteKeepsOwnerAndGroup) {
     EXPECT_EQ(TempDir::read(path), "new");
 }
 #endif
+
+namespace {
+
+// A batch of commits with one sync: each commit all or nothing, a commit
+// that fails undone alone, a failed sync replacing nothing.
+TEST(FileCommitBatch, EachCommitAllOrNothingWithOneSync) {
+    TempDir dir;
+    const std::string a = dir.write("a.txt", "old a");
+    const std::string b = dir.write("b.txt", "old b");
+    const std::string readOnly = dir.write("r.txt", "old r");
+    std::filesystem::permissions(pw::toFsPath(readOnly), std::filesystem::perms::owner_read);
+
+    pw::FileCommit first, second, third;
+    first.stage(a, "new a", std::string("old a"));
+    second.stage(b, "new b", std::string("old b"));
+    second.stage(readOnly, "new r", std::string("old r")); // fails: b is left alone
+    third.stage(dir.file("sub/c.txt"), "new c", std::nullopt, true);
+    const auto failures = pw::FileCommit::runBatch({&first, &second, &third});
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_FALSE(failures[0]);
+    EXPECT_TRUE(failures[1]);
+    EXPECT_FALSE(failures[2]);
+    EXPECT_EQ(TempDir::read(a), "new a");
+    EXPECT_EQ(TempDir::read(b), "old b");
+    EXPECT_EQ(TempDir::read(readOnly), "old r");
+    EXPECT_EQ(TempDir::read(dir.file("sub/c.txt")), "new c");
+
+    FaultGuard guard;
+    pw::setWriteFault(pw::WriteStep::Flush, 5);
+    pw::FileCommit fourth;
+    fourth.stage(a, "newer a", std::string("new a"));
+    const auto synced = pw::FileCommit::runBatch({&fourth});
+    ASSERT_TRUE(synced[0]);
+    EXPECT_EQ(TempDir::read(a), "new a");
+    // No temporary file is left behind.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+        ++entries;
+    EXPECT_EQ(entries, 4u); // a, b, r and sub
+}
+
+} // namespace

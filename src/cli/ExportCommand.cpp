@@ -1,0 +1,140 @@
+#include "cli/CommandSupport.h"
+#include "cli/Csv.h"
+#include "common/Error.h"
+#include "common/FileIo.h"
+#include "common/VirtualFs.h"
+#include "item/FieldNamer.h"
+#include "item/FolderListing.h"
+#include "item/ItemBytes.h"
+#include "text/Cp1252.h"
+
+#include <ostream>
+#include <set>
+
+namespace pw::cli {
+namespace {
+
+struct ExportedItem {
+    std::string file;
+    std::string bytes;
+};
+
+// The item files an input names: itself, or the items of a folder in the open
+// window's order.
+std::vector<std::string> filesOf(const Context& context, const std::string& input,
+                                 const std::function<void(const std::string&)>& onError) {
+    bool folder = false;
+    if (input != "-") {
+        if (context.layers) {
+            auto found = context.layers->find(input);
+            folder = !found;
+        } else {
+            folder = pathKind(input) == PathKind::Folder;
+        }
+    }
+    if (!folder)
+        return {input};
+    const auto listed = context.layers
+                            ? listLayeredFolder(*context.layers, input, std::nullopt, onError)
+                            : listFolder(input, std::nullopt, onError);
+    std::vector<std::string> files;
+    for (const auto& item : listed)
+        files.push_back(context.layers ? input + "/" + item.fileName
+                                       : joinPath(input, item.fileName));
+    return files;
+}
+
+} // namespace
+
+int exportCommand(Context& context, const std::vector<std::string>& inputs,
+                  const std::optional<std::string>& fieldNames) {
+    std::vector<const FieldSpec*> asked;
+    try {
+        if (fieldNames)
+            asked = fieldList(*fieldNames);
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kUsageError;
+    }
+    int status = kDone;
+    auto onError = [&](const std::string& message) {
+        *context.err << message << "\n";
+        status = kSomeFailed;
+    };
+    std::vector<ExportedItem> items;
+    for (const auto& input : inputs) {
+        try {
+            for (const auto& file : filesOf(context, input, onError)) {
+                try {
+                    std::string bytes =
+                        file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
+                    checkItemSize(bytes, file);
+                    items.push_back({file, std::move(bytes)});
+                } catch (const Error& e) {
+                    onError(e.what());
+                }
+            }
+        } catch (const Error& e) {
+            onError(e.what());
+        }
+    }
+
+    // The columns: the fields asked for, or every field of the kinds present;
+    // the kind is the second column already.
+    std::vector<const FieldSpec*> columns;
+    for (const auto& field : kItemFields) {
+        if (field.id == FieldId::Kind || (field.isText() && !context.names))
+            continue;
+        bool wanted = false;
+        if (fieldNames) {
+            for (const auto* f : asked)
+                wanted = wanted || f == &field;
+        } else {
+            for (const auto& item : items)
+                wanted = wanted || itemHasField(item.bytes, field);
+        }
+        if (wanted)
+            columns.push_back(&field);
+    }
+    auto named = [&](const FieldSpec& field) {
+        return context.names && !field.isText() && field.naming != FieldNaming::None;
+    };
+    CsvRow header = {"file", "kind"};
+    for (const auto* field : columns) {
+        header.emplace_back(field->name);
+        if (named(*field))
+            header.push_back(std::string(field->name) + std::string(kNameColumnSuffix));
+    }
+    std::string text;
+    appendCsvRow(text, header);
+    FieldNamer namer(context.paths);
+    std::set<std::string> warned;
+    auto nameOf = [&](const FieldSpec& field, const std::string& bytes) -> std::string {
+        try {
+            return cp1252ToUtf8(namer.nameOf(field, bytes).value_or(""));
+        } catch (const Error& e) {
+            if (warned.insert(e.what()).second)
+                *context.err << "warning: names left out: " << e.what() << "\n";
+            return std::string();
+        }
+    };
+    for (const auto& item : items) {
+        CsvRow row = {escapeFileName(item.file),
+                      std::string(itemKindLabel(itemKindCode(item.bytes)))};
+        for (const auto* field : columns) {
+            const bool has = itemHasField(item.bytes, *field);
+            if (field->isText())
+                row.push_back(has ? nameOf(*field, item.bytes) : std::string());
+            else
+                row.push_back(has ? std::to_string(readFieldValue(item.bytes, *field))
+                                  : std::string());
+            if (named(*field))
+                row.push_back(has ? nameOf(*field, item.bytes) : std::string());
+        }
+        appendCsvRow(text, row);
+    }
+    context.out->write(text.data(), static_cast<std::streamsize>(text.size()));
+    return status;
+}
+
+} // namespace pw::cli

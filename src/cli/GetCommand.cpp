@@ -1,0 +1,71 @@
+#include "cli/CommandSupport.h"
+#include "cli/ItemText.h"
+#include "common/Error.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "text/Cp1252.h"
+
+#include <ostream>
+
+namespace pw::cli {
+
+std::vector<const FieldSpec*> fieldList(const std::string& names) {
+    std::vector<const FieldSpec*> fields;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t comma = names.find(',', start);
+        if (comma == std::string::npos)
+            comma = names.size();
+        const std::string name = names.substr(start, comma - start);
+        const FieldSpec* field = findField(name);
+        if (!field)
+            throw Error("unknown field \"" + name + "\"; protowright-cli fields lists them");
+        fields.push_back(field);
+        start = comma + 1;
+    }
+    return fields;
+}
+
+int getCommand(Context& context, const std::string& names, const std::vector<std::string>& files) {
+    std::vector<const FieldSpec*> fields;
+    try {
+        fields = fieldList(names);
+        for (const auto* field : fields)
+            if (field->isText() && !context.names)
+                throw Error(std::string(field->name) +
+                            " is read from the text files; leave out --no-names");
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kUsageError;
+    }
+    FieldNamer namer(context.paths);
+    int status = kDone;
+    for (const auto& file : files) {
+        try {
+            const std::string item =
+                file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
+            checkItemSize(item, file);
+            std::string line = files.size() > 1 ? file : std::string();
+            bool first = files.size() <= 1;
+            for (const auto* field : fields) {
+                if (!first)
+                    line += '\t';
+                first = false;
+                // A field the item does not have is an empty value.
+                if (!itemHasField(item, *field))
+                    continue;
+                if (field->isText())
+                    line += oneLine(cp1252ToUtf8(namer.nameOf(*field, item).value_or("")));
+                else
+                    line += std::to_string(readFieldValue(item, *field));
+            }
+            *context.out << line << "\n";
+        } catch (const Error& e) {
+            *context.err << e.what() << "\n";
+            status = kSomeFailed;
+        }
+    }
+    return status;
+}
+
+} // namespace pw::cli
