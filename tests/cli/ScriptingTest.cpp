@@ -33,7 +33,7 @@ TEST_F(Scripting, SetExitCodeSaysWhetherAnythingChanged) {
         {{"price=40"}, 3, 40},                 // the same value
         {{"price+=1"}, 0, 41},                 // changed
         {{"price+=1", "armorClass=1"}, 0, 41}, // changed; the field it lacks skipped
-        {{"damage.type=300"}, 1, 40},          // refused
+        {{"fireSound=300"}, 1, 40},            // refused
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.assignments[0]);
