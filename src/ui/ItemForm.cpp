@@ -10,6 +10,7 @@
 #include "item/ItemFields.h"
 #include "item/ItemImage.h"
 #include "item/SaveLocation.h"
+#include "settings/RecentItems.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
 #include "ui/Codepage.h"
@@ -209,6 +210,13 @@ void TmainWindow::showOpenedItem() {
         throw;
     }
     markUnchanged();
+    // The open window offers it among the items last opened.
+    if (!m_program.item.itemFile.empty()) {
+        Registry& registry = *m_program.registry;
+        writeRecentItems(registry,
+                         withRecentItem(readRecentItems(registry),
+                                        {m_program.item.itemFile, m_program.itemGamePath}));
+    }
 }
 
 void TmainWindow::showNoItem() {

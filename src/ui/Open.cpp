@@ -9,6 +9,7 @@
 #include "item/LayeredListing.h"
 #include "item/MergedListing.h"
 #include "item/SaveLocation.h"
+#include "settings/RecentItems.h"
 #include "ui/Codepage.h"
 #include "ui/Config.h"
 #include "ui/Controls.h"
@@ -19,6 +20,7 @@
 #include "ui/Program.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -99,8 +101,9 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m_program(program) {
     setObjectName(QStringLiteral("openWindow"));
     setWindowTitle(QStringLiteral("Open a Duskland item file"));
-    // Taller than the listing alone by the filter row.
-    setFixedSize(368, 407 + kFilterRow);
+    // Taller than the listing alone by the filter row; it may grow, the list with it.
+    setMinimumSize(368, 407 + kFilterRow);
+    resize(minimumSize());
     applyLook(this);
 
     // Created in tab order, which is also the order of the focus chain.
@@ -120,12 +123,17 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     dirField->setGeometry(6, 22, 327, 21);
     labelControl(label, dirField);
 
-    auto* filterLabel = new QLabel(QStringLiteral("Filter:"), this);
+    filterLabel = new QLabel(QStringLiteral("Filter:"), this);
     filterLabel->setGeometry(6, 48, 40, 21);
     filterField = makeField(this, "filterField", QStringLiteral("Filter:"), 0);
     filterField->setGeometry(48, 48, 314, 21);
     filterField->setPlaceholderText(QStringLiteral("Part of a name or file name"));
     filterField->setClearButtonEnabled(true);
+
+    recentList = makeList(this, "recentList", QStringLiteral("Recent items:"));
+    recentList->setPlaceholderText(QStringLiteral("Recent items"));
+    recentList->setAccessibleName(QStringLiteral("Recent items"));
+    setHint(recentList, QStringLiteral("The items last opened; pick one to open it"));
     labelControl(filterLabel, filterField);
     // The clear button is the field's own, an icon without a text.
     for (auto* clear : filterField->findChildren<QToolButton*>())
@@ -171,7 +179,8 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
     Timer->setSingleShot(true);
 
     setTabOrder(cancelButton, filterField);
-    setTabOrder(filterField, itemList);
+    setTabOrder(filterField, recentList);
+    setTabOrder(recentList, itemList);
     setTabOrder(itemList, dirField);
     setTabOrder(dirField, refreshButton);
     setTabOrder(refreshButton, openButton);
@@ -191,10 +200,65 @@ TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m
             [this] { guard([&] { browseButtonClick(); }); });
     connect(dirField, &QLineEdit::textChanged, this, [this] { guard([&] { _readList(); }); });
     connect(filterField, &QLineEdit::textChanged, this, [this] { applyFilter(); });
+    connect(recentList, &QComboBox::activated, this, [this](int index) { openRecent(index); });
     connect(itemList, &QListWidget::itemDoubleClicked, openButton, &QPushButton::click);
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     dirField->installEventFilter(this);
     filterField->installEventFilter(this);
+    layOut();
+}
+
+void TopenWindow::layOut() {
+    const int w = width();
+    const int h = height();
+    const int buttonTop = h - 31;
+    dirField->setGeometry(6, 22, w - 41, 21);
+    browseButton->setGeometry(w - 29, 22, 23, 22);
+    const int recentWidth = std::min(150, (w - 60) / 3);
+    filterLabel->setGeometry(6, 48, 40, 21);
+    filterField->setGeometry(48, 48, w - 60 - recentWidth, 21);
+    recentList->setGeometry(w - 6 - recentWidth, 48, recentWidth, 21);
+    itemList->setGeometry(6, 48 + kFilterRow, w - 12, buttonTop - 6 - (48 + kFilterRow));
+    missingLabel->setGeometry(8, 8, itemList->width() - 20, 100);
+    cancelButton->move(6, buttonTop);
+    refreshButton->move((w - 75) / 2 - 2, buttonTop);
+    openButton->move(w - 80, buttonTop);
+    loadingLabel->setGeometry(8, buttonTop - 2, w - 68, 14);
+    progBar->setGeometry(6, buttonTop + 13, w - 11, 16);
+}
+
+void TopenWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void TopenWindow::fillRecentList() {
+    recentList->clear();
+    for (const RecentItem& recent : readRecentItems(*m_program.registry)) {
+        const QString path = pathToUi(recent.path);
+        recentList->addItem(QFileInfo(path).fileName(), path);
+        recentList->setItemData(recentList->count() - 1,
+                                QStringList{path, pathToUi(recent.gamePath)}, Qt::UserRole + 1);
+        recentList->setItemData(recentList->count() - 1, path, Qt::ToolTipRole);
+    }
+    recentList->setCurrentIndex(-1);
+    recentList->setEnabled(recentList->count() > 0);
+}
+
+void TopenWindow::openRecent(int index) {
+    const QStringList paths = recentList->itemData(index, Qt::UserRole + 1).toStringList();
+    recentList->setCurrentIndex(-1);
+    if (paths.size() != 2)
+        return;
+    m_readTried = false;
+    guard([&] {
+        if (!m_program.mainWindow->maybeSaveChanges())
+            return;
+        m_readTried = true;
+        loadItemOrNothing(m_program, pathFromUi(paths[0]), pathFromUi(paths[1]));
+    });
+    if (m_readTried)
+        accept();
 }
 
 void TopenWindow::setListing(bool listing) {
@@ -497,7 +561,11 @@ void TopenWindow::_writeRegistry() {
 }
 
 void TopenWindow::done(int result) {
-    guard([&] { _writeRegistry(); });
+    // One store, one message when it fails: the folder, then the window's size and place.
+    guard([&] {
+        _writeRegistry();
+        writeOpenWindowGeometry(*m_program.registry, saveGeometry().toBase64().toStdString());
+    });
     QDialog::done(result);
 }
 
@@ -505,6 +573,15 @@ void TopenWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    if (!m_geometryRestored) {
+        m_geometryRestored = true;
+        guard([&] {
+            const std::string saved = readOpenWindowGeometry(*m_program.registry);
+            if (!saved.empty())
+                restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+        });
+    }
+    guard([&] { fillRecentList(); });
     // Typing picks an item: the window opens with the keyboard in the filter.
     filterField->setFocus(Qt::OtherFocusReason);
     if (listAgain == 1)

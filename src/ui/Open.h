@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -54,8 +55,12 @@ class TopenWindow : public QDialog {
     // the window closes even when that fails.
     void done(int result) override;
 
+    // The items last opened, newest first, as the recent list offers them.
+    void fillRecentList();
+
   protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -73,6 +78,9 @@ class TopenWindow : public QDialog {
 
     bool m_readTried = false; // the last Open got as far as reading a file
     QLineEdit* filterField;
+    QLabel* filterLabel;
+    QComboBox* recentList; // the items last opened
+    bool m_geometryRestored = false;
     QLabel* missingLabel;      // says so when the folder does not exist
     QString m_listedDirectory; // the directory field's text the list was made from
     // One listed entry; `path` is set only when listing through an archive or
@@ -98,6 +106,10 @@ class TopenWindow : public QDialog {
     void selectShownItem();
     // Up and Down in the filter move through the entries it leaves.
     void stepSelection(int step);
+    // Opens the recent list's entry `index`.
+    void openRecent(int index);
+    // Places the controls for the window's size: the list takes what grows.
+    void layOut();
 };
 
 } // namespace pw::ui

@@ -127,6 +127,7 @@ const Unlabelled kUnlabelled[] = {
     {"configWindow", "SpeedButton2", "Browse for the critters.lst folder"},
     {"openWindow", "itemList", "Items"},
     {"openWindow", "browseButton", "Browse for the item folder"},
+    {"openWindow", "recentList", "Recent items"},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -91,33 +92,45 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
     start();
     auto& w = openWindow();
     EXPECT_EQ(w.windowTitle(), "Open a Duskland item file");
-    EXPECT_EQ(w.minimumSize(), w.maximumSize()); // a fixed size
     auto place = [&](const char* name) { return openControl<QWidget>(name)->geometry(); };
-    // Top to bottom: the folder, the filter, the list, the button row; every
-    // control inside the window and none over another.
-    EXPECT_LT(place("dirField").bottom(), place("filterField").top());
-    EXPECT_LT(place("filterField").bottom(), place("itemList").top());
-    EXPECT_EQ(place("dirField").top(), place("browseButton").top());
-    EXPECT_LT(place("dirField").right(), place("browseButton").left());
-    const char* row[] = {"cancelButton", "refreshButton", "openButton"};
-    for (std::size_t i = 0; i < std::size(row); ++i) {
-        SCOPED_TRACE(row[i]);
-        EXPECT_LT(place("itemList").bottom(), place(row[i]).top());
-        EXPECT_EQ(place(row[i]).top(), place("cancelButton").top());
-        if (i > 0)
-            EXPECT_LT(place(row[i - 1]).right(), place(row[i]).left());
+    showAndList();
+    // It may grow, and the list grows with it.
+    EXPECT_NE(w.minimumSize(), w.maximumSize());
+    EXPECT_EQ(w.size(), w.minimumSize());
+    const QRect smallList = place("itemList");
+    w.resize(w.minimumSize() + QSize(200, 300));
+    EXPECT_EQ(place("itemList").size(), smallList.size() + QSize(200, 300));
+    for (const QSize size : {w.minimumSize() + QSize(200, 300), w.minimumSize()}) {
+        SCOPED_TRACE(size.width());
+        w.resize(size);
+        // Top to bottom: the folder, the filter, the list, the button row; every
+        // control inside the window and none over another.
+        EXPECT_LT(place("dirField").bottom(), place("filterField").top());
+        EXPECT_EQ(place("filterField").top(), place("recentList").top());
+        EXPECT_LT(place("filterField").right(), place("recentList").left());
+        EXPECT_LT(place("filterField").bottom(), place("itemList").top());
+        EXPECT_EQ(place("dirField").top(), place("browseButton").top());
+        EXPECT_LT(place("dirField").right(), place("browseButton").left());
+        const char* row[] = {"cancelButton", "refreshButton", "openButton"};
+        for (std::size_t i = 0; i < std::size(row); ++i) {
+            SCOPED_TRACE(row[i]);
+            EXPECT_LT(place("itemList").bottom(), place(row[i]).top());
+            EXPECT_EQ(place(row[i]).top(), place("cancelButton").top());
+            if (i > 0)
+                EXPECT_LT(place(row[i - 1]).right(), place(row[i]).left());
+        }
+        const char* all[] = {"dirField", "browseButton", "filterField",   "recentList",
+                             "itemList", "cancelButton", "refreshButton", "openButton"};
+        for (const char* a : all) {
+            EXPECT_TRUE(w.rect().contains(place(a))) << a;
+            for (const char* b : all)
+                if (a != b)
+                    EXPECT_FALSE(place(a).intersects(place(b))) << a << " over " << b;
+        }
+        // The progress bar and its label take the button row's place while listing.
+        EXPECT_TRUE(w.rect().contains(place("progBar")));
+        EXPECT_GT(place("progBar").top(), place("itemList").bottom());
     }
-    const char* all[] = {"dirField",     "browseButton",  "filterField", "itemList",
-                         "cancelButton", "refreshButton", "openButton"};
-    for (const char* a : all) {
-        EXPECT_TRUE(w.rect().contains(place(a))) << a;
-        for (const char* b : all)
-            if (a != b)
-                EXPECT_FALSE(place(a).intersects(place(b))) << a << " over " << b;
-    }
-    // The progress bar and its label take the button row's place while listing.
-    EXPECT_TRUE(w.rect().contains(place("progBar")));
-    EXPECT_GT(place("progBar").top(), place("itemList").bottom());
     EXPECT_EQ(openControl<QLabel>("loadingLabel")->text(), "Reading item files in directory...");
     EXPECT_TRUE(openControl<QPushButton>("openButton")->isDefault());
     EXPECT_FALSE(openControl<QPushButton>("cancelButton")->isDefault());
@@ -133,8 +146,41 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
             order.append(at->objectName());
         at = at->nextInFocusChain();
     } while (at != openControl<QWidget>("cancelButton"));
-    EXPECT_EQ(order, (QStringList{"cancelButton", "filterField", "itemList", "dirField",
-                                  "refreshButton", "openButton"}));
+    EXPECT_EQ(order, (QStringList{"cancelButton", "filterField", "recentList", "itemList",
+                                  "dirField", "refreshButton", "openButton"}));
+}
+
+// The items last opened, newest first, open from their list; the window's
+// size comes back at the next start.
+TEST_F(OpenWindowTest, RecentItemsOpenAndTheSizeIsKept) {
+    item("00000001.pro", 0, 100);
+    item("00000002.pro", 0, 200);
+    start();
+    for (const char* name : {"00000001.pro", "00000002.pro", "00000001.pro"}) {
+        program().item.loadItem(dir.file(std::string("items/") + name));
+        mainWindow().showOpenedItem();
+    }
+    showAndList();
+    auto* recent = openControl<QComboBox>("recentList");
+    ASSERT_EQ(recent->count(), 2);
+    EXPECT_EQ(recent->itemText(0), "00000001.pro");
+    EXPECT_EQ(recent->itemText(1), "00000002.pro");
+    EXPECT_EQ(recent->currentIndex(), -1);
+    openWindow().resize(openWindow().minimumSize() + QSize(120, 90));
+    const QSize grown = openWindow().size();
+
+    emit recent->activated(1);
+    EXPECT_FALSE(openWindow().isVisible());
+    mainWindow().showOpenedItem(); // as after the open window
+    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
+
+    stop();
+    start();
+    showAndList();
+    EXPECT_EQ(openWindow().size(), grown);
+    EXPECT_EQ(openControl<QComboBox>("recentList")->itemText(0), "00000002.pro");
+    openWindow().reject();
 }
 
 TEST_F(OpenWindowTest, FirstShowingListsFileNamesOfEveryMatchingEntrySorted) {
