@@ -200,6 +200,11 @@ void TmainWindow::displayItem() {
 }
 
 void TmainWindow::showOpenedItem() {
+    // Where to begin is no longer news once an item is there.
+    if (!m_program.item.itemFile.empty() && statusLabel->toolTip() == kNoItemHint) {
+        statusLabel->clear();
+        statusLabel->setToolTip(QString());
+    }
     try {
         if (m_program.item.itemFile.empty())
             showNoItem();

@@ -56,6 +56,10 @@ TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_EQ(text("textIDfield"), "0");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
               QStringList{"Stats common to all items"});
+    EXPECT_TRUE(control<QLabel>("statusLabel")->text().startsWith("Ctrl+O opens an item"));
+    // Gone once an item is shown: it would stand over the kind's tabs.
+    openItem(3, [](pw::ItemImage&) {});
+    EXPECT_TRUE(control<QLabel>("statusLabel")->text().isEmpty());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
