@@ -248,24 +248,14 @@ bool isKindLabel(std::string_view text, int code) {
     return equalIgnoringAsciiCase(text, itemKindLabel(code));
 }
 
-namespace {
-
-// Whether the file as it was held the field: a damaged file being restored
-// may be shorter than a header.
-bool hadField(const std::string& before, const FieldSpec& field) {
-    return before.size() >= static_cast<std::size_t>(kHeaderSize) && itemHasField(before, field);
-}
-
-} // namespace
-
-std::string describeChanges(const ItemEdit& edit, FieldNamer* namer) {
+std::string describeChanges(const ItemEdit& edit) {
     std::string text;
     const std::string& before = edit.original();
     for (const auto& field : kItemFields) {
         if (field.isText() || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (!hadField(before, field)) {
+        if (!itemHasField(before, field)) {
             text += " " + std::string(field.name) + " " + std::to_string(value);
             continue;
         }
@@ -274,7 +264,6 @@ std::string describeChanges(const ItemEdit& edit, FieldNamer* namer) {
             text += " " + std::string(field.name) + " " + std::to_string(old) + " -> " +
                     std::to_string(value);
     }
-    (void)namer;
     return text;
 }
 
@@ -287,7 +276,7 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
         if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (hadField(before, field) && readFieldValue(before, field) == value)
+        if (itemHasField(before, field) && readFieldValue(before, field) == value)
             continue;
         std::optional<std::string> name;
         try {

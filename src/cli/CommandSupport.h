@@ -61,9 +61,9 @@ struct PlannedEdit {
 // failed, kNothingChanged when none would change a file, else kDone.
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore);
 
-// "<field> <old> -> <new>" for every field whose value differs, and the
-// name and description when they change.
-std::string describeChanges(const ItemEdit& edit, FieldNamer* namer);
+// " <field> <old> -> <new>" for every field whose number differs; a field the
+// file did not hold (a new or damaged file) as " <field> <new>".
+std::string describeChanges(const ItemEdit& edit);
 
 // Warns on err about each field of the edit whose new number its list has no
 // entry for; the value is taken all the same.

@@ -139,7 +139,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
             if (context.names && item.description)
                 edit.setDescription(*item.description);
             warnUnlisted(context, edit, namer, target);
-            std::string changes = describeChanges(edit, nullptr);
+            std::string changes = describeChanges(edit);
             std::string report = "loaded " + edit.path();
             planned.push_back({target, std::move(edit), std::move(report), std::move(changes)});
         } catch (const Error& e) {

@@ -19,6 +19,8 @@ void checkItemSize(std::string_view item, const std::string& path) {
 }
 
 bool itemHasField(std::string_view item, const FieldSpec& field) {
+    if (item.size() < static_cast<std::size_t>(kHeaderSize))
+        return false;
     if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
         return false;
     return static_cast<std::size_t>(field.offset + field.width()) <= item.size();

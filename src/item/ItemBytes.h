@@ -23,7 +23,8 @@ void checkItemSize(std::string_view item, const std::string& path);
 
 // Whether the item holds the field: common fields always, block fields when
 // the kind code is that of their block and their bytes lie in the file. The
-// texts are common fields too.
+// texts are common fields too. Bytes shorter than a header (a damaged file)
+// hold no field.
 bool itemHasField(std::string_view item, const FieldSpec& field);
 
 // The field's number; the field must be present and not a text.

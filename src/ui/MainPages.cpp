@@ -338,13 +338,18 @@ QWidget* TmainWindow::buildFlagsPage() {
                                 {"wallTransEndBox", "Wall transparency end"},
                                 {"lightThroughBox", "Light passes through"},
                                 {"shootThroughBox", "Shots pass through"}});
-    auto* other = makeNameField(page, "otherFlagsField", QStringLiteral("Other bits:"));
-    setHint(other, otherHint);
-    other->setAccessibleName(QStringLiteral("Other bits, flags"));
-    auto* otherLabel = new QLabel(labelOf(other), page);
-    labelControl(otherLabel, other);
-    flags->addWidget(otherLabel, rows - 1, 2, Qt::AlignRight);
-    flags->addWidget(other, rows - 1, 3);
+    // The bits of a flags number that no box names, in the last columns of `row`.
+    auto addOtherBits = [&](QGridLayout* grid, int row, const char* name,
+                            const QString& accessibleName) {
+        auto* other = makeNameField(page, name, QStringLiteral("Other bits:"));
+        setHint(other, otherHint);
+        other->setAccessibleName(accessibleName);
+        auto* label = new QLabel(labelOf(other), page);
+        labelControl(label, other);
+        grid->addWidget(label, row, 2, Qt::AlignRight);
+        grid->addWidget(other, row, 3);
+    };
+    addOtherBits(flags, rows - 1, "otherFlagsField", QStringLiteral("Other bits, flags"));
 
     auto* more = makeGroup(page, QStringLiteral("[ Use ]"), 0, 146, 637, 80);
     rows = addFlags(more, {{"bigGunBox", "Big gun"},
@@ -355,13 +360,7 @@ QWidget* TmainWindow::buildFlagsPage() {
                            {"talkBox", "Can be talked to"},
                            {"pickUpBox", "Can be picked up"},
                            {"hiddenBox", "Hidden item"}});
-    auto* moreOther = makeNameField(page, "otherMoreFlagsField", QStringLiteral("Other bits:"));
-    setHint(moreOther, otherHint);
-    moreOther->setAccessibleName(QStringLiteral("Other bits, use"));
-    auto* moreOtherLabel = new QLabel(labelOf(moreOther), page);
-    labelControl(moreOtherLabel, moreOther);
-    more->addWidget(moreOtherLabel, rows, 2, Qt::AlignRight);
-    more->addWidget(moreOther, rows, 3);
+    addOtherBits(more, rows, "otherMoreFlagsField", QStringLiteral("Other bits, use"));
     for (QGridLayout* grid : {flags, more})
         for (int column = 0; column < 4; ++column)
             grid->setColumnStretch(column, 1);

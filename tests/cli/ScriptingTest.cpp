@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/ShellOutput.h"
 
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
@@ -396,16 +397,8 @@ TEST_F(Scripting, BashCompletionOffersCommandsAndFields) {
             "bash -c 'source \"" + file + "\"; COMP_WORDS=(" + line +
             "); COMP_CWORD=" + std::to_string(std::count(line.begin(), line.end(), ' ')) +
             "; _protowright_cli; printf \"%s\\n\" \"${COMPREPLY[@]}\"' 2>&1";
-        std::string output;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                output.append(buffer, n);
-            ::pclose(pipe);
-        }
         (void)current;
-        return output;
+        return runShell(command).text;
     };
     EXPECT_NE(complete("protowright-cli ex", "ex").find("export\n"), std::string::npos);
     EXPECT_NE(complete("protowright-cli get dam", "dam").find("damage.type\n"), std::string::npos);

@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/ShellOutput.h"
 
 #include "item/ItemFields.h"
 
@@ -163,15 +164,9 @@ TEST_F(CliFixture, GitDiffShowsTheChangedField) {
     std::filesystem::create_directories(repo);
     auto git = [&](const std::string& args) {
         std::string command = "cd '" + repo + "' && git " + args + " 2>&1";
-        std::string output;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-                output.append(buffer, n);
-            EXPECT_EQ(::pclose(pipe), 0) << command << "\n" << output;
-        }
-        return output;
+        const ShellOutput run = runShell(command);
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.text;
+        return run.text;
     };
     git("init -q");
     git("config user.email t@example.invalid");
