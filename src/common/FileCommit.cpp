@@ -4,11 +4,16 @@
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace pw {
 namespace {
+
+constexpr std::size_t kReplaceThreads = 8;
 
 void makeFoldersOf(const std::string& path) {
     // None inside an archive, where the write itself is refused with its message.
@@ -85,9 +90,9 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
                 failure = std::current_exception();
         return failures;
     }
-    for (std::size_t c = 0; c < commits.size(); ++c) {
+    auto replaceCommit = [&](std::size_t c) {
         if (failures[c])
-            continue;
+            return;
         std::size_t i = 0;
         try {
             for (; i < prepared[c].size(); ++i)
@@ -100,7 +105,26 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
                 failures[c] = std::current_exception();
             }
         }
+    };
+    // Replacing a file frees the old one's blocks, which some file systems
+    // (online discard) make each caller wait for; a few callers at once wait
+    // together. Commits share no files, so their order does not matter.
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t c; (c = next.fetch_add(1)) < commits.size();)
+            replaceCommit(c);
+    };
+    const std::size_t helpers = std::min<std::size_t>(kReplaceThreads - 1, commits.size() / 64);
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t t = 0; t < helpers; ++t)
+            threads.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running and this one do the rest.
     }
+    worker();
+    for (auto& thread : threads)
+        thread.join();
     return failures;
 }
 

@@ -392,4 +392,46 @@ TEST(FileCommitBatch, EachCommitAllOrNothingWithOneSync) {
     EXPECT_EQ(entries, 4u); // a, b, r and sub
 }
 
+// A batch large enough to be replaced by several threads: every commit ends
+// as it would alone, and each failure stays at its own index.
+TEST(FileCommitBatch, ManyCommitsEachEndAsAlone) {
+    TempDir dir;
+    const std::string readOnly = dir.write("r.txt", "old r");
+    std::filesystem::permissions(pw::toFsPath(readOnly), std::filesystem::perms::owner_read);
+    constexpr std::size_t kCommits = 300;
+    std::vector<pw::FileCommit> commits(kCommits);
+    std::vector<const pw::FileCommit*> batch;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < kCommits; ++i) {
+        paths.push_back(dir.write("f" + std::to_string(i) + ".txt", "old"));
+        commits[i].stage(paths[i], "new " + std::to_string(i), std::string("old"));
+        if (i % 50 == 7)
+            commits[i].stage(readOnly, "new r", std::string("old r"));
+        batch.push_back(&commits[i]);
+    }
+    const auto failures = pw::FileCommit::runBatch(batch);
+    ASSERT_EQ(failures.size(), kCommits);
+    for (std::size_t i = 0; i < kCommits; ++i) {
+        const bool fails = i % 50 == 7;
+        EXPECT_EQ(static_cast<bool>(failures[i]), fails) << i;
+        EXPECT_EQ(TempDir::read(paths[i]), fails ? "old" : "new " + std::to_string(i)) << i;
+    }
+    EXPECT_EQ(TempDir::read(readOnly), "old r");
+
+    // Every replacement failing: every commit reports it, and nothing changed.
+    FaultGuard guard;
+    pw::setWriteFault(pw::WriteStep::Rename, 5);
+    std::vector<pw::FileCommit> again(kCommits);
+    batch.clear();
+    for (std::size_t i = 0; i < kCommits; ++i) {
+        again[i].stage(paths[i], "newer", TempDir::read(paths[i]));
+        batch.push_back(&again[i]);
+    }
+    const auto refused = pw::FileCommit::runBatch(batch);
+    for (std::size_t i = 0; i < kCommits; ++i) {
+        EXPECT_TRUE(refused[i]) << i;
+        EXPECT_NE(TempDir::read(paths[i]), "newer") << i;
+    }
+}
+
 } // namespace
