@@ -1,6 +1,6 @@
 // The command-line tool on the generated folder of 10,000 items: a dump of
 // every item with its names, and the listing, each against the floor pass;
-// a batch edit of every item against writing them once with one sync.
+// a batch edit of every item against writing them once in place, one sync.
 #include "BenchData.h"
 #include "SharedBenchmarks.h"
 #include "Targets.h"
@@ -114,30 +114,29 @@ void CliSetPriceOverAll(benchmark::State& state) {
 }
 BENCHMARK(CliSetPriceOverAll)->Unit(benchmark::kMillisecond);
 
-// The floor of any batch edit: the same files written once as new files,
-// as they are, with one sync at the end. (Rewriting them in place would cost
-// more: some file systems flush a file cut to nothing when it is closed.)
+// The floor of any batch edit: the same files written once, in place, with
+// one sync at the end. Putting new bytes in a file that exists frees its old
+// blocks however it is done, which costs more than writing new files on a
+// file system that discards freed blocks as it goes (this machine's does).
 void WriteAllOneSync(benchmark::State& state) {
     const auto& paths = editedItems();
-    std::vector<std::string> names, contents;
-    for (const auto& path : paths) {
-        names.push_back(std::filesystem::path(path).filename().string());
-        contents.push_back(readFile(path));
-    }
     const std::string folder = benchData().root + "/written";
+    std::vector<std::string> targets, contents;
+    std::filesystem::create_directories(folder);
+    for (const auto& path : paths) {
+        targets.push_back(joinPath(folder, std::filesystem::path(path).filename().string()));
+        contents.push_back(readFile(path));
+        writeFileSafely(targets.back(), contents.back());
+    }
+    syncFileSystems({targets.front()});
     for (auto _ : state) {
-        state.PauseTiming();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        syncFileSystems({joinPath(folder, names.front())});
-        state.ResumeTiming();
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            std::ofstream file(joinPath(folder, names[i]), std::ios::binary);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            std::ofstream file(targets[i], std::ios::binary | std::ios::trunc);
             file.write(contents[i].data(), static_cast<std::streamsize>(contents[i].size()));
             if (!file)
                 state.SkipWithError("write failed");
         }
-        syncFileSystems({joinPath(folder, names.front())});
+        syncFileSystems({targets.front()});
     }
 }
 BENCHMARK(WriteAllOneSync)->Unit(benchmark::kMillisecond);

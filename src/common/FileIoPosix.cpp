@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -419,8 +420,11 @@ void fileio::syncReal(const std::vector<std::string>& paths) {
     // One syncfs per file system: it flushes the batch's files together, where
     // an fsync each would wait for the disk once per file.
     std::vector<dev_t> done;
+    std::unordered_set<std::string> seenFolders; // a batch's files mostly share one
     for (const auto& path : paths) {
         const std::string folder = parentOf(path);
+        if (!seenFolders.insert(folder).second)
+            continue;
         struct stat st {};
         if (::stat(folder.c_str(), &st) != 0)
             fail(errno, path);
