@@ -237,6 +237,37 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     EXPECT_TRUE(saved->toolTip().contains(QString::fromStdString(game("patch000.dat"))));
 }
 
+// Discarding an edit when Configuration's Done asks reads the item again
+// through the same place in the game: it still saves to the top folder.
+TEST_F(LayersWindowTest, DiscardInConfigurationKeepsTheItemsPlaceInTheGame) {
+    start();
+    useGame();
+    listItems();
+    open(QStringLiteral("00000002.pro"));
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    const QString shownCaption = caption();
+    control("priceField")->setText("9");
+
+    answer = pw::ui::SaveAnswer::Discard;
+    auto& config = windows().config;
+    QTimer::singleShot(0, &config, [&] {
+        config.findChild<QPushButton*>("doneButton")->click();
+        if (config.isVisible())
+            config.reject();
+    });
+    config.exec();
+    ASSERT_EQ(questions.size(), 1);
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(program().itemGamePath(), "proto/items/00000002.pro");
+    EXPECT_EQ(caption(), shownCaption);
+
+    control("priceField")->setText("7");
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(program().item().itemFile, game("data/proto/items/00000002.pro"));
+    EXPECT_EQ(TempDir::read(game("patch000.dat")), patchBytes);
+}
+
 // Cancel drops an edit of the list; the buttons add on top, remove and move.
 TEST_F(LayersWindowTest, LayerButtonsEditTheListAndOnlyDoneStoresIt) {
     start();
