@@ -5,12 +5,10 @@
 #include "Targets.h"
 
 #include "item/ItemListing.h"
-#include "ui/About.h"
+#include "settings/Registry.h"
 #include "ui/Codepage.h"
-#include "ui/Config.h"
-#include "ui/Main.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,28 +17,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 
 namespace pw::bench {
 
 struct Windows {
     ui::Program program;
-    std::unique_ptr<ui::TmainWindow> main;
-    std::unique_ptr<ui::TopenWindow> open;
-    std::unique_ptr<ui::TconfigWindow> config;
-    std::unique_ptr<ui::TaboutWindow> about;
-    Windows() {
-        main = std::make_unique<ui::TmainWindow>(program);
-        open = std::make_unique<ui::TopenWindow>(program);
-        config = std::make_unique<ui::TconfigWindow>(program);
-        about = std::make_unique<ui::TaboutWindow>();
-        program.mainWindow = main.get();
-        program.openWindow = open.get();
-        program.configWindow = config.get();
-        program.aboutWindow = about.get();
-        program.paths.proItemMsgFile = benchData().msgFile;
-        config->setFileNamesOnly(false);
-        open->setDirectory(ui::pathToUi(benchData().items));
+    ui::ProgramWindows windows;
+    Windows() : program(makeUserRegistry()), windows(program) {
+        program.setProItemMsgFile(benchData().msgFile);
+        windows.config.setFileNamesOnly(false);
+        windows.open.setDirectory(ui::pathToUi(benchData().items));
     }
 };
 
@@ -53,7 +39,7 @@ Windows& windows() {
 
 // From the request to the end of the listing, as the window runs it.
 void listInWindow() {
-    auto& open = *windows().open;
+    auto& open = windows().windows.open;
     open.requestListing();
     open._readList();
     open.TimerTimer();
@@ -62,7 +48,7 @@ void listInWindow() {
 void WindowListingByName(benchmark::State& state) {
     for (auto _ : state) {
         listInWindow();
-        if (windows().open->findChild<QListWidget*>("itemList")->count() !=
+        if (windows().windows.open.findChild<QListWidget*>("itemList")->count() !=
             static_cast<int>(benchData().itemCount))
             state.SkipWithError("the window did not list every item");
     }

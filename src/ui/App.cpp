@@ -1,12 +1,10 @@
 #include "ui/App.h"
 
-#include "ui/About.h"
+#include "settings/Registry.h"
 #include "ui/CommandLine.h"
-#include "ui/Config.h"
 #include "ui/Look.h"
-#include "ui/Main.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,20 +49,12 @@ int runProtowright(int argc, char** argv) {
     setUpApplication(app);
     QApplication::setWindowIcon(programIcon());
 
-    Program program;
-    // Created in this order: the main window makes the registry accessor first.
-    TmainWindow mainWindow(program);
-    TopenWindow openWindow(program);
-    TconfigWindow configWindow(program);
-    TaboutWindow aboutWindow;
-    program.mainWindow = &mainWindow;
-    program.openWindow = &openWindow;
-    program.configWindow = &configWindow;
-    program.aboutWindow = &aboutWindow;
+    Program program(makeUserRegistry());
+    ProgramWindows windows(program);
 
-    mainWindow.show(); // reads the settings, which the item's folder then overrides
+    windows.main.show(); // reads the settings, which the item's folder then overrides
     if (!commandLine.itemFile.empty())
-        openItemAtStart(program, commandLine.itemFile, commandLine.itemGamePath);
+        openItemAtStart(program, windows, commandLine.itemFile, commandLine.itemGamePath);
     return app.exec();
 }
 

@@ -8,9 +8,8 @@
 #include "settings/SettingsStore.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Main.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -177,16 +176,17 @@ int answerCommandLine(const CommandLine& commandLine) {
     return 0;
 }
 
-void openItemAtStart(Program& program, const std::string& itemFile, const std::string& gamePath) {
+void openItemAtStart(Program& program, ProgramWindows& windows, const std::string& itemFile,
+                     const std::string& gamePath) {
     // The field alone: neither a listing now nor a stored setting; the window
     // lists the folder when it is next shown.
     const std::string& shown = gamePath.empty() ? itemFile : gamePath;
-    program.openWindow->setDirectory(pathToUi(fromFsPath(toFsPath(shown).parent_path())));
-    program.openWindow->requestListing();
+    windows.open.setDirectory(pathToUi(fromFsPath(toFsPath(shown).parent_path())));
+    windows.open.requestListing();
 
     guard([&] {
-        loadItemOrNothing(program, itemFile, gamePath);
-        program.mainWindow->showOpenedItem();
+        program.openItem(itemFile, gamePath);
+        windows.main.showOpenedItem();
     });
 }
 

@@ -7,7 +7,8 @@
 
 namespace pw::ui {
 
-struct Program;
+class Program;
+struct ProgramWindows;
 
 // What the editor's command line asks for.
 struct CommandLine {
@@ -39,7 +40,7 @@ int answerCommandLine(const CommandLine& commandLine);
 // reported like one from the open window.
 // An item found through the layers (`gamePath` set) saves to the top loose
 // folder, and the open window shows its folder inside the game.
-void openItemAtStart(Program& program, const std::string& itemFile,
+void openItemAtStart(Program& program, ProgramWindows& windows, const std::string& itemFile,
                      const std::string& gamePath = {});
 
 } // namespace pw::ui

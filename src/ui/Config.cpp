@@ -9,9 +9,8 @@
 #include "ui/FileChooser.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
-#include "ui/Main.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 #include "ui/WindowSettings.h"
 
 #include <QCheckBox>
@@ -75,8 +74,8 @@ const SettingRow kKeyboardOrder[] = {
 
 } // namespace
 
-TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
-    : QDialog(parent), m_program(program) {
+TconfigWindow::TconfigWindow(Program& program, ProgramWindows& windows, QWidget* parent)
+    : QDialog(parent), m_program(program), m_windows(windows) {
     setObjectName(QStringLiteral("configWindow"));
     setWindowTitle(QStringLiteral("Configuration"));
     setFixedSize(484, 380 + kExtraRows);
@@ -186,11 +185,11 @@ TconfigWindow::TconfigWindow(Program& program, QWidget* parent)
         // Done shows the item again: unsaved changes are asked about first,
         // and a cancelled question leaves this window open with nothing stored.
         bool goOn = false;
-        guard([&] { goOn = m_program.mainWindow->maybeSaveChanges(); });
+        guard([&] { goOn = m_windows.main.maybeSaveChanges(); });
         if (!goOn)
             return;
         // What was discarded is not shown again as if it were saved.
-        guard([&] { m_program.mainWindow->revertUnsaved(); });
+        guard([&] { m_windows.main.revertUnsaved(); });
         _writeDirectories();
         accept();
     });
@@ -349,11 +348,11 @@ bool TconfigWindow::chooseGameFolder() {
 void TconfigWindow::done(int result) {
     // The layers edited count only when Done stores them.
     if (result != QDialog::Accepted)
-        setLayers(m_program.layers);
+        setLayers(m_program.layers());
     // The items folder found with the others counts only when Done stores them.
     if (result == QDialog::Accepted && m_itemsFolder) {
-        m_program.openWindow->setDirectory(*m_itemsFolder);
-        m_program.openWindow->requestListing();
+        m_windows.open.setDirectory(*m_itemsFolder);
+        m_windows.open.requestListing();
     }
     m_itemsFolder.reset();
     QDialog::done(result);
@@ -361,17 +360,13 @@ void TconfigWindow::done(int result) {
 
 void TconfigWindow::_writeDirectories() {
     guard([&] {
-        TmainWindow& main = *m_program.mainWindow;
-        WindowSettings controls(m_program);
+        TmainWindow& main = m_windows.main;
+        WindowSettings controls(m_windows);
         // Every path derived below reads through the layers of the list, which
         // are stored after the rows.
         const GameLayers layers = this->layers();
         // Each reload follows the storing of the path it reads.
-        writeSettings(*m_program.registry, controls, m_program.paths, [&](SettingRow row) {
-            if (!layers.empty() && !settingFileName(row).empty())
-                deriveLayeredPath(row, controls.directory(row), layers, m_program.paths);
-            else if (layers.empty())
-                preferLooseTextFiles(m_program.paths, std::string());
+        m_program.storeSettings(controls, layers, [&](SettingRow row) {
             switch (row) {
             case SettingRow::ItemsLstDir:
                 main.fillGroundArtList();
@@ -392,10 +387,8 @@ void TconfigWindow::_writeDirectories() {
                 break;
             }
         });
-        writeLayers(*m_program.registry, layers);
-        m_program.layers = layers;
         main.fillTextLines();
-        if (!m_program.item.itemFile.empty())
+        if (!m_program.item().itemFile.empty())
             main.showOpenedItem();
     });
 }

@@ -16,13 +16,14 @@ class QTabWidget;
 
 namespace pw::ui {
 
-struct Program;
+class Program;
+struct ProgramWindows;
 
 // Edits the listing option and the directories of the game's text files.
 class TconfigWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TconfigWindow(Program& program, QWidget* parent = nullptr);
+    TconfigWindow(Program& program, ProgramWindows& windows, QWidget* parent = nullptr);
 
     // The live values of the settings this window edits.
     bool fileNamesOnly() const;
@@ -72,6 +73,7 @@ class TconfigWindow : public QDialog {
 
   private:
     Program& m_program;
+    ProgramWindows& m_windows;
     QTabWidget* configPages;
     QCheckBox* m_fileNamesOnly;
     std::map<SettingRow, QLineEdit*> dirFields; // the eight directory rows

@@ -104,7 +104,7 @@ QWidget* TmainWindow::controlOf(const BoundField& entry) {
 }
 
 std::optional<Area> TmainWindow::shownBlock() const {
-    return blockAreaOf(m_program.item.byteAt(Area::Header, kKindCodeOffset));
+    return blockAreaOf(m_program.item().byteAt(Area::Header, kKindCodeOffset));
 }
 
 QStringList TmainWindow::shownValues() const {
@@ -132,11 +132,11 @@ void TmainWindow::markUnchanged() {
 void TmainWindow::updateModified() {
     if (m_showing > 0)
         return;
-    setWindowModified(!m_program.item.itemFile.empty() && shownValues() != m_savedValues);
+    setWindowModified(!m_program.item().itemFile.empty() && shownValues() != m_savedValues);
 }
 
 void TmainWindow::showField(const BoundField& entry) {
-    const std::int64_t stored = m_program.item.field(entry.layout->id);
+    const std::int64_t stored = m_program.item().field(entry.layout->id);
     auto value = static_cast<std::int32_t>(stored);
     if (entry.check) {
         entry.check->setChecked(stored != 0);
@@ -161,8 +161,8 @@ void TmainWindow::showField(const BoundField& entry) {
 
 void TmainWindow::displayItem() {
     const ShowingValues showing(*this);
-    const ItemImage& item = m_program.item;
-    const std::string& msgFile = m_program.paths.proItemMsgFile;
+    const ItemImage& item = m_program.item();
+    const std::string& msgFile = m_program.paths().proItemMsgFile;
     FirstFailure failure;
     auto show = [&](FieldId id) { failure.run([&] { showField(bound(id)); }); };
 
@@ -170,12 +170,12 @@ void TmainWindow::displayItem() {
     show(FieldId::TextId);
     failure.run([&] {
         setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
-        m_program.texts.oldName = keyText(nameField);
+        m_program.setShownName(keyText(nameField));
     });
     failure.run([&] {
         std::int32_t textId = strToInt(keyText(textIDfield));
         descField->setPlainText(toUi(getMsgText(msgFile, itemDescriptionKey(textId))));
-        m_program.texts.oldDesc = fromUi(plainTextOf(descField), labelOf(descField));
+        m_program.setShownDescription(fromUi(plainTextOf(descField), labelOf(descField)));
     });
     show(FieldId::GroundArt);
     show(FieldId::Material);
@@ -201,12 +201,12 @@ void TmainWindow::displayItem() {
 
 void TmainWindow::showOpenedItem() {
     // Where to begin is no longer news once an item is there.
-    if (!m_program.item.itemFile.empty() && statusLabel->toolTip() == kNoItemHint) {
+    if (!m_program.item().itemFile.empty() && statusLabel->toolTip() == kNoItemHint) {
         statusLabel->clear();
         statusLabel->setToolTip(QString());
     }
     try {
-        if (m_program.item.itemFile.empty())
+        if (m_program.item().itemFile.empty())
             showNoItem();
         else
             displayItem();
@@ -216,11 +216,11 @@ void TmainWindow::showOpenedItem() {
     }
     markUnchanged();
     // The open window offers it among the items last opened.
-    if (!m_program.item.itemFile.empty()) {
-        Registry& registry = *m_program.registry;
+    if (!m_program.item().itemFile.empty()) {
+        Registry& registry = m_program.registry();
         writeRecentItems(registry,
                          withRecentItem(readRecentItems(registry),
-                                        {m_program.item.itemFile, m_program.itemGamePath}));
+                                        {m_program.item().itemFile, m_program.itemGamePath()}));
     }
 }
 
@@ -260,7 +260,7 @@ void TmainWindow::showNoItem() {
 QString TmainWindow::layerNameOf(const std::string& path) const {
     // The layer whose path starts the item's: an archive by its file name, a
     // folder by its path.
-    for (const GameLayer& layer : m_program.layers.layers()) {
+    for (const GameLayer& layer : m_program.layers().layers()) {
         if (path.size() > layer.path.size() &&
             path.compare(0, layer.path.size(), layer.path) == 0 &&
             (path[layer.path.size()] == '/' || path[layer.path.size()] == '\\'))
@@ -271,17 +271,17 @@ QString TmainWindow::layerNameOf(const std::string& path) const {
 }
 
 void TmainWindow::updateCaption() {
-    if (m_program.item.itemFile.empty()) {
+    if (m_program.item().itemFile.empty()) {
         setWindowTitle(kDesignCaption);
         return;
     }
-    QString file = pathToUi(m_program.item.itemFile);
+    QString file = pathToUi(m_program.item().itemFile);
     QString caption = QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
                       nameField->text();
     // Save may put the item elsewhere than where it was read: say where.
-    const std::string& itemFile = m_program.item.itemFile;
-    if (!m_program.layers.empty() && !m_program.itemGamePath.empty()) {
-        const std::string saveFile = m_program.layers.savePath(m_program.itemGamePath);
+    const std::string& itemFile = m_program.item().itemFile;
+    if (!m_program.layers().empty() && !m_program.itemGamePath().empty()) {
+        const std::string saveFile = m_program.layers().savePath(m_program.itemGamePath());
         if (saveFile != itemFile)
             caption += QStringLiteral(" (from %1, saved to %2)")
                            .arg(layerNameOf(itemFile), QFileInfo(pathToUi(saveFile)).path());
@@ -315,7 +315,7 @@ void TmainWindow::showKindPages() {
 }
 
 void TmainWindow::showKindPage(Area block) {
-    const ItemImage& item = m_program.item;
+    const ItemImage& item = m_program.item();
     const Page page = pageOf(block);
     mainPages->setTabEnabled(page, true);
     mainPages->setTabVisible(page, true);
@@ -344,7 +344,7 @@ void TmainWindow::showKindPage(Area block) {
 }
 
 ItemImage TmainWindow::imageFromControls() {
-    ItemImage image = m_program.item;
+    ItemImage image = m_program.item();
     for (const auto& entry : m_fields)
         if (entry.layout->area == Area::Header)
             storeField(image, entry);

@@ -124,7 +124,7 @@ ItemPictures::ItemPictures(Program& program, QWidget* page, QComboBox* groundLis
 }
 
 PicturePlaces ItemPictures::places() const {
-    return {m_program.layers, m_program.paths.itemsLstFile, m_program.paths.invenLstFile};
+    return {m_program.layers(), m_program.paths().itemsLstFile, m_program.paths().invenLstFile};
 }
 
 void ItemPictures::refresh() {

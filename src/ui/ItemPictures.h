@@ -19,7 +19,7 @@ enum class PictureFolder;
 
 namespace pw::ui {
 
-struct Program;
+class Program;
 
 // What a picture box shows: the picture, or a short text in its place.
 struct ShownPicture {

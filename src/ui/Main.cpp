@@ -13,19 +13,16 @@
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
-#include "text/TextLines.h"
 #include "text/TextSaveLocation.h"
-#include "ui/About.h"
 #include "ui/Codepage.h"
-#include "ui/Config.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FirstStart.h"
 #include "ui/Help.h"
 #include "ui/Look.h"
 #include "ui/MainWindowParts.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 #include "ui/SaveQuestion.h"
 #include "ui/TextQuestion.h"
 #include "ui/WindowSettings.h"
@@ -70,7 +67,8 @@ QString textFilesMissing(const std::string& proItemMsgFile, const std::exception
 
 } // namespace
 
-TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m_program(program) {
+TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* parent)
+    : QWidget(parent), m_program(program), m_windows(windows) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kDesignCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -78,9 +76,6 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
                    Qt::WindowCloseButtonHint);
     setFixedSize(651, 386);
     applyLook(this);
-
-    // FormCreate: the registry accessor exists before any window is shown.
-    m_program.registry = makeUserRegistry();
 
     mainPages = new QTabWidget(this);
     mainPages->setObjectName(QStringLiteral("mainPages"));
@@ -112,7 +107,7 @@ TmainWindow::TmainWindow(Program& program, QWidget* parent) : QWidget(parent), m
     showStatus(kNoItemHint, false);
     connect(m_statusTimer, &QTimer::timeout, this, [this] {
         statusLabel->clear();
-        if (m_program.item.itemFile.empty())
+        if (m_program.item().itemFile.empty())
             showStatus(kNoItemHint, false);
     });
 
@@ -255,7 +250,7 @@ void TmainWindow::closeEvent(QCloseEvent* event) {
 bool TmainWindow::maybeSaveChanges() {
     if (!isWindowModified())
         return true;
-    const QString file = QFileInfo(pathToUi(m_program.item.itemFile)).fileName();
+    const QString file = QFileInfo(pathToUi(m_program.item().itemFile)).fileName();
     switch (askSaveChanges(this, file)) {
     case SaveAnswer::Save:
         saveButtonClick();
@@ -277,32 +272,32 @@ void TmainWindow::showEvent(QShowEvent* event) {
 }
 
 void TmainWindow::fillTextLines() {
-    m_program.texts.textLines = loadTextLines(m_program.paths.proItemMsgFile);
+    m_program.readTextLines();
 }
 
 void TmainWindow::fillAmmoTypeList() {
-    fillListFromMsg(list("ammoTypeList"), m_program.paths.protoMsgFile, 300, 318);
+    fillListFromMsg(list("ammoTypeList"), m_program.paths().protoMsgFile, 300, 318);
 }
 
 void TmainWindow::fillGroundArtList() {
-    setListEntries(list("groundArtList"), loadListFile(m_program.paths.itemsLstFile));
+    setListEntries(list("groundArtList"), loadListFile(m_program.paths().itemsLstFile));
 }
 
 void TmainWindow::fillInvenArtList() {
-    setListEntries(list("invenArtList"), loadListFile(m_program.paths.invenLstFile));
+    setListEntries(list("invenArtList"), loadListFile(m_program.paths().invenLstFile));
 }
 
 void TmainWindow::fillLooksLists() {
-    setListEntries(list("maleLooksList"), loadListFile(m_program.paths.critLstFile));
-    setListEntries(list("femaleLooksList"), loadListFile(m_program.paths.critLstFile));
+    setListEntries(list("maleLooksList"), loadListFile(m_program.paths().critLstFile));
+    setListEntries(list("femaleLooksList"), loadListFile(m_program.paths().critLstFile));
 }
 
 void TmainWindow::fillStatLists() {
-    fillListFromMsg(statList1, m_program.paths.statMsgFile, 100, 137);
+    fillListFromMsg(statList1, m_program.paths().statMsgFile, 100, 137);
     statList1->addItem(QString::fromLatin1(kMinStat2Text.data(), kMinStat2Text.size()));
     statList1->setCurrentIndex(-1);
-    fillListFromMsg(statList2, m_program.paths.statMsgFile, 100, 137);
-    fillListFromMsg(statList3, m_program.paths.statMsgFile, 100, 137);
+    fillListFromMsg(statList2, m_program.paths().statMsgFile, 100, 137);
+    fillListFromMsg(statList3, m_program.paths().statMsgFile, 100, 137);
 }
 
 void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, int first, int last) {
@@ -319,15 +314,10 @@ void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, in
 void TmainWindow::_mainWindowShow() {
     guard([&] {
         try {
-            WindowSettings controls(m_program);
-            readSettings(*m_program.registry, controls, m_program.paths,
-                         [] { return currentDirectory(); });
-            m_program.layers = readLayers(*m_program.registry);
-            m_program.configWindow->setLayers(m_program.layers);
-            if (m_program.layers.empty())
-                preferLooseTextFiles(m_program.paths, std::string());
-            else
-                deriveLayeredPaths(controls, m_program.layers, m_program.paths);
+            WindowSettings controls(m_windows);
+            m_program.readSettings(controls);
+            m_windows.config.setLayers(m_program.layers());
+            m_program.deriveTextFilePaths(controls);
             fillTextLines();
             fillAmmoTypeList();
             fillGroundArtList();
@@ -336,10 +326,10 @@ void TmainWindow::_mainWindowShow() {
             fillStatLists();
         } catch (const std::exception& e) {
             // A first run usually ends here: lead to the game folder, then to the items.
-            m_program.openWindow->requestListing();
-            if (!askChooseGameFolder(this, textFilesMissing(m_program.paths.proItemMsgFile, e)))
+            m_windows.open.requestListing();
+            if (!askChooseGameFolder(this, textFilesMissing(m_program.paths().proItemMsgFile, e)))
                 return;
-            TconfigWindow& config = *m_program.configWindow;
+            TconfigWindow& config = m_windows.config;
             if (!config.chooseGameFolder())
                 return;
             // As Done would: the folders stored and read, the items folder found set.
@@ -348,7 +338,7 @@ void TmainWindow::_mainWindowShow() {
             _showOpenWindow();
             return;
         }
-        m_program.openWindow->requestListing();
+        m_windows.open.requestListing();
     });
 }
 
@@ -367,49 +357,47 @@ void TmainWindow::saveButtonClick() {
     // game reads first; a plain path is written where it was read (an archived
     // one as a loose copy beside its archive).
     const std::string& itemFile = staged.itemFile;
-    const bool layered = !m_program.layers.empty() && !m_program.itemGamePath.empty();
+    const bool layered = !m_program.layers().empty() && !m_program.itemGamePath().empty();
     const std::string saveFile =
-        layered ? m_program.layers.savePath(m_program.itemGamePath) : itemFile;
-    ItemEdit edit(saveFile, m_program.item.bytesAsRead(), staged.fileBytes());
+        layered ? m_program.layers().savePath(m_program.itemGamePath()) : itemFile;
+    ItemEdit edit(saveFile, m_program.item().bytesAsRead(), staged.fileBytes());
     edit.writeItemAlways();
     // A text goes to pro_item.msg when it was edited or belongs to another
     // text ID now; one left alone keeps what the file holds, even when
     // something else changed it since.
-    const bool otherTextId = staged.field(FieldId::TextId) != m_program.item.field(FieldId::TextId);
-    if (otherTextId || name != m_program.texts.oldName)
+    const bool otherTextId =
+        staged.field(FieldId::TextId) != m_program.item().field(FieldId::TextId);
+    if (otherTextId || name != m_program.texts().oldName)
         edit.setName(name);
-    if (otherTextId || desc != m_program.texts.oldDesc)
+    if (otherTextId || desc != m_program.texts().oldDesc)
         edit.setDescription(desc);
 
     // Another program's change to the item file is overwritten only when the
     // user says so; an archive is never written.
     if (!findArchive(saveFile) && pathKind(saveFile) == PathKind::File &&
-        readItemFile(saveFile) != m_program.item.bytesAsRead() &&
+        readItemFile(saveFile) != m_program.item().bytesAsRead() &&
         !askOverwriteChanged(this, QFileInfo(pathToUi(saveFile)).fileName()))
         return;
-    CommitPlaces places{m_program.paths.proItemMsgFile, std::string(), std::nullopt, false};
+    CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};
     if (layered) {
         places.archiveSaveFolder.reset();
-        places.proItemMsgSaveFile = m_program.layers.savePath(gamePathOf(kProItemMsg));
+        places.proItemMsgSaveFile = m_program.layers().savePath(gamePathOf(kProItemMsg));
         places.makeFolders = true;
     }
     const Committed done = edit.commit(places);
 
-    const bool renamed = name != m_program.texts.oldName;
-    if (done.messages)
-        m_program.texts.textLines = splitLines(*done.messages);
-    m_program.texts.oldName = name;
-    m_program.texts.oldDesc = desc;
+    const bool renamed = name != m_program.texts().oldName;
+    m_program.recordSavedTexts(name, desc, done.messages);
     if (done.textsWritten) { // names are read from the loose copy from now on
-        m_program.paths.proItemMsgFile =
+        m_program.setProItemMsgFile(
             layered ? *places.proItemMsgSaveFile
-                    : textFileToRead(m_program.paths.proItemMsgFile, std::string());
+                    : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
     }
     if (renamed || done.itemFile != itemFile)
-        m_program.openWindow->requestListing(); // the list shows the new name or the loose copy
+        m_windows.open.requestListing(); // the list shows the new name or the loose copy
     // The image is the file as written now.
     staged.loadBytes(done.itemFile, edit.bytes());
-    m_program.item = std::move(staged);
+    m_program.replaceItem(std::move(staged));
     markUnchanged();
     updateCaption();
     const QFileInfo written(pathToUi(done.itemFile));
@@ -434,7 +422,7 @@ void TmainWindow::showStatus(const QString& text, bool fades) {
 }
 
 void TmainWindow::newButtonClick() {
-    if (m_program.item.itemFile.empty() || !maybeSaveChanges())
+    if (m_program.item().itemFile.empty() || !maybeSaveChanges())
         return;
     const auto typed = askText(this, QStringLiteral("New item"),
                                QStringLiteral("Name of the new item:"), nameField->text());
@@ -445,26 +433,27 @@ void TmainWindow::newButtonClick() {
 
     // Where the game looks: through the layers into the top loose folder; a
     // plain folder in place; an archive's folder beside the archive.
-    const std::string& gamePath = m_program.itemGamePath;
-    const bool layered = !m_program.layers.empty() && !gamePath.empty();
+    const std::string& gamePath = m_program.itemGamePath();
+    const bool layered = !m_program.layers().empty() && !gamePath.empty();
     const auto slash = gamePath.find_last_of("/\\");
     const std::string gameFolder =
         slash == std::string::npos ? std::string() : gamePath.substr(0, slash);
     const NewItemPlaces places =
-        layered ? layeredNewItemPlaces(m_program.layers, gameFolder, m_program.paths.proItemMsgFile)
-                : folderNewItemPlaces(fromFsPath(toFsPath(m_program.item.itemFile).parent_path()),
-                                      m_program.paths.proItemMsgFile);
-    const NewItem made = createItem(m_program.item.bytesAsRead(), name, description, places);
+        layered
+            ? layeredNewItemPlaces(m_program.layers(), gameFolder, m_program.paths().proItemMsgFile)
+            : folderNewItemPlaces(fromFsPath(toFsPath(m_program.item().itemFile).parent_path()),
+                                  m_program.paths().proItemMsgFile);
+    const NewItem made = createItem(m_program.item().bytesAsRead(), name, description, places);
 
     const std::string madeGamePath = layered
                                          ? (gameFolder.empty() ? std::string() : gameFolder + "/") +
                                                fromFsPath(toFsPath(made.file).filename())
                                          : std::string();
-    m_program.paths.proItemMsgFile =
-        layered ? layeredFilePath(m_program.layers, gamePathOf(kProItemMsg))
-                : textFileToRead(m_program.paths.proItemMsgFile, std::string());
-    m_program.openWindow->requestListing();
-    loadItemOrNothing(m_program, made.file, madeGamePath);
+    m_program.setProItemMsgFile(
+        layered ? layeredFilePath(m_program.layers(), gamePathOf(kProItemMsg))
+                : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
+    m_windows.open.requestListing();
+    m_program.openItem(made.file, madeGamePath);
     showOpenedItem();
     const QFileInfo written(pathToUi(made.file));
     showStatus(QStringLiteral("Made %1 in %2").arg(written.fileName(), written.path()));
@@ -475,14 +464,14 @@ void TmainWindow::iTypeListChange(int index) {
     try {
         changed = imageFromControls();
     } catch (...) {
-        setListIndex(iTypeList, m_program.item.byteAt(pw::Area::Header, kKindCodeOffset));
+        setListIndex(iTypeList, m_program.item().byteAt(pw::Area::Header, kKindCodeOffset));
         throw;
     }
     changed.putByte(pw::Area::Header, kKindCodeOffset, static_cast<std::uint8_t>(index));
     std::string_view kind = kindTextOf(index);
     if (!kind.empty())
         changed.itemKind = kind;
-    m_program.item = std::move(changed);
+    m_program.replaceItem(std::move(changed));
     setListIndex(iTypeList, index);
     // The common page keeps what it shows, typed name and description included.
     const ShowingValues showing(*this);
@@ -490,14 +479,14 @@ void TmainWindow::iTypeListChange(int index) {
 }
 
 void TmainWindow::revertUnsaved() {
-    if (isWindowModified() && !m_program.item.itemFile.empty())
-        loadItemOrNothing(m_program, m_program.item.itemFile, m_program.itemGamePath);
+    if (isWindowModified() && !m_program.item().itemFile.empty())
+        m_program.reopenItem();
 }
 
 // --- related names ---
 
 void TmainWindow::setNameDesc() {
-    const std::string& msgFile = m_program.paths.proItemMsgFile;
+    const std::string& msgFile = m_program.paths().proItemMsgFile;
     std::string id = keyText(textIDfield);
     setFieldText(nameField, toUi(getMsgText(msgFile, id)));
     descField->setPlainText(toUi(getMsgText(msgFile, typedDescriptionKey(id))));
@@ -508,7 +497,7 @@ void TmainWindow::nameFieldChange() {
 }
 
 void TmainWindow::_changeMaterialName() {
-    const std::string& protoFile = m_program.paths.protoMsgFile;
+    const std::string& protoFile = m_program.paths().protoMsgFile;
     std::string id = keyText(materialIDfield);
     setFieldText(materialNameField, toUi(getMsgText(protoFile, materialKey(id))));
     auto fallback = materialFallbackKey(id);
@@ -517,12 +506,12 @@ void TmainWindow::_changeMaterialName() {
 }
 
 void TmainWindow::_changeDmgType() {
-    setFieldText(damageTypeNameField, toUi(getMsgText(m_program.paths.protoMsgFile,
+    setFieldText(damageTypeNameField, toUi(getMsgText(m_program.paths().protoMsgFile,
                                                       damageTypeKey(keyText(damageTypeIDfield)))));
 }
 
 void TmainWindow::_changeAmmoType() {
-    setFieldText(ammoTypeNameFIeld, toUi(getMsgText(m_program.paths.protoMsgFile,
+    setFieldText(ammoTypeNameFIeld, toUi(getMsgText(m_program.paths().protoMsgFile,
                                                     calibreKey(keyText(ammoTypeIDfield)))));
 }
 
@@ -530,10 +519,10 @@ void TmainWindow::_changeFireArtName() {
     const std::string* file = nullptr;
     switch (projectileFileOf(fireFileList->currentIndex())) {
     case ProjectileFile::ProCrit:
-        file = &m_program.paths.proCritMsgFile;
+        file = &m_program.paths().proCritMsgFile;
         break;
     case ProjectileFile::ProMisc:
-        file = &m_program.paths.proMiscMsgFile;
+        file = &m_program.paths().proMiscMsgFile;
         break;
     case ProjectileFile::None:
         setFieldText(fireArtNameField, QString());
@@ -547,7 +536,7 @@ void TmainWindow::_changeDefaultAmmoName() {
         setFieldText(ammoIDfield, QStringLiteral("0"));
         return;
     }
-    setFieldText(ammoNameField, toUi(getMsgText(m_program.paths.proItemMsgFile,
+    setFieldText(ammoNameField, toUi(getMsgText(m_program.paths().proItemMsgFile,
                                                 defaultAmmoKey(keyText(ammoIDfield)))));
 }
 
@@ -604,16 +593,16 @@ void TmainWindow::fireArtIDFieldKeyDown(bool up) {
 // --- buttons ---
 
 void TmainWindow::_showOpenWindow() {
-    if (m_program.openWindow->exec() == QDialog::Accepted)
+    if (m_windows.open.exec() == QDialog::Accepted)
         guard([&] { showOpenedItem(); });
 }
 
 void TmainWindow::_showConfig() {
-    m_program.configWindow->exec();
+    m_windows.config.exec();
 }
 
 void TmainWindow::aboutButtonClick() {
-    m_program.aboutWindow->exec();
+    m_windows.about.exec();
 }
 
 } // namespace pw::ui

@@ -25,7 +25,8 @@ class ItemImage;
 
 namespace pw::ui {
 
-struct Program;
+class Program;
+struct ProgramWindows;
 
 // The main window: one tab page of values common to every item, one page per
 // item kind and one of the flags and the rest of the header, with the button
@@ -33,7 +34,7 @@ struct Program;
 class TmainWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit TmainWindow(Program& program, QWidget* parent = nullptr);
+    TmainWindow(Program& program, ProgramWindows& windows, QWidget* parent = nullptr);
 
     // Reads the settings and fills the lists; runs once, at the first showing.
     void _mainWindowShow();
@@ -110,6 +111,7 @@ class TmainWindow : public QWidget {
 
   private:
     Program& m_program;
+    ProgramWindows& m_windows;
     bool m_shown = false;
     class QTimer* m_statusTimer;
     void showStatus(const QString& text, bool fades = true);

@@ -11,13 +11,12 @@
 #include "item/SaveLocation.h"
 #include "settings/RecentItems.h"
 #include "ui/Codepage.h"
-#include "ui/Config.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FolderChooser.h"
 #include "ui/Look.h"
-#include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +97,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 } // namespace
 
-TopenWindow::TopenWindow(Program& program, QWidget* parent) : QDialog(parent), m_program(program) {
+TopenWindow::TopenWindow(Program& program, ProgramWindows& windows, QWidget* parent)
+    : QDialog(parent), m_program(program), m_windows(windows) {
     setObjectName(QStringLiteral("openWindow"));
     setWindowTitle(QStringLiteral("Open a Duskland item file"));
     // Taller than the listing alone by the filter row; it may grow, the list with it.
@@ -234,7 +234,7 @@ void TopenWindow::resizeEvent(QResizeEvent* event) {
 
 void TopenWindow::fillRecentList() {
     recentList->clear();
-    for (const RecentItem& recent : readRecentItems(*m_program.registry)) {
+    for (const RecentItem& recent : readRecentItems(m_program.registry())) {
         const QString path = pathToUi(recent.path);
         recentList->addItem(QFileInfo(path).fileName(), path);
         recentList->setItemData(recentList->count() - 1,
@@ -252,10 +252,10 @@ void TopenWindow::openRecent(int index) {
         return;
     m_readTried = false;
     guard([&] {
-        if (!m_program.mainWindow->maybeSaveChanges())
+        if (!m_windows.main.maybeSaveChanges())
             return;
         m_readTried = true;
-        loadItemOrNothing(m_program, pathFromUi(paths[0]), pathFromUi(paths[1]));
+        m_program.openItem(pathFromUi(paths[0]), pathFromUi(paths[1]));
     });
     if (m_readTried)
         accept();
@@ -289,8 +289,8 @@ void TopenWindow::TimerTimer() {
     std::exception_ptr failure;
     try {
         const std::string directory = pathFromUi(dirField->text());
-        missing = m_program.layers.empty() && pathKind(directory) != PathKind::Folder;
-        const TconfigWindow& config = *m_program.configWindow;
+        missing = m_program.layers().empty() && pathKind(directory) != PathKind::Folder;
+        const TconfigWindow& config = m_windows.config;
         QElapsedTimer sincePaint;
         sincePaint.start();
         auto shownOne = [&] {
@@ -299,7 +299,7 @@ void TopenWindow::TimerTimer() {
                 sincePaint.restart();
             }
         };
-        if (!m_program.layers.empty()) {
+        if (!m_program.layers().empty()) {
             missing = !listLayers(shown, shownOne);
         } else if (auto archive = findArchive(directory)) {
             // The archive's items with the loose copies beside it that override
@@ -318,7 +318,7 @@ void TopenWindow::TimerTimer() {
             const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
             const auto files = mergedItemFiles(looseFolder, directory);
             progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
-            MergedItemListing listing(m_program.paths.proItemMsgFile);
+            MergedItemListing listing(m_program.paths().proItemMsgFile);
             for (const auto& file : files) {
                 MergedListEntry entry = listing.entry(file, config.fileNamesOnly());
                 shown.push_back({entryToUi(entry.entry),
@@ -332,7 +332,7 @@ void TopenWindow::TimerTimer() {
         } else {
             progBar->setMaximum(
                 static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
-            ItemListing listing(directory, m_program.paths.proItemMsgFile);
+            ItemListing listing(directory, m_program.paths().proItemMsgFile);
             const auto list = missing ? std::nullopt : itemsListIn(directory);
             const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
             for (const auto& name : itemFileNames(directory)) {
@@ -365,7 +365,7 @@ void TopenWindow::TimerTimer() {
     applyFilter();
     // An empty list would not say why: a folder that is not there says so.
     missingLabel->setText(
-        (m_program.layers.empty()
+        (m_program.layers().empty()
              ? QStringLiteral("The folder \"%1\" does not exist. Choose the game's item folder "
                               "with the button beside the field.")
              : QStringLiteral("No layer of the game has the folder \"%1\". Type a folder "
@@ -382,7 +382,7 @@ void TopenWindow::TimerTimer() {
 
 bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
                              const std::function<void()>& shownOne) {
-    const GameLayers& layers = m_program.layers;
+    const GameLayers& layers = m_program.layers();
     const std::string folder = pathFromUi(dirField->text());
     const auto files = layeredItemFiles(layers, folder);
     if (!files)
@@ -393,8 +393,8 @@ bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
     const auto list = layers.find(listPath);
     const ListedNames listed = list ? ListedNames(listedItemNames(list->path)) : std::nullopt;
     auto layerText = [&](std::size_t layer) { return pathToUi(layers.layers()[layer].path); };
-    MergedItemListing listing(m_program.paths.proItemMsgFile);
-    const TconfigWindow& config = *m_program.configWindow;
+    MergedItemListing listing(m_program.paths().proItemMsgFile);
+    const TconfigWindow& config = m_windows.config;
     for (const auto& file : *files) {
         MergedListEntry entry = listing.entry(file.file, config.fileNamesOnly());
         QString tip = (file.file.archived ? QStringLiteral("From the archive %1 (read-only)")
@@ -494,7 +494,7 @@ QListWidgetItem* TopenWindow::chosenEntry() const {
 }
 
 void TopenWindow::selectShownItem() {
-    const std::string& shown = m_program.item.itemFile;
+    const std::string& shown = m_program.item().itemFile;
     if (shown.empty())
         return;
     const QString path = pathToUi(shown);
@@ -532,7 +532,7 @@ void TopenWindow::openButtonClick() {
     QListWidgetItem* chosen = chosenEntry();
     if (!chosen)
         throw Error("No item is selected. Pick an item in the list, then press Open");
-    if (!m_program.mainWindow->maybeSaveChanges())
+    if (!m_windows.main.maybeSaveChanges())
         return;
     QString text = chosen->text();
     QString fileName = text.size() <= kFileNameLength ? text : text.right(kFileNameLength);
@@ -543,7 +543,7 @@ void TopenWindow::openButtonClick() {
                            ? joinPath(pathFromUi(dirField->text()), pathFromUi(fileName))
                            : pathFromUi(listedPath);
     m_readTried = true;
-    loadItemOrNothing(m_program, path, pathFromUi(chosen->data(kGamePathRole).toString()));
+    m_program.openItem(path, pathFromUi(chosen->data(kGamePathRole).toString()));
 }
 
 QString TopenWindow::directory() const {
@@ -557,14 +557,14 @@ void TopenWindow::setDirectory(const QString& folder) {
 }
 
 void TopenWindow::_writeRegistry() {
-    writeOpenDirectory(*m_program.registry, pathFromUi(dirField->text()));
+    writeOpenDirectory(m_program.registry(), pathFromUi(dirField->text()));
 }
 
 void TopenWindow::done(int result) {
     // One store, one message when it fails: the folder, then the window's size and place.
     guard([&] {
         _writeRegistry();
-        writeOpenWindowGeometry(*m_program.registry, saveGeometry().toBase64().toStdString());
+        writeOpenWindowGeometry(m_program.registry(), saveGeometry().toBase64().toStdString());
     });
     QDialog::done(result);
 }
@@ -576,7 +576,7 @@ void TopenWindow::showEvent(QShowEvent* event) {
     if (!m_geometryRestored) {
         m_geometryRestored = true;
         guard([&] {
-            const std::string saved = readOpenWindowGeometry(*m_program.registry);
+            const std::string saved = readOpenWindowGeometry(m_program.registry());
             if (!saved.empty())
                 restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
         });

@@ -18,14 +18,15 @@ class QToolButton;
 
 namespace pw::ui {
 
-struct Program;
+class Program;
+struct ProgramWindows;
 
 // Lists the item files of a directory and opens the one chosen. The listing
 // is kept between showings until something asks for a new one (listAgain).
 class TopenWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit TopenWindow(Program& program, QWidget* parent = nullptr);
+    TopenWindow(Program& program, ProgramWindows& windows, QWidget* parent = nullptr);
 
     // Requests nothing by itself: when listAgain is 1, empties the list, shows
     // the progress bar and label instead of the buttons and starts the timer.
@@ -65,6 +66,7 @@ class TopenWindow : public QDialog {
 
   private:
     Program& m_program;
+    ProgramWindows& m_windows;
     QLineEdit* dirField;
     QToolButton* browseButton;
     QListWidget* itemList;

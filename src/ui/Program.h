@@ -5,16 +5,13 @@
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace pw::ui {
-
-class TmainWindow;
-class TopenWindow;
-class TconfigWindow;
-class TaboutWindow;
 
 // The name and description as last shown or saved, and pro_item.msg as
 // lines, as last read or written.
@@ -24,41 +21,74 @@ struct NameDescState {
     std::vector<std::string> textLines;
 };
 
-// What lives for the whole run and every window reaches: the item image, the
-// text-file paths, the name/description state, the registry accessor and the
-// four windows.
-struct Program {
-    ItemImage item;
-    TextFilePaths paths;
+// What lives for the whole run and every window reads: the settings store,
+// the open item, the text-file paths, the game's layers and the
+// name/description state. Windows change it only through the operations
+// below, which keep its parts consistent with each other.
+class Program {
+  public:
+    // `registry` is the settings store the run reads and writes; never null.
+    explicit Program(std::unique_ptr<Registry> registry);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    Registry& registry() { return *m_registry; }
+
+    const ItemImage& item() const { return m_item; }
+    const TextFilePaths& paths() const { return m_paths; }
     // The game's layers as last read or stored; an edit of the list counts
     // only once Done stores it. With layers, the text-file rows and the open
     // window's folder are folders inside the game.
-    GameLayers layers;
+    const GameLayers& layers() const { return m_layers; }
     // The open item's path inside the game when it was opened through the
     // layers; empty otherwise.
-    std::string itemGamePath;
-    NameDescState texts;
-    std::unique_ptr<Registry> registry;
+    const std::string& itemGamePath() const { return m_itemGamePath; }
+    const NameDescState& texts() const { return m_texts; }
 
-    TmainWindow* mainWindow = nullptr;
-    TopenWindow* openWindow = nullptr;
-    TconfigWindow* configWindow = nullptr;
-    TaboutWindow* aboutWindow = nullptr;
+    // Reads an item file as the open item. After a failed read no item is
+    // held, so nothing half read can be shown or saved, and the game path is
+    // empty. `gamePath` is the item's path inside the layered game, empty for
+    // a plain path.
+    void openItem(const std::string& path, const std::string& gamePath = {});
+    // Reads the open item again from its file, through the same game path.
+    void reopenItem();
+    // The open item as the window changed it (another kind) or as a save
+    // wrote it; its game path stays.
+    void replaceItem(ItemImage item);
+
+    // Reads the ten settings into `controls` and the paths, then the layers;
+    // throws as readSettings and readLayers do, keeping what was read before.
+    void readSettings(SettingsControls& controls);
+    // Derives the text-file paths from the rows of `controls`: through the
+    // layers, or without layers each archived file's loose copy when it exists.
+    void deriveTextFilePaths(const SettingsControls& controls);
+    // Stores the rows of `controls`, each path derived through `layers` before
+    // afterRow(row) reloads what reads it, then stores `layers`, which are the
+    // program's from then on. The first failure ends it: the rows before stay
+    // stored and derived, the layers stay as they were.
+    void storeSettings(const SettingsControls& controls, const GameLayers& layers,
+                       const std::function<void(SettingRow)>& afterRow);
+    // Names are read from `file` from now on (the loose copy a save or a new
+    // item wrote).
+    void setProItemMsgFile(std::string file);
+
+    // Reads pro_item.msg's lines from its path again.
+    void readTextLines();
+    // The name or description as a display showed them.
+    void setShownName(std::string name) { m_texts.oldName = std::move(name); }
+    void setShownDescription(std::string desc) { m_texts.oldDesc = std::move(desc); }
+    // The texts as a save left them; `messages` is pro_item.msg as written,
+    // when the save wrote it.
+    void recordSavedTexts(std::string name, std::string desc,
+                          const std::optional<std::string>& messages);
+
+  private:
+    std::unique_ptr<Registry> m_registry;
+    ItemImage m_item;
+    TextFilePaths m_paths;
+    GameLayers m_layers;
+    std::string m_itemGamePath;
+    NameDescState m_texts;
 };
-
-// Reads an item file into the program's image; after a failed read the image
-// holds no item, so nothing half read can be shown or saved.
-// `gamePath` is the item's path inside the layered game, empty for a plain path.
-inline void loadItemOrNothing(Program& program, const std::string& path,
-                              const std::string& gamePath = {}) {
-    program.itemGamePath.clear();
-    try {
-        program.item.loadItem(path);
-    } catch (...) {
-        program.item = ItemImage{};
-        throw;
-    }
-    program.itemGamePath = gamePath;
-}
 
 } // namespace pw::ui

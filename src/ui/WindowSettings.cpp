@@ -1,9 +1,7 @@
 #include "ui/WindowSettings.h"
 
 #include "ui/Codepage.h"
-#include "ui/Config.h"
-#include "ui/Open.h"
-#include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -11,24 +9,24 @@
 namespace pw::ui {
 
 bool WindowSettings::fileNamesOnly() const {
-    return m_program.configWindow->fileNamesOnly();
+    return m_windows.config.fileNamesOnly();
 }
 
 void WindowSettings::setFileNamesOnly(bool checked) {
-    m_program.configWindow->setFileNamesOnly(checked);
+    m_windows.config.setFileNamesOnly(checked);
 }
 
 std::string WindowSettings::directory(SettingRow row) const {
     if (row == SettingRow::OpenDirectory)
-        return pathFromUi(m_program.openWindow->directory());
-    return pathFromUi(m_program.configWindow->directory(row));
+        return pathFromUi(m_windows.open.directory());
+    return pathFromUi(m_windows.config.directory(row));
 }
 
 void WindowSettings::setDirectory(SettingRow row, const std::string& text) {
     if (row == SettingRow::OpenDirectory)
-        m_program.openWindow->setDirectory(pathToUi(text));
+        m_windows.open.setDirectory(pathToUi(text));
     else
-        m_program.configWindow->setDirectory(row, pathToUi(text));
+        m_windows.config.setDirectory(row, pathToUi(text));
 }
 
 } // namespace pw::ui

@@ -4,13 +4,13 @@
 
 namespace pw::ui {
 
-struct Program;
+struct ProgramWindows;
 
 // The live settings are the controls of the open and configuration windows;
 // this hands them to the settings store.
 class WindowSettings : public SettingsControls {
   public:
-    explicit WindowSettings(Program& program) : m_program(program) {}
+    explicit WindowSettings(ProgramWindows& windows) : m_windows(windows) {}
 
     bool fileNamesOnly() const override;
     void setFileNamesOnly(bool checked) override;
@@ -18,7 +18,7 @@ class WindowSettings : public SettingsControls {
     void setDirectory(SettingRow row, const std::string& text) override;
 
   private:
-    Program& m_program;
+    ProgramWindows& m_windows;
 };
 
 } // namespace pw::ui

@@ -140,7 +140,7 @@ class AccessibilityTest : public UiFixture {
     }
 
     QList<QWidget*> windowsToCheck() {
-        return {&mainWindow(), program().configWindow, program().openWindow, program().aboutWindow};
+        return {&mainWindow(), &windows().config, &windows().open, &windows().about};
     }
 
     QWidget* window(const char* name) {

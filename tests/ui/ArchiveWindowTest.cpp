@@ -39,20 +39,20 @@ class ArchiveWindowTest : public UiFixture {
 
     // Points pro_item.msg at the archive's copy, with no layers, as Done does.
     void useArchive() {
-        auto& config = *program().configWindow;
+        auto& config = windows().config;
         config.setDirectory(pw::SettingRow::ProItemDir,
                             QString::fromStdString(inArchive("Text/English/Game")));
         config._writeDirectories();
     }
 
     QListWidget* itemList() {
-        return program().openWindow->findChild<QListWidget*>(QStringLiteral("itemList"));
+        return windows().open.findChild<QListWidget*>(QStringLiteral("itemList"));
     }
 
     void listArchive() {
-        program().openWindow->setDirectory(QString::fromStdString(inArchive("proto/items")));
-        program().openWindow->requestListing();
-        program().openWindow->show();
+        windows().open.setDirectory(QString::fromStdString(inArchive("proto/items")));
+        windows().open.requestListing();
+        windows().open.show();
         waitForListing();
     }
 
@@ -84,7 +84,7 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
 
     // The unpacked copy, opened from a folder, as the reference.
     const std::string unpacked = dir.write("items/00000001.pro", wrench);
-    program().item.loadItem(unpacked);
+    program().openItem(unpacked);
     mainWindow().showOpenedItem();
     const auto expected = shownValues();
     EXPECT_EQ(text("nameField"), "Archived wrench");
@@ -93,7 +93,7 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
     ASSERT_EQ(itemList()->count(), 2);
     itemList()->setCurrentRow(0);
     EXPECT_EQ(itemList()->item(0)->text(), "Archived wrench - 00000001.pro");
-    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+    windows().open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
     mainWindow().showOpenedItem();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
     EXPECT_EQ(shownValues(), expected);
@@ -109,9 +109,9 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
     EXPECT_EQ(pw::pathKind(textFolder + pw::kPathSeparator + "pro_item.msg"), pw::PathKind::None);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
     // From now on the loose copies are what is edited and read.
-    EXPECT_EQ(program().item.itemFile, saved);
+    EXPECT_EQ(program().item().itemFile, saved);
     EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench");
-    EXPECT_TRUE(program().openWindow->listingRequested());
+    EXPECT_TRUE(windows().open.listingRequested());
 
     control("nameField")->setText("Oiled wrench");
     control<QPushButton>("saveButton")->click();
@@ -120,7 +120,7 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
     renamed.replace(renamed.find("Archived wrench"), 15, "Oiled wrench");
     EXPECT_EQ(TempDir::read(textFolder + pw::kPathSeparator + "pro_item.msg"), renamed);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
-    program().openWindow->close();
+    windows().open.close();
 }
 
 TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEach) {
@@ -144,16 +144,16 @@ TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEa
 
     // Open takes the loose copy, which saves in place.
     itemList()->setCurrentItem(loose);
-    program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
-    EXPECT_EQ(program().item.itemFile, dir.file("game/data/proto/items/00000002.pro"));
+    windows().open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+    EXPECT_EQ(program().item().itemFile, dir.file("game/data/proto/items/00000002.pro"));
 
     // The loose items belong to the archive's items folder alone: not to
     // another folder of it, nor to one it does not have.
     for (const char* other : {"text/english/game", "proto/critters"}) {
         SCOPED_TRACE(other);
-        program().openWindow->setDirectory(QString::fromStdString(inArchive(other)));
-        program().openWindow->requestListing();
-        program().openWindow->show();
+        windows().open.setDirectory(QString::fromStdString(inArchive(other)));
+        windows().open.requestListing();
+        windows().open.show();
         waitForListing();
         EXPECT_EQ(itemList()->count(), 0);
     }
@@ -168,10 +168,10 @@ TEST_F(ArchiveWindowTest, TheFormerSaveFolderIsReadAsTheTopLayer) {
         registry.writeString("Archived Items Save Directory", dir.file("mod/proto/items"));
     }
     start();
-    ASSERT_EQ(program().layers.layers().size(), 1u);
-    EXPECT_EQ(program().layers.layers()[0].path, dir.file("mod"));
-    EXPECT_FALSE(program().layers.layers()[0].archive);
-    auto* layerList = program().configWindow->findChild<QListWidget*>("layerList");
+    ASSERT_EQ(program().layers().layers().size(), 1u);
+    EXPECT_EQ(program().layers().layers()[0].path, dir.file("mod"));
+    EXPECT_FALSE(program().layers().layers()[0].archive);
+    auto* layerList = windows().config.findChild<QListWidget*>("layerList");
     ASSERT_EQ(layerList->count(), 1);
     EXPECT_EQ(layerList->item(0)->text().toStdString(), dir.file("mod") + " (saves go here)");
 }
@@ -185,7 +185,7 @@ TEST_F(ArchiveWindowTest, EntriesTheListLeavesOutAreStruckOut) {
         .stored("proto\\items\\items.lst", "00000001.pro\r\n");
     dir.write("game/master.dat", builder.bytes());
     start();
-    program().configWindow->setFileNamesOnly(true);
+    windows().config.setFileNamesOnly(true);
     listArchive();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
     ASSERT_EQ(itemList()->count(), 2);
@@ -201,7 +201,7 @@ TEST_F(ArchiveWindowTest, EntriesTheListLeavesOutAreStruckOut) {
 
     std::filesystem::create_directories(dir.file("game/data/proto/items"));
     dir.write("game/data/proto/items/items.lst", "00000001.pro\r\n00000002.pro\r\n");
-    program().openWindow->close();
+    windows().open.close();
     listArchive();
     ASSERT_EQ(itemList()->count(), 2);
     EXPECT_FALSE(itemList()->item(1)->font().strikeOut());

@@ -23,7 +23,7 @@ class CliListingTest : public UiFixture {
     }
 
     QStringList windowEntries() {
-        auto& open = *program().openWindow;
+        auto& open = windows().open;
         open.show();
         waitForListing();
         auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
@@ -55,7 +55,7 @@ TEST_F(CliListingTest, EqualsTheOpenWindowsListing) {
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("; ").toStdString();
 
     QStringList tool;
-    auto listed = pw::listFolder(dir.file("items"), program().paths.proItemMsgFile,
+    auto listed = pw::listFolder(dir.file("items"), program().paths().proItemMsgFile,
                                  [](const std::string& e) { ADD_FAILURE() << e; });
     for (const auto& entry : listed)
         tool.append(pw::ui::toUi(entry.text.substr(0, entry.text.size() - entry.fileName.size())) +

@@ -174,21 +174,21 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     const std::string item = writeItem(dir.file("mod/proto/items/00000007.pro"), 100);
     start();
     const std::string before = storedDirectory();
-    const QString openFolderBefore = program().openWindow->directory();
+    const QString openFolderBefore = windows().open.directory();
 
-    pw::ui::openItemAtStart(program(), item);
+    pw::ui::openItemAtStart(program(), windows(), item);
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item.itemFile, item);
+    EXPECT_EQ(program().item().itemFile, item);
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_FALSE(mainWindow().isWindowModified());
-    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("mod/proto/items"));
-    EXPECT_NE(program().openWindow->directory(), openFolderBefore);
+    EXPECT_EQ(windows().open.directory().toStdString(), dir.file("mod/proto/items"));
+    EXPECT_NE(windows().open.directory(), openFolderBefore);
     EXPECT_EQ(storedDirectory(), before);
 
     // The open window, when next shown, lists the item's folder.
-    auto& open = *program().openWindow;
+    auto& open = windows().open;
     open.show();
     waitForListing();
     auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
@@ -212,22 +212,22 @@ TEST_F(CommandLineFileTest, OpensAnItemInsideAnArchiveWhichSavesToItsLooseCopy) 
     ASSERT_EQ(parsed.action, Action::Run) << parsed.text.toStdString();
     start();
 
-    pw::ui::openItemAtStart(program(), parsed.itemFile);
+    pw::ui::openItemAtStart(program(), windows(), parsed.itemFile);
 
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item.itemFile, item);
+    EXPECT_EQ(program().item().itemFile, item);
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     const std::string looseFolder = dir.file("game/data/proto/items");
     EXPECT_TRUE(caption().endsWith(" (from master.dat, saved to " + ui(looseFolder) + ")"))
         << caption().toStdString();
-    EXPECT_EQ(program().openWindow->directory().toStdString(), folder);
+    EXPECT_EQ(windows().open.directory().toStdString(), folder);
 
     const std::string archiveBytes = TempDir::read(archive);
     control<QPushButton>("saveButton")->click();
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     const std::string loose = looseFolder + pw::kPathSeparator + "00000007.pro";
     EXPECT_EQ(pw::pathKind(loose), pw::PathKind::File);
-    EXPECT_EQ(program().item.itemFile, loose);
+    EXPECT_EQ(program().item().itemFile, loose);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
 }
 
@@ -248,10 +248,10 @@ TEST_F(CommandLineFileTest, OpensAPathInsideTheLayeredGame) {
     ASSERT_EQ(parsed.action, Action::Run) << parsed.text.toStdString();
     EXPECT_EQ(parsed.itemGamePath, "PROTO/items/00000007.pro");
     start();
-    pw::ui::openItemAtStart(program(), parsed.itemFile, parsed.itemGamePath);
+    pw::ui::openItemAtStart(program(), windows(), parsed.itemFile, parsed.itemGamePath);
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
-    EXPECT_EQ(program().openWindow->directory(), "PROTO/items");
+    EXPECT_EQ(windows().open.directory(), "PROTO/items");
 
     const std::string archiveBytes = TempDir::read(archive);
     control<QPushButton>("saveButton")->click();
@@ -266,14 +266,14 @@ TEST_F(CommandLineFileTest, OpensAPathInsideTheLayeredGame) {
 TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
     const std::string item = dir.write("items/00000009.pro", "short"); // fewer bytes than any item
     start();
-    pw::ui::openItemAtStart(program(), item);
+    pw::ui::openItemAtStart(program(), windows(), item);
 
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages.first().contains(ui(item)))
         << errors.messages.first().toStdString();
-    EXPECT_TRUE(program().item.itemFile.empty());
+    EXPECT_TRUE(program().item().itemFile.empty());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
-    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("items"));
+    EXPECT_EQ(windows().open.directory().toStdString(), dir.file("items"));
 }
 
 // The built program: what it prints and its exit code.

@@ -43,7 +43,7 @@ QStringList entries(QComboBox* list) {
 
 class ConfigWindowTest : public UiFixture {
   protected:
-    TconfigWindow& config() { return *program().configWindow; }
+    TconfigWindow& config() { return windows().config; }
 
     QLineEdit* dirField(const char* name) {
         auto* found = config().findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -128,7 +128,7 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
     for (const char* name : kDirValueNames)
         EXPECT_EQ(storedText(name), other) << name;
     EXPECT_EQ(storedText("Default Open Directory"), std::nullopt);
-    const pw::TextFilePaths& paths = program().paths;
+    const pw::TextFilePaths& paths = program().paths();
     EXPECT_EQ(paths.proItemMsgFile, other + "/pro_item.msg");
     EXPECT_EQ(paths.proCritMsgFile, other + "/pro_Crit.msg");
     EXPECT_EQ(paths.proMiscMsgFile, other + "/pro_Misc.msg");
@@ -149,7 +149,7 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
     EXPECT_EQ(list("statList2")->count(), 38);
     EXPECT_EQ(list("statList3")->itemText(37), "Other 137");
     EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
-    EXPECT_EQ(program().texts.textLines.size(), 2u);
+    EXPECT_EQ(program().texts().textLines.size(), 2u);
     // The calibres too, from the new proto.msg: entries 0 and 7 of 19.
     EXPECT_EQ(list("ammoTypeList")->count(), 19);
     EXPECT_EQ(list("ammoTypeList")->itemText(0), "No calibre");
@@ -191,7 +191,7 @@ TEST_F(ConfigWindowTest, DoneWithAnItemOpenShowsItAgainFromTheImageWithTheNewNam
     EXPECT_EQ(text("weightField"), "-7");
     EXPECT_EQ(text("nameField"), "Other wrench");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Other desc");
-    EXPECT_EQ(program().texts.oldName, "Other wrench");
+    EXPECT_EQ(program().texts().oldName, "Other wrench");
     EXPECT_EQ(list("groundArtList")->currentIndex(), 2);
     EXPECT_EQ(list("groundArtList")->currentText(), "o-ground2");
     EXPECT_EQ(text("materialNameField"), "Copper"); // proto.msg stayed where it was
@@ -209,7 +209,7 @@ TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNew
     EXPECT_EQ(pressDone(), QDialog::Accepted);
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().paths.protoMsgFile, other + "/proto.msg");
+    EXPECT_EQ(program().paths().protoMsgFile, other + "/proto.msg");
     EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
     EXPECT_NE(entries(list("ammoTypeList")), calibres);
     EXPECT_EQ(text("materialNameField"), "Bronze");
@@ -219,11 +219,11 @@ TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNew
 TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     start();
     openWeapon();
-    const pw::TextFilePaths before = program().paths;
+    const pw::TextFilePaths before = program().paths();
     const QStringList inven = entries(list("invenArtList"));
     const QStringList looks = entries(list("maleLooksList"));
     const QStringList stats = entries(list("statList2"));
-    const std::size_t lines = program().texts.textLines.size();
+    const std::size_t lines = program().texts().textLines.size();
     const std::string other = writeOtherGame(/*withStatMsg=*/false);
     pointAllAt(other);
     pw::ui::setFieldText(control("weightField"), "99");
@@ -235,25 +235,25 @@ TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     EXPECT_TRUE(errors.messages[0].contains("File not found")) << errors.messages[0].toStdString();
     // Done up to the failing row...
     EXPECT_EQ(storedText("stat.msg Directory"), other);
-    EXPECT_EQ(program().paths.statMsgFile, other + "/stat.msg");
+    EXPECT_EQ(program().paths().statMsgFile, other + "/stat.msg");
     EXPECT_EQ(list("groundArtList")->count(), 4);
     EXPECT_EQ(list("statList1")->count(), 0);
     EXPECT_EQ(entries(list("statList2")), stats);
     EXPECT_EQ(entries(list("statList3")), stats);
     // ...and nothing after it.
     EXPECT_EQ(storedText("inven.lst Directory"), std::nullopt);
-    EXPECT_EQ(program().paths.invenLstFile, before.invenLstFile);
-    EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+    EXPECT_EQ(program().paths().invenLstFile, before.invenLstFile);
+    EXPECT_EQ(program().paths().critLstFile, before.critLstFile);
     EXPECT_EQ(entries(list("invenArtList")), inven);
     EXPECT_EQ(entries(list("maleLooksList")), looks);
     EXPECT_EQ(entries(list("femaleLooksList")), looks);
-    EXPECT_EQ(program().texts.textLines.size(), lines);
+    EXPECT_EQ(program().texts().textLines.size(), lines);
     EXPECT_EQ(text("weightField"), "99"); // the item was not shown again
 }
 
 TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) {
     start();
-    const pw::TextFilePaths before = program().paths;
+    const pw::TextFilePaths before = program().paths();
     const QStringList ground = entries(list("groundArtList"));
     const std::string other = writeOtherGame();
     struct Way {
@@ -288,8 +288,8 @@ TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) 
         EXPECT_EQ(shown, edited);
         EXPECT_EQ(shownChecked, checked);
         EXPECT_FALSE(std::filesystem::exists(pw::defaultHivePath()));
-        EXPECT_EQ(program().paths.statMsgFile, before.statMsgFile);
-        EXPECT_EQ(program().paths.itemsLstFile, before.itemsLstFile);
+        EXPECT_EQ(program().paths().statMsgFile, before.statMsgFile);
+        EXPECT_EQ(program().paths().itemsLstFile, before.itemsLstFile);
         EXPECT_EQ(entries(list("groundArtList")), ground);
     }
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
@@ -304,8 +304,8 @@ TEST_F(ConfigWindowTest, EmptyFieldsStoreEmptyTextsAndDerivePathsFromTheRoot) {
 
     EXPECT_EQ(storedText("pro_item.msg Directory"), "");
     EXPECT_EQ(storedText("pro_Crit.msg Directory"), "");
-    EXPECT_EQ(program().paths.proItemMsgFile, "/pro_item.msg");
-    EXPECT_EQ(program().paths.proCritMsgFile, "/pro_Crit.msg");
+    EXPECT_EQ(program().paths().proItemMsgFile, "/pro_item.msg");
+    EXPECT_EQ(program().paths().proCritMsgFile, "/pro_Crit.msg");
     // The rows read from files still point at the game folder and reload.
     EXPECT_EQ(storedText("critters.lst Directory"), dir.file("files"));
     EXPECT_EQ(list("maleLooksList")->count(), 3);
@@ -342,7 +342,7 @@ TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNo
         c.spoil(hive);
         const std::string hiveBytes = TempDir::read(hive);
         start();
-        const pw::TextFilePaths before = program().paths;
+        const pw::TextFilePaths before = program().paths();
         const QStringList ground = entries(list("groundArtList"));
         const std::string other = writeOtherGame();
         pointAllAt(other);
@@ -353,9 +353,9 @@ TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNo
 
         EXPECT_EQ(errors.messages, QStringList{"Failed to set data for 'Only List FileNames'"});
         EXPECT_EQ(TempDir::read(hive), hiveBytes);
-        EXPECT_EQ(program().paths.proItemMsgFile, before.proItemMsgFile);
-        EXPECT_EQ(program().paths.itemsLstFile, before.itemsLstFile);
-        EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+        EXPECT_EQ(program().paths().proItemMsgFile, before.proItemMsgFile);
+        EXPECT_EQ(program().paths().itemsLstFile, before.itemsLstFile);
+        EXPECT_EQ(program().paths().critLstFile, before.critLstFile);
         EXPECT_EQ(entries(list("groundArtList")), ground);
         std::filesystem::permissions(hive, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
@@ -364,7 +364,7 @@ TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNo
 
 TEST_F(ConfigWindowTest, BrowseReplacesOnlyItsOwnFieldAndCancelledBrowseLeavesIt) {
     start();
-    const pw::TextFilePaths before = program().paths;
+    const pw::TextFilePaths before = program().paths();
     struct Row {
         const char* button;
         void (TconfigWindow::*handler)();
@@ -403,8 +403,8 @@ TEST_F(ConfigWindowTest, BrowseReplacesOnlyItsOwnFieldAndCancelledBrowseLeavesIt
         EXPECT_EQ(othersAfter, others);
     }
     EXPECT_FALSE(std::filesystem::exists(pw::defaultHivePath()));
-    EXPECT_EQ(program().paths.proItemMsgFile, before.proItemMsgFile);
-    EXPECT_EQ(program().paths.critLstFile, before.critLstFile);
+    EXPECT_EQ(program().paths().proItemMsgFile, before.proItemMsgFile);
+    EXPECT_EQ(program().paths().critLstFile, before.critLstFile);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
@@ -507,8 +507,8 @@ TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
     EXPECT_EQ(dirField("itemsLstDirField")->text().toStdString(), dir.file("game/DATA/ART/ITEMS"));
     EXPECT_EQ(dirField("proMiscDirField")->text(), before);
     EXPECT_EQ(storedText("pro_item.msg Directory"), text);
-    EXPECT_EQ(program().openWindow->directory().toStdString(), dir.file("game/DATA/PROTO/ITEMS"));
-    EXPECT_TRUE(program().openWindow->listingRequested());
+    EXPECT_EQ(windows().open.directory().toStdString(), dir.file("game/DATA/PROTO/ITEMS"));
+    EXPECT_TRUE(windows().open.listingRequested());
     EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm"); // refilled from the new proto.msg
     EXPECT_EQ(list("groundArtList")->itemText(3), "o-ground3");
 }

@@ -34,9 +34,9 @@ TEST_F(DesktopTest, ShortcutsAndEnterWorkTheButtons) {
     };
     activate();
     bool openShown = false;
-    QTimer::singleShot(0, program().openWindow, [&] {
-        openShown = program().openWindow->isVisible();
-        program().openWindow->reject();
+    QTimer::singleShot(0, &windows().open, [&] {
+        openShown = windows().open.isVisible();
+        windows().open.reject();
     });
     QTest::keyClick(&mainWindow(), Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(openShown);
@@ -45,13 +45,13 @@ TEST_F(DesktopTest, ShortcutsAndEnterWorkTheButtons) {
     auto* help = mainWindow().findChild<pw::ui::ThelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_FALSE(program().aboutWindow->isVisible());
+    EXPECT_FALSE(windows().about.isVisible());
     help->close();
     activate();
     bool aboutShown = false;
-    QTimer::singleShot(0, program().aboutWindow, [&] {
-        aboutShown = program().aboutWindow->isVisible();
-        program().aboutWindow->reject();
+    QTimer::singleShot(0, &windows().about, [&] {
+        aboutShown = windows().about.isVisible();
+        windows().about.reject();
     });
     control<QPushButton>("aboutButton")->setFocus();
     QTest::keyClick(control<QPushButton>("aboutButton"), Qt::Key_Return);

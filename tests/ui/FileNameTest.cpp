@@ -42,7 +42,7 @@ TEST_F(UiFixture, ItemWithANameThatIsNotUtf8IsListedAndOpens) {
     built.storeItem();
     start();
 
-    auto& open = *program().openWindow;
+    auto& open = windows().open;
     open.show();
     waitForListing();
     auto* list = open.findChild<QListWidget*>(QStringLiteral("itemList"));
@@ -52,7 +52,7 @@ TEST_F(UiFixture, ItemWithANameThatIsNotUtf8IsListedAndOpens) {
     open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item.itemFile, dir.file("items/" + name));
-    EXPECT_EQ(program().item.itemKind, "ammo");
+    EXPECT_EQ(program().item().itemFile, dir.file("items/" + name));
+    EXPECT_EQ(program().item().itemKind, "ammo");
 }
 #endif

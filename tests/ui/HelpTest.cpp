@@ -77,8 +77,7 @@ TEST_F(HelpTest, NamesEveryKeyAndOnlyButtonsThatExist) {
     }
 
     QStringList buttons;
-    for (QWidget* window :
-         QList<QWidget*>{&mainWindow(), program().configWindow, program().openWindow})
+    for (QWidget* window : QList<QWidget*>{&mainWindow(), &windows().config, &windows().open})
         for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
             buttons.append(button->text().remove(u'&'));
     const QRegularExpression bold(QStringLiteral("<b>([^<]*)</b>"));

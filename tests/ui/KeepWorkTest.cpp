@@ -50,7 +50,7 @@ class KeepWorkTest : public UiFixture {
     // decides the unsaved-changes question if one comes.
     void openThroughTheWindow(const QString& entry,
                               const std::function<void()>& whenListed = nullptr) {
-        auto& open = *program().openWindow;
+        auto& open = windows().open;
         open.requestListing();
         QTimer::singleShot(0, &open, [&] {
             waitForListing();
@@ -111,7 +111,7 @@ TEST_F(KeepWorkTest, TheWheelChangesOnlyTheListWithTheFocus) {
         wheelNotch(l, 1);
         EXPECT_EQ(l->currentIndex(), before);
     }
-    EXPECT_EQ(program().item.itemKind, "armor");
+    EXPECT_EQ(program().item().itemKind, "armor");
     EXPECT_EQ(text("ACfield"), "7");
     EXPECT_FALSE(mainWindow().isWindowModified());
 
@@ -171,7 +171,7 @@ TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
-    EXPECT_EQ(program().item.int32At(pw::Area::Header, 48), 501);
+    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 501);
     EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("{100}{}{Shiny Wrench}"),
               std::string::npos);
 
@@ -200,12 +200,12 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
     answer = SaveAnswer::Cancel;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
     EXPECT_EQ(questions, QStringList{"Save changes to 00000002.pro?"});
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
     EXPECT_EQ(text("priceField"), "9");
 
     answer = SaveAnswer::Discard;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000001.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000001.pro"));
     EXPECT_EQ(text("priceField"), "500");
     EXPECT_FALSE(mainWindow().isWindowModified());
     EXPECT_EQ(caption(), "Protowright | 00000001.pro - Rusty Pipe Wrench"); // the same name
@@ -258,8 +258,8 @@ TEST_F(KeepWorkTest, ChangingTheTypeKeepsWhatWasTyped) {
     pw::ui::guard([&] { mainWindow().iTypeListChange(1); });
     EXPECT_EQ(errors.messages, QStringList{"'heavy' is not a valid integer value\nField: Weight"});
     EXPECT_EQ(list("iTypeList")->currentIndex(), 0);
-    EXPECT_EQ(program().item.itemKind, "armor");
-    EXPECT_EQ(program().item.byteAt(pw::Area::Header, 35), 0);
+    EXPECT_EQ(program().item().itemKind, "armor");
+    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 0);
 }
 
 // A misc item of 69 bytes changed to Armor and back, then saved, is the file
@@ -277,7 +277,7 @@ TEST_F(KeepWorkTest, MiscChangedToArmorAndBackSavesTheSameBytes) {
     bytes[53] = bytes[54] = 0;
     bytes[55] = 1; // inventory picture 1 under its category byte
     const std::string path = dir.write("items/00000003.pro", bytes);
-    program().item.loadItem(path);
+    program().openItem(path);
     mainWindow().showOpenedItem();
     mainWindow().iTypeListChange(0);
     mainWindow().iTypeListChange(5);
@@ -298,7 +298,7 @@ TEST_F(KeepWorkTest, DiscardInConfigurationShowsTheItemAsOnDisk) {
     ASSERT_TRUE(mainWindow().isWindowModified());
 
     answer = SaveAnswer::Discard;
-    auto& config = *program().configWindow;
+    auto& config = windows().config;
     QTimer::singleShot(0, &config, [&] {
         config.findChild<QPushButton*>("doneButton")->click();
         if (config.isVisible())
@@ -344,7 +344,7 @@ TEST_F(KeepWorkTest, SavingOverAFileChangedOnDiskAsksFirst) {
 
     overwrite = true;
     press("saveButton");
-    EXPECT_EQ(program().item.int32At(pw::Area::Header, 48), 500);
+    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 500);
     EXPECT_EQ(pw::readFieldValue(TempDir::read(path), pw::fieldSpec(pw::FieldId::Weight)), 3);
     EXPECT_FALSE(mainWindow().isWindowModified());
     // Saved once, the file is what the window knows: no question again.
@@ -375,8 +375,8 @@ TEST_F(KeepWorkTest, StartUpWithoutTextFilesLeadsThroughTheGameFolderToTheItems)
     pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
     bool openWindowShown = false;
     QTimer::singleShot(0, [&] {
-        openWindowShown = program().openWindow->isVisible();
-        program().openWindow->reject();
+        openWindowShown = windows().open.isVisible();
+        windows().open.reject();
     });
     start();
     pw::ui::setChooseGameFolderAnswerer(nullptr);

@@ -53,10 +53,10 @@ class LayersWindowTest : public UiFixture {
     }
 
     QListWidget* layerList() {
-        return program().configWindow->findChild<QListWidget*>(QStringLiteral("layerList"));
+        return windows().config.findChild<QListWidget*>(QStringLiteral("layerList"));
     }
     QListWidget* itemList() {
-        return program().openWindow->findChild<QListWidget*>(QStringLiteral("itemList"));
+        return windows().open.findChild<QListWidget*>(QStringLiteral("itemList"));
     }
     QStringList layerTexts() {
         QStringList texts;
@@ -74,7 +74,7 @@ class LayersWindowTest : public UiFixture {
 
     // "Game folder..." on the game, then Done, as a user does.
     void useGame() {
-        auto& config = *program().configWindow;
+        auto& config = windows().config;
         pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
         QTimer::singleShot(0, &config, [&] {
             config.findChild<QPushButton*>("gameFolderButton")->click();
@@ -84,15 +84,15 @@ class LayersWindowTest : public UiFixture {
     }
 
     void listItems() {
-        program().openWindow->close(); // the next showing lists
-        program().openWindow->requestListing();
-        program().openWindow->show();
+        windows().open.close(); // the next showing lists
+        windows().open.requestListing();
+        windows().open.show();
         waitForListing();
     }
 
     void open(const QString& fileName) {
         itemList()->setCurrentItem(entry(fileName));
-        program().openWindow->findChild<QPushButton*>(QStringLiteral("openButton"))->click();
+        windows().open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
         mainWindow().showOpenedItem();
     }
 
@@ -118,20 +118,20 @@ TEST_F(LayersWindowTest, GameFolderFillsTheLayersAndDoneReadsThroughThem) {
     EXPECT_TRUE(layerList()->item(2)->font().italic());
     EXPECT_EQ(entryDescription(layerList(), 0), "Loose folder");
     EXPECT_EQ(entryDescription(layerList(), 2), "Archive, read-only");
-    EXPECT_EQ(program().configWindow->directory(pw::SettingRow::ItemsLstDir), "art/items");
-    EXPECT_EQ(program().configWindow->directory(pw::SettingRow::StatMsgDir), "text/english/game");
-    EXPECT_EQ(program().openWindow->directory(), "proto/items");
+    EXPECT_EQ(windows().config.directory(pw::SettingRow::ItemsLstDir), "art/items");
+    EXPECT_EQ(windows().config.directory(pw::SettingRow::StatMsgDir), "text/english/game");
+    EXPECT_EQ(windows().open.directory(), "proto/items");
     // The text files are read from the archive that has them.
-    EXPECT_EQ(program().paths.statMsgFile, game("master.dat/text/english/game/stat.msg"));
+    EXPECT_EQ(program().paths().statMsgFile, game("master.dat/text/english/game/stat.msg"));
     EXPECT_EQ(list("statList1")->itemText(0), "Stat 100");
     EXPECT_EQ(storedText("Layer 2"), game("patch000.dat"));
 
     // Read back at the next start.
     start();
     EXPECT_EQ(layerTexts().size(), 3);
-    EXPECT_EQ(program().layers.layers()[1].path, game("patch000.dat"));
-    EXPECT_TRUE(program().layers.layers()[1].archive);
-    EXPECT_EQ(program().paths.proItemMsgFile, game("master.dat/text/english/game/pro_item.msg"));
+    EXPECT_EQ(program().layers().layers()[1].path, game("patch000.dat"));
+    EXPECT_TRUE(program().layers().layers()[1].archive);
+    EXPECT_EQ(program().paths().proItemMsgFile, game("master.dat/text/english/game/pro_item.msg"));
 }
 
 TEST_F(LayersWindowTest, ListingTakesEachItemFromTheTopLayerThatHasIt) {
@@ -168,10 +168,10 @@ TEST_F(LayersWindowTest, ListingTakesEachItemFromTheTopLayerThatHasIt) {
     }
 
     // A folder no layer has says so rather than listing nothing.
-    program().openWindow->setDirectory(QStringLiteral("proto/critters"));
+    windows().open.setDirectory(QStringLiteral("proto/critters"));
     listItems();
     EXPECT_EQ(itemList()->count(), 0);
-    EXPECT_TRUE(program().openWindow->findChild<QWidget*>("missingLabel")->isVisible());
+    EXPECT_TRUE(windows().open.findChild<QWidget*>("missingLabel")->isVisible());
 }
 
 // The list of the top layer that has one decides; an archived entry it leaves
@@ -204,7 +204,7 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
     EXPECT_EQ(text("textIDfield"), "200"); // the patch's, not master.dat's 100
     EXPECT_EQ(text("nameField"), "Leather Vest");
-    EXPECT_EQ(program().itemGamePath, "proto/items/00000002.pro");
+    EXPECT_EQ(program().itemGamePath(), "proto/items/00000002.pro");
     const QString savedTo = QString::fromStdString(game("data/proto/items"));
     EXPECT_EQ(caption(), "Protowright | 00000002.pro - Leather Vest (from patch000.dat, saved to " +
                              savedTo + ")");
@@ -222,12 +222,12 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     EXPECT_EQ(TempDir::read(savedMessages), messages);
     EXPECT_EQ(TempDir::read(game("master.dat")), masterBytes);
     EXPECT_EQ(TempDir::read(game("patch000.dat")), patchBytes);
-    EXPECT_EQ(program().item.itemFile, savedItem);
-    EXPECT_EQ(program().paths.proItemMsgFile, savedMessages);
+    EXPECT_EQ(program().item().itemFile, savedItem);
+    EXPECT_EQ(program().paths().proItemMsgFile, savedMessages);
     EXPECT_EQ(caption(), "Protowright | 00000002.pro - Patched vest");
 
     // The list shows the new copy winning.
-    ASSERT_TRUE(program().openWindow->listingRequested());
+    ASSERT_TRUE(windows().open.listingRequested());
     listItems();
     QListWidgetItem* saved = entry(QStringLiteral("00000002.pro"));
     ASSERT_NE(saved, nullptr);
@@ -237,10 +237,41 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     EXPECT_TRUE(saved->toolTip().contains(QString::fromStdString(game("patch000.dat"))));
 }
 
+// Discarding an edit when Configuration's Done asks reads the item again
+// through the same place in the game: it still saves to the top folder.
+TEST_F(LayersWindowTest, DiscardInConfigurationKeepsTheItemsPlaceInTheGame) {
+    start();
+    useGame();
+    listItems();
+    open(QStringLiteral("00000002.pro"));
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    const QString shownCaption = caption();
+    control("priceField")->setText("9");
+
+    answer = pw::ui::SaveAnswer::Discard;
+    auto& config = windows().config;
+    QTimer::singleShot(0, &config, [&] {
+        config.findChild<QPushButton*>("doneButton")->click();
+        if (config.isVisible())
+            config.reject();
+    });
+    config.exec();
+    ASSERT_EQ(questions.size(), 1);
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(program().itemGamePath(), "proto/items/00000002.pro");
+    EXPECT_EQ(caption(), shownCaption);
+
+    control("priceField")->setText("7");
+    control<QPushButton>("saveButton")->click();
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(program().item().itemFile, game("data/proto/items/00000002.pro"));
+    EXPECT_EQ(TempDir::read(game("patch000.dat")), patchBytes);
+}
+
 // Cancel drops an edit of the list; the buttons add on top, remove and move.
 TEST_F(LayersWindowTest, LayerButtonsEditTheListAndOnlyDoneStoresIt) {
     start();
-    auto& config = *program().configWindow;
+    auto& config = windows().config;
     auto click = [&](const char* name) { config.findChild<QPushButton*>(name)->click(); };
     pw::ui::setNextFolderAnswer(QString::fromStdString(game("data")));
     click("addLayerFolderButton");
@@ -267,7 +298,7 @@ TEST_F(LayersWindowTest, LayerButtonsEditTheListAndOnlyDoneStoresIt) {
 
     config.reject();
     EXPECT_TRUE(layerTexts().isEmpty());
-    EXPECT_TRUE(program().layers.empty());
+    EXPECT_TRUE(program().layers().empty());
     EXPECT_EQ(storedText("Layer 1"), std::nullopt);
 }
 

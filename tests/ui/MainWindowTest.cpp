@@ -47,8 +47,8 @@ TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_EQ(list("statList2")->count(), 38);
     EXPECT_EQ(list("statList3")->itemText(37), "Stat 137");
     EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
-    EXPECT_EQ(program().texts.textLines.size(), 7u);
-    EXPECT_TRUE(program().openWindow->listingRequested());
+    EXPECT_EQ(program().texts().textLines.size(), 7u);
+    EXPECT_TRUE(windows().open.listingRequested());
     EXPECT_FALSE(control<QTabWidget>("mainPages")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_EQ(mainWindow().windowTitle(), "Protowright | v2.2");
@@ -284,15 +284,15 @@ TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
         0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
-    EXPECT_EQ(program().item.itemKind, "weapon");
-    EXPECT_EQ(program().item.byteAt(pw::Area::Header, 35), 3);
+    EXPECT_EQ(program().item().itemKind, "weapon");
+    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 3);
     EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).at(1), "Weapon stats");
 
     // Misc keeps the block in use, but shows no page: a page is there exactly
     // while the kind code selects its block, so nothing typed can be dropped.
     mainWindow().iTypeListChange(5);
-    EXPECT_EQ(program().item.itemKind, "weapon");
+    EXPECT_EQ(program().item().itemKind, "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
               (QStringList{"Stats common to all items", "Flags and more"}));
@@ -318,8 +318,8 @@ TEST_F(MainWindowTest, RelatedNamesFollowTheirKeys) {
     });
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Heavy and dented.");
-    EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench");
-    EXPECT_EQ(program().texts.oldDesc, "Heavy and dented.");
+    EXPECT_EQ(program().texts().oldName, "Rusty Pipe Wrench");
+    EXPECT_EQ(program().texts().oldDesc, "Heavy and dented.");
     EXPECT_EQ(text("materialNameField"), "Copper");
     EXPECT_EQ(text("damageTypeNameField"), "Twelfth damage");
     EXPECT_EQ(text("ammoTypeNameFIeld"), "Seven mm");
@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, RelatedNamesFollowTheirKeys) {
     control("textIDfield")->setText("200");
     EXPECT_EQ(control<QPlainTextEdit>("descField")->toPlainText(), "Smells of rain.");
     EXPECT_EQ(caption(), "Protowright | 00000003.pro* - Leather Vest"); // and it is unsaved
-    EXPECT_EQ(program().texts.oldName, "Rusty Pipe Wrench"); // only a display or save sets it
+    EXPECT_EQ(program().texts().oldName, "Rusty Pipe Wrench"); // only a display or save sets it
 
     control("ammoIDfield")->setText("17821695");
     EXPECT_EQ(text("ammoIDfield"), "0");
@@ -459,7 +459,7 @@ TEST_F(MainWindowTest, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
 
-    auto* about = program().aboutWindow;
+    auto* about = &windows().about;
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         QTimer::singleShot(0, about,
                            [about, key] { QTest::keyClick(about, static_cast<Qt::Key>(key)); });

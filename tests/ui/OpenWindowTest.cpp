@@ -23,7 +23,7 @@ namespace {
 // The open window of a started program, driven as a user would.
 class OpenWindowTest : public UiFixture {
   protected:
-    TopenWindow& openWindow() { return *program().openWindow; }
+    TopenWindow& openWindow() { return windows().open; }
 
     template <class T> T* openControl(const char* name) {
         auto* found = openWindow().findChild<T*>(QString::fromLatin1(name));
@@ -40,7 +40,7 @@ class OpenWindowTest : public UiFixture {
         return texts;
     }
 
-    void setFileNamesOnly(bool checked) { program().configWindow->setFileNamesOnly(checked); }
+    void setFileNamesOnly(bool checked) { windows().config.setFileNamesOnly(checked); }
 
     // Writes an item file of `kind` with the text ID `textId`.
     std::string writeItem(const std::string& path, int kind, std::int32_t textId) {
@@ -157,7 +157,7 @@ TEST_F(OpenWindowTest, RecentItemsOpenAndTheSizeIsKept) {
     item("00000002.pro", 0, 200);
     start();
     for (const char* name : {"00000001.pro", "00000002.pro", "00000001.pro"}) {
-        program().item.loadItem(dir.file(std::string("items/") + name));
+        program().openItem(dir.file(std::string("items/") + name));
         mainWindow().showOpenedItem();
     }
     showAndList();
@@ -172,7 +172,7 @@ TEST_F(OpenWindowTest, RecentItemsOpenAndTheSizeIsKept) {
     emit recent->activated(1);
     EXPECT_FALSE(openWindow().isVisible());
     mainWindow().showOpenedItem(); // as after the open window
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 
     stop();
@@ -323,8 +323,8 @@ TEST_F(OpenWindowTest, EnterOpensTheSelectedNameInATypedDirectoryWithoutListing)
     QTest::keyClick(dirField(), Qt::Key_Return);
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
-    EXPECT_EQ(program().item.itemFile, dir.file("other/00000001.pro"));
-    EXPECT_EQ(program().item.itemKind, "weapon");
+    EXPECT_EQ(program().item().itemFile, dir.file("other/00000001.pro"));
+    EXPECT_EQ(program().item().itemKind, "weapon");
     // Not listed: the list and listAgain are as they were.
     EXPECT_FALSE(openWindow().listingRequested());
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
@@ -341,8 +341,8 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     showAndList();
     select("Leather Vest - 00000002.pro");
     openControl<QPushButton>("openButton")->click();
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
-    EXPECT_EQ(program().item.itemKind, "ammo");
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemKind, "ammo");
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
@@ -354,8 +354,8 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     settle();
     select("x.pro");
     openControl<QPushButton>("openButton")->click();
-    EXPECT_EQ(program().item.itemFile, dir.file("items/x.pro"));
-    EXPECT_EQ(program().item.itemKind, "container");
+    EXPECT_EQ(program().item().itemFile, dir.file("items/x.pro"));
+    EXPECT_EQ(program().item().itemKind, "container");
 
     // ... but not with its name before it: the open fails, the result is OK.
     setFileNamesOnly(false);
@@ -367,7 +367,7 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_EQ(errors.messages[0],
               "File not found\n" + QString::fromStdString(dir.file("items/ench - x.pro")));
-    EXPECT_EQ(program().item.itemFile, ""); // no item after a failed read
+    EXPECT_EQ(program().item().itemFile, ""); // no item after a failed read
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
 }
 
@@ -381,9 +381,9 @@ TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
         std::string file(57 + (kind < 5 ? std::size_t{72} : 0) + 3, '\x07');
         file[35] = static_cast<char>(kind);
         std::string path = dir.write("items/00000001.pro", file);
-        program().item.loadItem(path);
+        program().openItem(path);
         mainWindow().showOpenedItem();
-        const std::string kindBefore = program().item.itemKind;
+        const std::string kindBefore = program().item().itemKind;
         control("priceField")->setText("4242"); // an unsaved edit
         showAndList();
         ASSERT_EQ(itemList()->count(), 1);
@@ -398,7 +398,7 @@ TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
         EXPECT_EQ(errors.messages,
                   QStringList(2, "No item is selected. Pick an item in the list, then press Open"));
         EXPECT_TRUE(questions.isEmpty());
-        EXPECT_EQ(program().item.itemKind, kindBefore);
+        EXPECT_EQ(program().item().itemKind, kindBefore);
         EXPECT_EQ(text("priceField"), "4242");
         openControl<QPushButton>("cancelButton")->click();
         control<QPushButton>("saveButton")->click();
@@ -545,7 +545,7 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
     itemList()->clearSelection();
     filter->setFocus();
     QTest::keyClick(filter, Qt::Key_Return);
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000003.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000003.pro"));
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 
@@ -555,7 +555,7 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
     itemList()->clearSelection();
     openControl<QPushButton>("openButton")->click();
     EXPECT_FALSE(openWindow().isVisible());
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
@@ -567,7 +567,7 @@ TEST_F(OpenWindowTest, TheKeyboardFindsAndOpensAnItem) {
     item("00000002.pro", 0, 200);  // Leather Vest
     item("00000003.pro", 4, 4000); // Pebble Shells
     start();
-    program().item.loadItem(dir.file("items/00000003.pro"));
+    program().openItem(dir.file("items/00000003.pro"));
     showAndList();
     QApplication::setActiveWindow(&openWindow());
     auto* filter = openControl<QLineEdit>("filterField");
@@ -599,7 +599,7 @@ TEST_F(OpenWindowTest, TheKeyboardFindsAndOpensAnItem) {
     filter->setFocus(Qt::BacktabFocusReason);
     QTest::keyClick(filter, Qt::Key_Return);
     EXPECT_FALSE(openWindow().isVisible());
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 }
 
@@ -613,7 +613,7 @@ TEST_F(OpenWindowTest, DoubleClickOpensAnEntry) {
     QRect at = itemList()->visualItemRect(entry);
     QTest::mouseClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
     QTest::mouseDClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
-    EXPECT_EQ(program().item.itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
     EXPECT_FALSE(openWindow().isVisible());
 }

@@ -129,11 +129,12 @@ TEST_F(PictureWindowTest, WithLayersPicturesComeFromTheArchiveAndTheLooseFolderA
     std::filesystem::create_directories(pw::toFsPath(dir.file("game/data/art/items")));
     dir.write("game/master.dat", master.bytes());
     dir.write("game/data/art/items/ground1.frm", picture(4, 1, 70));
+    pw::HiveFileRegistry store(pw::defaultHivePath());
+    pw::writeLayers(store, pw::GameLayers({{dir.file("game/data"), false},
+                                           {dir.file("game/master.dat"), true}}));
     start();
-    program().layers =
-        pw::GameLayers({{dir.file("game/data"), false}, {dir.file("game/master.dat"), true}});
-    // The lists and names stay those of files/: with layers, pictures and the
-    // palette are looked up in the layers only.
+    // The lists and names stay those of files/ (their rows are real folders):
+    // with layers, pictures and the palette are looked up in the layers only.
 
     openWithPictures(0, 0);
     expectPicture(shown("groundPicture"), 3, 2, 10, 2);

@@ -4,12 +4,9 @@
 #include "settings/HiveFileRegistry.h"
 #include "support/EnvGuard.h"
 #include "support/TempDir.h"
-#include "ui/About.h"
-#include "ui/Config.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Main.h"
-#include "ui/Open.h"
 #include "ui/Program.h"
+#include "ui/ProgramWindows.h"
 #include "ui/SaveQuestion.h"
 
 #include <QAccessible>
@@ -93,7 +90,7 @@ class UiFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        windows.reset();
+        run.reset();
         pw::ui::setErrorReporter(nullptr);
         pw::ui::setSaveAnswerer(nullptr);
         std::filesystem::current_path(m_oldDir);
@@ -124,14 +121,17 @@ class UiFixture : public ::testing::Test {
         dir.write("files/" + name, bytes);
     }
 
-    // Builds the windows and shows the main window, which reads the settings
-    // and fills the lists.
-    void start() {
-        windows = std::make_unique<Windows>();
-        windows->main->show();
+    // Builds the program on `store` (the test's own settings file unless
+    // given) and its windows as a run does, and shows the main window, which
+    // reads the settings and fills the lists.
+    void start(std::unique_ptr<pw::Registry> store = nullptr) {
+        if (!store)
+            store = std::make_unique<pw::HiveFileRegistry>(pw::defaultHivePath());
+        run = std::make_unique<Run>(std::move(store));
+        mainWindow().show();
     }
     // Closes the windows without a word, so that start() begins afresh.
-    void stop() { windows.reset(); }
+    void stop() { run.reset(); }
 
     // Writes an item file of `kind` built by `fill`, opens and shows it.
     std::string openItem(int kind, const std::function<void(pw::ItemImage&)>& fill,
@@ -142,7 +142,7 @@ class UiFixture : public ::testing::Test {
         built.putByte(pw::Area::Header, pw::kKindCodeOffset, static_cast<std::uint8_t>(kind));
         fill(built);
         built.storeItem();
-        program().item.loadItem(built.itemFile);
+        program().openItem(built.itemFile);
         pw::ui::guard([&] { mainWindow().showOpenedItem(); }); // as after the open window
 
         return built.itemFile;
@@ -150,16 +150,17 @@ class UiFixture : public ::testing::Test {
 
     // Runs the event loop until the open window's pending listing has run.
     void waitForListing() {
-        auto* timer = program().openWindow->findChild<QTimer*>(QStringLiteral("Timer"));
+        auto* timer = windows().open.findChild<QTimer*>(QStringLiteral("Timer"));
         for (int i = 0; i < 400 && timer->isActive(); ++i)
             QTest::qWait(5);
     }
 
-    pw::ui::Program& program() { return windows->program; }
-    pw::ui::TmainWindow& mainWindow() { return *windows->main; }
+    pw::ui::Program& program() { return run->program; }
+    pw::ui::ProgramWindows& windows() { return run->windows; }
+    pw::ui::TmainWindow& mainWindow() { return run->windows.main; }
 
     template <class T = QLineEdit> T* control(const char* name) {
-        auto* found = windows->main->findChild<T*>(QString::fromLatin1(name));
+        auto* found = mainWindow().findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
@@ -189,24 +190,13 @@ class UiFixture : public ::testing::Test {
     pw::ui::SaveAnswer answer = pw::ui::SaveAnswer::Cancel; // the answer they get
 
   private:
-    struct Windows {
+    struct Run {
         pw::ui::Program program;
-        std::unique_ptr<pw::ui::TmainWindow> main;
-        std::unique_ptr<pw::ui::TopenWindow> open;
-        std::unique_ptr<pw::ui::TconfigWindow> config;
-        std::unique_ptr<pw::ui::TaboutWindow> about;
-        Windows() {
-            main = std::make_unique<pw::ui::TmainWindow>(program);
-            open = std::make_unique<pw::ui::TopenWindow>(program);
-            config = std::make_unique<pw::ui::TconfigWindow>(program);
-            about = std::make_unique<pw::ui::TaboutWindow>();
-            program.mainWindow = main.get();
-            program.openWindow = open.get();
-            program.configWindow = config.get();
-            program.aboutWindow = about.get();
-        }
+        pw::ui::ProgramWindows windows;
+        explicit Run(std::unique_ptr<pw::Registry> store)
+            : program(std::move(store)), windows(program) {}
     };
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<Run> run;
     std::filesystem::path m_oldDir;
     std::unique_ptr<EnvGuard> m_config; // the settings of this test alone
 };

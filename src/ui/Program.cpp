@@ -1,0 +1,75 @@
+#include "ui/Program.h"
+
+#include "text/TextFilePaths.h"
+#include "text/TextLines.h"
+
+#include <utility>
+
+namespace pw::ui {
+
+Program::Program(std::unique_ptr<Registry> registry) : m_registry(std::move(registry)) {}
+
+void Program::openItem(const std::string& path, const std::string& gamePath) {
+    // Both may be this program's own strings (reopenItem): copied before anything is cleared.
+    std::string file = path;
+    std::string inGame = gamePath;
+    m_itemGamePath.clear();
+    try {
+        m_item.loadItem(file);
+    } catch (...) {
+        m_item = ItemImage{};
+        throw;
+    }
+    m_itemGamePath = std::move(inGame);
+}
+
+void Program::reopenItem() {
+    openItem(m_item.itemFile, m_itemGamePath);
+}
+
+void Program::replaceItem(ItemImage item) {
+    m_item = std::move(item);
+}
+
+void Program::readSettings(SettingsControls& controls) {
+    pw::readSettings(*m_registry, controls, m_paths, [] { return currentDirectory(); });
+    m_layers = readLayers(*m_registry);
+}
+
+void Program::deriveTextFilePaths(const SettingsControls& controls) {
+    if (m_layers.empty())
+        preferLooseTextFiles(m_paths, std::string());
+    else
+        deriveLayeredPaths(controls, m_layers, m_paths);
+}
+
+void Program::storeSettings(const SettingsControls& controls, const GameLayers& layers,
+                            const std::function<void(SettingRow)>& afterRow) {
+    writeSettings(*m_registry, controls, m_paths, [&](SettingRow row) {
+        if (!layers.empty() && !settingFileName(row).empty())
+            deriveLayeredPath(row, controls.directory(row), layers, m_paths);
+        else if (layers.empty())
+            preferLooseTextFiles(m_paths, std::string());
+        afterRow(row);
+    });
+    writeLayers(*m_registry, layers);
+    m_layers = layers;
+}
+
+void Program::setProItemMsgFile(std::string file) {
+    m_paths.proItemMsgFile = std::move(file);
+}
+
+void Program::readTextLines() {
+    m_texts.textLines = loadTextLines(m_paths.proItemMsgFile);
+}
+
+void Program::recordSavedTexts(std::string name, std::string desc,
+                               const std::optional<std::string>& messages) {
+    if (messages)
+        m_texts.textLines = splitLines(*messages);
+    m_texts.oldName = std::move(name);
+    m_texts.oldDesc = std::move(desc);
+}
+
+} // namespace pw::ui
