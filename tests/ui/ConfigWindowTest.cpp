@@ -310,8 +310,9 @@ TEST_F(ConfigWindowTest, EmptyFieldsStoreEmptyTextsAndDerivePathsFromTheRoot) {
     EXPECT_EQ(storedText("critters.lst Directory"), dir.file("files"));
     EXPECT_EQ(list("maleLooksList")->count(), 3);
     // Reloading the line buffer from the root is the last step and may fail there.
-    if (!std::filesystem::exists("/pro_item.msg"))
+    if (!std::filesystem::exists("/pro_item.msg")) {
         EXPECT_EQ(errors.messages.size(), 1);
+    }
 }
 
 TEST_F(ConfigWindowTest, HiveFileThatCannotBeWrittenFailsAtTheOptionAndChangesNothingElse) {

@@ -116,16 +116,19 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
             SCOPED_TRACE(row[i]);
             EXPECT_LT(place("itemList").bottom(), place(row[i]).top());
             EXPECT_EQ(place(row[i]).top(), place("cancelButton").top());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LT(place(row[i - 1]).right(), place(row[i]).left());
+            }
         }
         const char* all[] = {"dirField", "browseButton", "filterField",   "recentList",
                              "itemList", "cancelButton", "refreshButton", "openButton"};
         for (const char* a : all) {
             EXPECT_TRUE(w.rect().contains(place(a))) << a;
-            for (const char* b : all)
-                if (a != b)
+            for (const char* b : all) {
+                if (a != b) {
                     EXPECT_FALSE(place(a).intersects(place(b))) << a << " over " << b;
+                }
+            }
         }
         // The progress bar and its label take the button row's place while listing.
         EXPECT_TRUE(w.rect().contains(place("progBar")));

@@ -47,13 +47,6 @@ std::vector<int> bytesAt(const std::string& file, int offset, int count) {
     return bytes;
 }
 
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 class SaveTest : public UiFixture {
@@ -310,8 +303,9 @@ TEST_F(SaveTest, FailedSaveWritesNeitherFile) {
         EXPECT_EQ(program().texts().oldName, "Rusty Pipe Wrench");
         EXPECT_EQ(text("nameField"), "Shiny Wrench");
         EXPECT_EQ(text(c.edits.back().first), c.edits.back().second);
-        if (c.focused)
+        if (c.focused) {
             EXPECT_EQ(mainWindow().focusWidget(), control(c.focused));
+        }
         EXPECT_TRUE(mainWindow().isWindowModified());
         std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
