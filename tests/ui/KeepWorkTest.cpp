@@ -298,13 +298,7 @@ TEST_F(KeepWorkTest, DiscardInConfigurationShowsTheItemAsOnDisk) {
     ASSERT_TRUE(mainWindow().isWindowModified());
 
     answer = SaveAnswer::Discard;
-    auto& config = windows().config;
-    QTimer::singleShot(0, &config, [&] {
-        config.findChild<QPushButton*>("doneButton")->click();
-        if (config.isVisible())
-            config.reject();
-    });
-    config.exec();
+    pressDoneInConfiguration();
     EXPECT_EQ(questions, QStringList{"Save changes to 00000003.pro?"});
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(text("priceField"), "500");

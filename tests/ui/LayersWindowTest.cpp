@@ -249,13 +249,7 @@ TEST_F(LayersWindowTest, DiscardInConfigurationKeepsTheItemsPlaceInTheGame) {
     control("priceField")->setText("9");
 
     answer = pw::ui::SaveAnswer::Discard;
-    auto& config = windows().config;
-    QTimer::singleShot(0, &config, [&] {
-        config.findChild<QPushButton*>("doneButton")->click();
-        if (config.isVisible())
-            config.reject();
-    });
-    config.exec();
+    pressDoneInConfiguration();
     ASSERT_EQ(questions.size(), 1);
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
     EXPECT_EQ(program().itemGamePath(), "proto/items/00000002.pro");

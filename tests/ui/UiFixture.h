@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -153,6 +154,18 @@ class UiFixture : public ::testing::Test {
         auto* timer = windows().open.findChild<QTimer*>(QStringLiteral("Timer"));
         for (int i = 0; i < 400 && timer->isActive(); ++i)
             QTest::qWait(5);
+    }
+
+    // Runs the configuration window and presses Done in it; Cancel closes it
+    // when Done leaves it open.
+    void pressDoneInConfiguration() {
+        auto& config = windows().config;
+        QTimer::singleShot(0, &config, [&] {
+            config.findChild<QPushButton*>("doneButton")->click();
+            if (config.isVisible())
+                config.reject();
+        });
+        config.exec();
     }
 
     pw::ui::Program& program() { return run->program; }
