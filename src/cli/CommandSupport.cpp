@@ -41,7 +41,11 @@ std::string plainReason(const std::string& path, const std::string& reason) {
     return reason;
 }
 
-std::string readItem(const std::string& path) {
+namespace {
+
+// Reads `path` with `read`, a failure naming the file and saying in plain
+// words what is wrong with it.
+template <class Read> std::string readNamingFile(const std::string& path, Read read) {
     // A device would be read up to the size limit and a pipe would block.
     if (!findArchive(path)) {
         std::error_code ec;
@@ -51,14 +55,19 @@ std::string readItem(const std::string& path) {
             throw Error("Cannot open file " + quoted(path) + ". " +
                         plainReason(path, "File access denied"));
     }
-    std::string bytes;
     try {
-        bytes = readItemFile(path);
+        return read(path);
     } catch (const FileError& e) {
         throw Error("Cannot open file " + quoted(path) + ". " + plainReason(path, e.what()));
     } catch (const ArchiveError& e) {
         throw Error("Cannot open file " + quoted(path) + ". " + e.what());
     }
+}
+
+} // namespace
+
+std::string readItem(const std::string& path) {
+    std::string bytes = readNamingFile(path, [](const std::string& p) { return readItemFile(p); });
     checkItemSize(bytes, path);
     return bytes;
 }
@@ -155,12 +164,24 @@ void commitEdit(const ItemEdit& edit, const Context& context) {
     }
 }
 
-std::string readInput(const Context& context, const std::string& path) {
-    if (path != "-")
-        return readItem(path);
+namespace {
+
+std::string readStandardInput(const Context& context) {
     if (!context.in)
         throw Error("Cannot read standard input");
     return std::string(std::istreambuf_iterator<char>(*context.in), {});
+}
+
+} // namespace
+
+std::string readInput(const Context& context, const std::string& path) {
+    return path == "-" ? readStandardInput(context) : readItem(path);
+}
+
+std::string readDocument(const Context& context, const std::string& path) {
+    if (path == "-")
+        return readStandardInput(context);
+    return readNamingFile(path, [](const std::string& p) { return readFile(p); });
 }
 
 std::string escapeFileName(std::string_view path) {

@@ -35,6 +35,9 @@ ItemEdit openItem(const Context& context, const std::string& argument);
 
 // The bytes of a file, or of standard input for "-"; errors as readItem's.
 std::string readInput(const Context& context, const std::string& path);
+// The bytes of a dump or a CSV, or of standard input for "-"; errors as
+// readItem's.
+std::string readDocument(const Context& context, const std::string& path);
 
 // A file's path as a dump or a CSV holds it: "%" as "%25" and each byte that
 // is not part of valid UTF-8 as "%XX", so that any name survives as text.

@@ -6,7 +6,6 @@
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
 #include "text/Cp1252.h"
-#include "text/TextFile.h"
 
 #include <charconv>
 #include <ostream>
@@ -75,7 +74,7 @@ int importCommand(Context& context, const std::string& csvFile) {
     std::vector<Column> columns;
     try {
         const std::string text =
-            csvFile == "-" ? readInput(context, csvFile) : readTextFile(csvFile);
+            readDocument(context, csvFile);
         try {
             rows = parseCsv(text);
             if (rows.empty())

@@ -4,7 +4,6 @@
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
 #include "item/ItemFile.h"
-#include "text/TextFile.h"
 
 #include <ostream>
 
@@ -86,7 +85,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
     std::string text;
     Json document;
     try {
-        text = jsonFile == "-" ? readInput(context, jsonFile) : readTextFile(jsonFile);
+        text = readDocument(context, jsonFile);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;

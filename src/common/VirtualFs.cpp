@@ -164,6 +164,16 @@ PathKind pathKind(const std::string& path) {
     return PathKind::File;
 }
 
+void requireFolder(const std::string& directory) {
+    // The separator makes an archive's own path its root, as listings take it.
+    const PathKind kind = pathKind(directory + kPathSeparator);
+    if (kind == PathKind::Folder)
+        return;
+    const bool file = pathKind(directory) == PathKind::File;
+    throw Error("Cannot open folder \"" + directory + "\". " +
+                (file ? "It is not a folder" : "It does not exist"));
+}
+
 std::optional<std::vector<ArchivedName>> archivedFolderEntries(const std::string& directory) {
     auto located = locate(directory + kPathSeparator);
     if (!located)

@@ -43,6 +43,10 @@ enum class PathKind { None, File, Folder };
 // one), or nothing. Through an archive that cannot be read it throws its error.
 PathKind pathKind(const std::string& path);
 
+// Fails with "Cannot open folder "<directory>". <why>" unless `directory`
+// is a folder (on disk or in an archive).
+void requireFolder(const std::string& directory);
+
 // One entry of a folder inside an archive.
 struct ArchivedName {
     std::string name; // as the archive spells it

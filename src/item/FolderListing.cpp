@@ -80,10 +80,8 @@ class Listing {
 std::vector<ListedItem> listFolder(const std::string& directory,
                                    const std::optional<std::string>& proItemMsgFile,
                                    const std::function<void(const std::string&)>& onError) {
-    // An empty listing would not tell a missing folder from an empty one. The
-    // separator makes an archive's own path its root, as the listing takes it.
-    if (pathKind(directory + kPathSeparator) != PathKind::Folder)
-        throw Error("Cannot open folder \"" + directory + "\". Invalid filename");
+    // An empty listing would not tell a missing folder from an empty one.
+    requireFolder(directory);
     Listing listing(proItemMsgFile, onError);
     readItemHeads(directory, kListingHeadSize,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {

@@ -281,9 +281,7 @@ std::optional<ItemsListFile> layeredList(const GameLayers& layers, std::string_v
 } // namespace
 
 std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldNamer* namer) {
-    // The separator makes an archive's own path its root, as the listing takes it.
-    if (pathKind(directory + kPathSeparator) != PathKind::Folder)
-        throw Error("Cannot open folder " + quote(directory) + ". Invalid filename");
+    requireFolder(directory);
     std::optional<ItemsListFile> list;
     if (auto found = itemsListIn(directory))
         list = listFileAt(*found);

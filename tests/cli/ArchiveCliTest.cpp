@@ -62,12 +62,13 @@ TEST_F(ArchiveCli, ListOfAFolderThatIsNotThereFailsNamingIt) {
         const char* what;
         std::string folder;
         bool exists;
+        const char* reason = "It does not exist";
     };
     const Case cases[] = {
         {"a loose folder", dir.file("absent"), false},
         {"a folder inside the archive", inside("proto", "critters"), false},
         {"a folder inside an archive that is not there", dir.file("absent.dat/proto"), false},
-        {"an item file", dir.file("items/00000001.pro"), false},
+        {"an item file", dir.file("items/00000001.pro"), false, "It is not a folder"},
         {"an empty folder", dir.file("empty"), true},
         {"the archive's root, which holds no item", archive, true},
     };
@@ -84,7 +85,7 @@ TEST_F(ArchiveCli, ListOfAFolderThatIsNotThereFailsNamingIt) {
                 EXPECT_EQ(run.out, json ? "[]\n" : "");
             } else {
                 EXPECT_EQ(run.code, 1);
-                EXPECT_EQ(run.err, "Cannot open folder \"" + c.folder + "\". Invalid filename\n");
+                EXPECT_EQ(run.err, "Cannot open folder \"" + c.folder + "\". " + c.reason + "\n");
                 EXPECT_EQ(run.out, "");
             }
         }

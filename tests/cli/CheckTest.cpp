@@ -63,7 +63,7 @@ TEST_F(CheckTest, AFolderThatIsNotThereFails) {
     Run run = cli({"check", dir.file("nowhere")});
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "Cannot open folder \"" + dir.file("nowhere") + "\". Invalid filename\n");
+    EXPECT_EQ(run.err, "Cannot open folder \"" + dir.file("nowhere") + "\". It does not exist\n");
     EXPECT_EQ(cli({"check"}).code, 2);
 }
 

@@ -95,6 +95,19 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
         {{"show", "/dev/zero"}, 1, "Cannot open file \"/dev/zero\". It is not a regular file\n"},
+        // The same words for a dump, a CSV and a folder to list.
+        {{"load", dir.file("nowhere/all.json")},
+         1,
+         "Cannot open file \"" + dir.file("nowhere/all.json") + "\". The folder \"" +
+             dir.file("nowhere") + "\" does not exist\n"},
+        {{"import", "--csv", dir.file("items/folder.pro")},
+         1,
+         "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
+        {{"load", "/dev/zero"}, 1, "Cannot open file \"/dev/zero\". It is not a regular file\n"},
+        {{"list", dir.file("nowhere")},
+         1,
+         "Cannot open folder \"" + dir.file("nowhere") + "\". It does not exist\n"},
+        {{"check", "/dev/null"}, 1, "Cannot open folder \"/dev/null\". It is not a folder\n"},
         {{"frobnicate", "x"},
          2,
          "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
@@ -137,7 +150,7 @@ TEST_F(Scripting, LoadRestoresDamagedItemsBesideTheJson) {
     json["file"] = "w.pro"; // beside the JSON
     const std::string jsonFile = dir.write("mod/w.json", json.dump(2));
 
-    for (const std::string damaged : {std::string(), std::string(30, 'x')}) {
+    for (const std::string& damaged : {std::string(), std::string(30, 'x')}) {
         dir.write("mod/w.pro", damaged);
         Run restore = cli({"load", jsonFile, "-o", path});
         EXPECT_EQ(restore.code, 0) << restore.err;
@@ -167,7 +180,7 @@ TEST_F(Scripting, UnlistedValuesAreTakenWithAWarning) {
     ordered_json json = ordered_json::parse(cli({"dump", path}).out);
     json["fields"]["groundArt"] = 57;
     const std::string jsonFile = dir.write("w.json", json.dump(2));
-    for (const std::string target : {path, dir.file("items/new.pro")}) {
+    for (const std::string& target : {path, dir.file("items/new.pro")}) {
         SCOPED_TRACE(target);
         Run load = cli({"load", jsonFile, "-o", target});
         EXPECT_EQ(load.code, 0) << load.err;

@@ -278,7 +278,7 @@ TEST(ModCheck, FailsForAFolderThatIsNotThere) {
         FAIL() << "no error";
     } catch (const pw::Error& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot open folder \"" + dir.file("missing") + "\". Invalid filename");
+                  "Cannot open folder \"" + dir.file("missing") + "\". It does not exist");
     }
 }
 
