@@ -1,5 +1,8 @@
 #include "ui/Look.h"
 
+#include "ui/ComboAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHelpEvent>
@@ -99,6 +102,10 @@ void setUpApplication(QApplication& app) {
     app.installEventFilter(new HintTimer(&app));
     QApplication::setApplicationName(QStringLiteral("Protowright"));
     QApplication::setFont(programFont());
+#ifndef _WIN32
+    // Qt names a list by its entry here; on Windows by its label already.
+    QAccessible::installFactory(comboAccessible);
+#endif
 }
 
 void applyLook(QWidget* window) {

@@ -5,7 +5,8 @@ class QWidget;
 
 namespace pw::ui {
 
-// Hints after 500 ms, shown for 60 s, and the application's title.
+// Hints after 500 ms, shown for 60 s, the application's title, and lists
+// that screen readers name by their labels.
 void setUpApplication(QApplication& app);
 
 // The common look of the four windows: background, silver fields, centred on

@@ -2,6 +2,8 @@
 // label says or, where no label stands beside it, as what it does.
 #include "UiFixture.h"
 
+#include "ui/ComboAccessible.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -13,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -45,8 +48,7 @@ bool isControl(const QWidget* widget) {
     return widget->focusPolicy() != Qt::NoFocus || qobject_cast<const QAbstractButton*>(widget);
 }
 
-// Whether a screen reader finds `label` as what labels `control`: on Linux a
-// list with an entry selected is read as that entry, and its label only so.
+// Whether a screen reader finds `label` as what labels `control`.
 bool isLabelledBy(QWidget* control, QLabel* label) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     QAccessibleInterface* labelFace = QAccessible::queryAccessibleInterface(label);
@@ -139,6 +141,19 @@ class AccessibilityTest : public UiFixture {
         start();
     }
 
+    // Opens an armor item with both pictures chosen, then selects the last
+    // entry of every list that has entries, as a user may have left them.
+    void openItemWithEntriesSelected() {
+        openItem(0, [](pw::ItemImage& i) {
+            i.putInt(pw::Area::Header, 2, 8, -1);
+            i.putInt(pw::Area::Header, 4, 52, -1);
+        });
+        for (QWidget* w : windowsToCheck())
+            for (auto* list : w->findChildren<QComboBox*>())
+                if (list->currentIndex() < 0 && list->count() > 0)
+                    list->setCurrentIndex(list->count() - 1);
+    }
+
     QList<QWidget*> windowsToCheck() {
         return {&mainWindow(), &windows().config, &windows().open, &windows().about};
     }
@@ -158,7 +173,35 @@ class AccessibilityTest : public UiFixture {
     }
 };
 
-TEST_F(AccessibilityTest, EveryControlOfAWindowHasANameOfItsOwn) {
+namespace {
+
+enum class Shown { NoItem, ItemWithEntries };
+
+void PrintTo(Shown shown, std::ostream* os) {
+    *os << (shown == Shown::NoItem ? "no item" : "an item, entries selected");
+}
+
+} // namespace
+
+// The names hold before an item is opened, when no list shows an entry, and
+// with an item open and an entry in every list: Qt on Linux would name a list
+// by its entry then, and lists of the same entries alike.
+class AccessibilityInState : public AccessibilityTest, public ::testing::WithParamInterface<Shown> {
+  protected:
+    void SetUp() override {
+        AccessibilityTest::SetUp();
+        if (GetParam() == Shown::ItemWithEntries)
+            openItemWithEntriesSelected();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(States, AccessibilityInState,
+                         ::testing::Values(Shown::NoItem, Shown::ItemWithEntries),
+                         [](const auto& info) {
+                             return info.param == Shown::NoItem ? "NoItem" : "ItemWithEntries";
+                         });
+
+TEST_P(AccessibilityInState, EveryControlOfAWindowHasANameOfItsOwn) {
     for (QWidget* window : windowsToCheck()) {
         SCOPED_TRACE(window->objectName().toStdString());
         QMap<QString, QStringList> byName;
@@ -176,8 +219,7 @@ TEST_F(AccessibilityTest, EveryControlOfAWindowHasANameOfItsOwn) {
     }
 }
 
-// Read before an item is opened: nothing is selected in the lists yet.
-TEST_F(AccessibilityTest, CommonPageControlsAreNamedAsTheirLabels) {
+TEST_P(AccessibilityInState, CommonPageControlsAreNamedAsTheirLabels) {
     const std::pair<const char*, const char*> names[] = {
         {"itemIDfield", "ID"},
         {"textIDfield", "Text ID"},
@@ -199,11 +241,164 @@ TEST_F(AccessibilityTest, CommonPageControlsAreNamedAsTheirLabels) {
     }
 }
 
+// A list's selected entry is its value, and its text, which a screen reader
+// on Linux reads after the label; choosing another entry leaves the name.
+TEST_F(AccessibilityTest, ListsGiveTheirEntryAsValueAndKeepTheirName) {
+    openItemWithEntriesSelected();
+    int withEntry = 0;
+    for (QWidget* window : windowsToCheck())
+        for (auto* list : window->findChildren<QComboBox*>()) {
+            SCOPED_TRACE(describe(list).toStdString());
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->text(QAccessible::Value), list->currentText());
+            QAccessibleTextInterface* text = face->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()), list->currentText());
+            EXPECT_EQ(text->text(0, -1), list->currentText());
+            if (!list->currentText().isEmpty()) {
+                ++withEntry;
+                EXPECT_NE(face->text(QAccessible::Name), list->currentText());
+            }
+        }
+    EXPECT_GT(withEntry, 5);
+
+    const struct {
+        const char* list;
+        const char* name;
+        const char* entry; // as the opened item selects it
+    } common[] = {
+        {"groundArtList", "Pic on ground", "ground2.frm"},
+        {"invenArtList", "Pic in inventory", "inv4.frm"},
+        {"iTypeList", "Item type", "Armor"},
+    };
+    for (const auto& c : common) {
+        SCOPED_TRACE(c.list);
+        QComboBox* list = this->list(c.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(accessibleText(list, QAccessible::Value), QString::fromLatin1(c.entry));
+        for (int index : {0, list->count() - 1, -1}) {
+            list->setCurrentIndex(index);
+            EXPECT_EQ(accessibleName(list), QString::fromLatin1(c.name)) << index;
+            EXPECT_EQ(accessibleText(list, QAccessible::Value),
+                      index < 0 ? QString() : list->itemText(index))
+                << index;
+        }
+    }
+}
+
+// But for the name and the text, a list reads as Qt's own interface reads it:
+// role, children (the popup list, an editable list's field), actions, states.
+TEST_F(AccessibilityTest, ListsKeepWhatQtGivesThemButTheName) {
+    for (const bool editable : {false, true}) {
+        SCOPED_TRACE(editable ? "editable" : "fixed");
+        QWidget window;
+        auto makeList = [&](int top) {
+            auto* label = new QLabel(QStringLiteral("Colour:"), &window);
+            label->setGeometry(0, top, 60, 20);
+            auto* list = new QComboBox(&window);
+            list->setGeometry(60, top, 100, 20);
+            list->setEditable(editable);
+            list->addItems({QStringLiteral("Red"), QStringLiteral("Green")});
+            list->setCurrentIndex(1);
+            list->setToolTip(QStringLiteral("The colour of the thing"));
+            label->setBuddy(list);
+            return list;
+        };
+        QComboBox* ownList = makeList(0);
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(ownList);
+        ASSERT_NE(own, nullptr);
+        ASSERT_NE(own->textInterface(), nullptr) << "the start-up installed no factory";
+        // A list's interface may be made as the list is, so Qt's list is made without ours.
+        QAccessible::removeFactory(pw::ui::comboAccessible);
+        QComboBox* qtsList = makeList(30);
+        QAccessibleInterface* qt = QAccessible::queryAccessibleInterface(qtsList);
+        QAccessible::installFactory(pw::ui::comboAccessible); // as the start-up left it
+        window.show();
+        ASSERT_NE(qt, nullptr);
+        ASSERT_EQ(qt->textInterface(), nullptr) << "Qt's interface was not the one asked";
+
+        // Without a name of its own, a control is named by its buddy's text as it stands.
+        EXPECT_EQ(own->text(QAccessible::Name), QStringLiteral("Colour:"));
+        EXPECT_EQ(own->role(), qt->role());
+        for (auto kind : {QAccessible::Value, QAccessible::Description, QAccessible::Help,
+                          QAccessible::Accelerator})
+            EXPECT_EQ(own->text(kind), qt->text(kind)) << kind;
+
+        const QList<QObject*> qtsChildren{qtsList->view(), qtsList->lineEdit()};
+        const QList<QObject*> ownChildren{ownList->view(), ownList->lineEdit()};
+        ASSERT_EQ(own->childCount(), qt->childCount());
+        EXPECT_EQ(own->childCount(), editable ? 2 : 1);
+        for (int i = 0; i < qt->childCount(); ++i) {
+            ASSERT_NE(qt->child(i), nullptr);
+            ASSERT_NE(own->child(i), nullptr);
+            EXPECT_EQ(qt->child(i)->object(), qtsChildren[i]);
+            EXPECT_EQ(own->child(i)->object(), ownChildren[i]);
+            EXPECT_EQ(own->indexOfChild(own->child(i)), i);
+            EXPECT_EQ(own->child(i)->parent()->object(), ownList);
+        }
+        EXPECT_EQ(own->indexOfChild(qt->child(0)), -1);
+        EXPECT_EQ(own->focusChild() ? own->focusChild()->object() : nullptr,
+                  editable ? ownList->lineEdit() : nullptr);
+
+        const auto state = [](QAccessibleInterface* face) {
+            const QAccessible::State s = face->state();
+            return std::vector<quint64>{s.disabled,  s.focusable, s.focused,    s.editable,
+                                        s.readOnly,  s.invisible, s.expandable, s.expanded,
+                                        s.collapsed, s.hasPopup};
+        };
+        EXPECT_EQ(state(own), state(qt));
+        const auto labels = [](QAccessibleInterface* face) {
+            QStringList texts;
+            for (const auto& relation : face->relations(QAccessible::Label))
+                texts.append(relation.first->text(QAccessible::Name));
+            return texts;
+        };
+        EXPECT_EQ(labels(own), labels(qt));
+        EXPECT_EQ(labels(own), QStringList{QStringLiteral("Colour:")});
+
+        QAccessibleActionInterface* qtsActions = qt->actionInterface();
+        QAccessibleActionInterface* ownActions = own->actionInterface();
+        ASSERT_NE(qtsActions, nullptr);
+        ASSERT_NE(ownActions, nullptr);
+        EXPECT_EQ(ownActions->actionNames(), qtsActions->actionNames());
+        for (const QString& action : qtsActions->actionNames()) {
+            EXPECT_EQ(ownActions->localizedActionDescription(action),
+                      qtsActions->localizedActionDescription(action));
+            EXPECT_EQ(ownActions->keyBindingsForAction(action),
+                      qtsActions->keyBindingsForAction(action));
+        }
+        // The action opens the popup, and again closes it; the state says which.
+        for (const QString& action : {QAccessibleActionInterface::showMenuAction(),
+                                      QAccessibleActionInterface::pressAction()}) {
+            SCOPED_TRACE(action.toStdString());
+            qtsActions->doAction(action);
+            ownActions->doAction(action);
+            EXPECT_TRUE(ownList->view()->isVisible());
+            EXPECT_EQ(state(own), state(qt));
+            qtsActions->doAction(action);
+            ownActions->doAction(action);
+            EXPECT_FALSE(ownList->view()->isVisible());
+            EXPECT_EQ(state(own), state(qt));
+        }
+    }
+}
+
+// A list that nothing names is read by its entry, as Qt reads it, not as nothing.
+TEST_F(AccessibilityTest, AListWithoutANameIsReadByItsEntry) {
+    QComboBox list;
+    list.addItems({QStringLiteral("Red"), QStringLiteral("Green")});
+    list.setCurrentIndex(1);
+    EXPECT_EQ(accessibleName(&list), QStringLiteral("Green"));
+    list.setAccessibleName(QStringLiteral("Colour"));
+    EXPECT_EQ(accessibleName(&list), QStringLiteral("Colour"));
+}
+
 // Every label beside a control is its buddy, and names it: with its text
 // without the colon, or where the text repeats in the window with what tells
 // the controls apart. Fields, lists and text boxes have a label unless none
 // stands beside them.
-TEST_F(AccessibilityTest, LabelsNameTheControlsBesideThem) {
+TEST_P(AccessibilityInState, LabelsNameTheControlsBesideThem) {
     QMap<const QWidget*, const RepeatedLabel*> repeated;
     for (const RepeatedLabel& r : kRepeatedLabels)
         if (QWidget* found = widget(r.window, r.control))
