@@ -66,21 +66,28 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     return directory + kPathSeparator + name;
 }
 
-std::string readFile(const std::string& path, const BlockVisitor& onBlock) {
-    if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1))) {
-        if (onBlock && !archived->empty())
-            onBlock(*archived, 0); // one block: the entry is in memory already
+std::string readFile(const std::string& path) {
+    if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1)))
         return std::move(*archived);
+    checkFileName(path);
+    return fileio::readRealUpTo(path, static_cast<std::size_t>(-1));
+}
+
+void scanFile(const std::string& path, const BlockScanner& scan) {
+    if (auto archived = fileio::readArchived(path, static_cast<std::size_t>(-1))) {
+        if (!archived->empty())
+            scan(*archived); // one block: the entry is in memory already
+        return;
     }
     checkFileName(path);
-    return fileio::readRealUpTo(path, static_cast<std::size_t>(-1), onBlock);
+    fileio::scanReal(path, scan);
 }
 
 std::string readFileHead(const std::string& path, std::size_t maxBytes) {
     if (auto archived = fileio::readArchived(path, maxBytes))
         return std::move(*archived);
     checkFileName(path);
-    return fileio::readRealUpTo(path, maxBytes, nullptr);
+    return fileio::readRealUpTo(path, maxBytes);
 }
 
 std::uint64_t fileSize(const std::string& path) {

@@ -37,14 +37,19 @@ std::string ioErrorText(int err, const std::string& path);
 // holds errno values on every platform.
 std::string ioErrorText(const std::error_code& err, const std::string& path);
 
-// Called after each block a read brings in: the bytes read so far, and where
-// the new block starts among them.
-using BlockVisitor = std::function<void(std::string_view soFar, std::size_t blockStart)>;
-
 // Reads a whole file. Throws Error with the texts of ioErrorText; a directory
 // counts as access denied. A path may pass through a data archive (see
 // VirtualFs.h); a damaged archive throws its ArchiveError.
-std::string readFile(const std::string& path, const BlockVisitor& onBlock = nullptr);
+std::string readFile(const std::string& path);
+
+// Called with each block of a file in turn; false stops the read.
+using BlockScanner = std::function<bool(std::string_view block)>;
+
+// Reads a whole file block by block into one buffer that each block replaces,
+// so that `scan` sees every byte once while it is still in the cache and
+// nothing is kept; a file inside a data archive comes as one block. Opens
+// and fails as readFile does.
+void scanFile(const std::string& path, const BlockScanner& scan);
 
 // Reads at most `maxBytes` from the start of a file; fewer when it is shorter.
 std::string readFileHead(const std::string& path, std::size_t maxBytes);

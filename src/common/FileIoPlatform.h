@@ -15,8 +15,8 @@ namespace pw::fileio {
 
 // The real-file halves of FileIo.h, one per platform: FileIo.cpp sends a path
 // here unless it passes through an archive (see VirtualFs.h).
-std::string readRealUpTo(const std::string& path, std::size_t maxBytes,
-                         const BlockVisitor& onBlock);
+std::string readRealUpTo(const std::string& path, std::size_t maxBytes);
+void scanReal(const std::string& path, const BlockScanner& scan);
 void writeRealSafely(const std::string& path, std::string_view bytes);
 std::string resolveRealName(const std::string& path);
 // The platform's halves of PreparedFile and syncFileSystems.
@@ -84,10 +84,9 @@ std::string errnoText(int err, const std::string& path);
 // Whether `path` names an existing folder.
 bool isDirectory(const std::string& path);
 
-// Reads at most `maxBytes` from the start of the file at `path`, calling
-// `onBlock` (when given) after each block; readFile and readFileHead use it.
-// Each platform has its own.
-std::string readUpTo(const std::string& path, std::size_t maxBytes, const BlockVisitor& onBlock);
+// Reads at most `maxBytes` from the start of the file at `path`; readFile and
+// readFileHead use it. Each platform has its own.
+std::string readUpTo(const std::string& path, std::size_t maxBytes);
 
 // Throws the FileError of the system error `err` (see ioErrorText) for `path`.
 [[noreturn]] void fail(int err, const std::string& path);

@@ -36,11 +36,12 @@ struct Fd {
 
 } // namespace
 
-std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
-                             const BlockVisitor& onBlock) {
-    Fd f;
-    // Non-blocking, so that a pipe named like a game file cannot hang the open; only
-    // regular files are read, as a device such as /dev/zero would never end.
+namespace {
+
+// Opens a regular file to read; `size` gets the size it has now. Non-blocking,
+// so that a pipe named like a game file cannot hang the open; only regular
+// files are read, as a device such as /dev/zero would never end.
+void openRegular(Fd& f, const std::string& path, std::size_t& size) {
     f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (f.fd < 0)
         fail(errno, path);
@@ -49,21 +50,34 @@ std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
         fail(errno, path);
     if (!S_ISREG(st.st_mode))
         fail(EISDIR, path);
-    // Read in place, block by block, so that a visitor sees each block while
-    // it is still in the cache; the file may turn out longer or shorter.
-    constexpr std::size_t kBlock = 1 << 16;
-    std::size_t expected = static_cast<std::size_t>(st.st_size);
-    std::string data(std::min(expected, maxBytes), '\0');
+    size = static_cast<std::size_t>(st.st_size);
+}
+
+constexpr std::size_t kBlock = 1 << 16;
+
+} // namespace
+
+std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes) {
+    Fd f;
+    std::size_t expected = 0;
+    openRegular(f, path, expected);
+    // Read in place up to the size the file had, with room for one byte more:
+    // a read that stops short there is at the end, with no further call to
+    // learn it. The file may still turn out longer or shorter.
+    std::string data(std::min(expected < maxBytes ? expected + 1 : expected, maxBytes), '\0');
     std::size_t filled = 0;
     while (filled < maxBytes) {
         ssize_t n = 0;
+        std::size_t asked = 0;
         if (filled < data.size()) {
-            n = ::read(f.fd, data.data() + filled, std::min(kBlock, data.size() - filled));
+            asked = std::min(kBlock, data.size() - filled);
+            n = ::read(f.fd, data.data() + filled, asked);
         } else {
-            // At the size the file had: a small probe finds the end (or that it
-            // grew) without zero-filling a whole block for nothing.
+            // Past the size the file had: a small probe finds the end (or that
+            // it grew) without zero-filling a whole block for nothing.
             char probe[4096];
-            n = ::read(f.fd, probe, std::min(sizeof probe, maxBytes - filled));
+            asked = std::min(sizeof probe, maxBytes - filled);
+            n = ::read(f.fd, probe, asked);
             if (n > 0)
                 data.append(probe, static_cast<std::size_t>(n));
         }
@@ -74,12 +88,34 @@ std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
         }
         if (n == 0)
             break;
-        if (onBlock)
-            onBlock(std::string_view(data.data(), filled + static_cast<std::size_t>(n)), filled);
         filled += static_cast<std::size_t>(n);
+        if (filled == expected && static_cast<std::size_t>(n) < asked)
+            break;
     }
     data.resize(filled);
     return data;
+}
+
+void fileio::scanReal(const std::string& path, const BlockScanner& scan) {
+    Fd f;
+    std::size_t expected = 0;
+    openRegular(f, path, expected);
+    // One block's buffer, reused: it stays in the cache from the read to the scan.
+    const std::unique_ptr<char[]> block(new char[kBlock]);
+    std::size_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(f.fd, block.get(), kBlock);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno, path);
+        }
+        if (n == 0 || !scan(std::string_view(block.get(), static_cast<std::size_t>(n))))
+            return;
+        total += static_cast<std::size_t>(n);
+        if (total == expected && static_cast<std::size_t>(n) < kBlock)
+            return; // stopped short at the size the file had: its end
+    }
 }
 
 struct FolderScan::State {
@@ -310,9 +346,8 @@ void fileio::removeRealFile(const std::string& path) {
         throw FileError(ioErrorText(ec, path), path);
 }
 
-std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
-                                 const BlockVisitor& onBlock) {
-    return readUpTo(path, maxBytes, onBlock);
+std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes);
 }
 
 std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& path) {

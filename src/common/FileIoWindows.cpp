@@ -107,8 +107,10 @@ HANDLE openDiskFileToRead(const std::string& path) {
 
 } // namespace
 
-std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
-                             const BlockVisitor& onBlock) {
+namespace {
+
+// Opens a file on disk to read, refusing a folder; its size as it is now.
+HANDLE openToRead(const std::string& path, std::uint64_t& size) {
     Handle f;
     f.h = openDiskFileToRead(path);
     BY_HANDLE_FILE_INFORMATION info{};
@@ -116,9 +118,18 @@ std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
         failLast(path);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         fail(ERROR_ACCESS_DENIED, path);
+    size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return std::exchange(f.h, INVALID_HANDLE_VALUE);
+}
 
-    constexpr std::size_t kBlock = 1 << 16;
-    auto expected = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+constexpr std::size_t kBlock = 1 << 16;
+
+} // namespace
+
+std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes) {
+    Handle f;
+    std::uint64_t expected = 0;
+    f.h = openToRead(path, expected);
     std::string data(static_cast<std::size_t>(std::min<std::uint64_t>(expected, maxBytes)), '\0');
     std::size_t filled = 0;
     while (filled < maxBytes) {
@@ -130,12 +141,25 @@ std::string fileio::readUpTo(const std::string& path, std::size_t maxBytes,
             failLast(path);
         if (n == 0)
             break;
-        if (onBlock)
-            onBlock(std::string_view(data.data(), filled + n), filled);
         filled += n;
     }
     data.resize(filled);
     return data;
+}
+
+void fileio::scanReal(const std::string& path, const BlockScanner& scan) {
+    Handle f;
+    std::uint64_t expected = 0;
+    f.h = openToRead(path, expected);
+    // One block's buffer, reused: it stays in the cache from the read to the scan.
+    const std::unique_ptr<char[]> block(new char[kBlock]);
+    for (;;) {
+        DWORD n = 0;
+        if (!ReadFile(f.h, block.get(), static_cast<DWORD>(kBlock), &n, nullptr))
+            failLast(path);
+        if (n == 0 || !scan(std::string_view(block.get(), n)))
+            return;
+    }
 }
 
 namespace {
@@ -403,9 +427,8 @@ std::string ioErrorText(int err, const std::string& path) {
     }
 }
 
-std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes,
-                                 const BlockVisitor& onBlock) {
-    return readUpTo(path, maxBytes, onBlock);
+std::string fileio::readRealUpTo(const std::string& path, std::size_t maxBytes) {
+    return readUpTo(path, maxBytes);
 }
 
 std::optional<fileio::FileStamp> fileio::regularFileStamp(const std::string& path) {

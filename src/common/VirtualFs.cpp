@@ -198,7 +198,7 @@ std::shared_ptr<const Archive> openArchive(const std::string& path) {
     auto stamp = fileio::regularFileStamp(path);
     if (!stamp) {
         // The file system's own error: not found, a folder, a device.
-        fileio::readRealUpTo(path, 0, nullptr);
+        fileio::readRealUpTo(path, 0);
         throw FileError("File access denied", path);
     }
     return cachedArchive(path, *stamp);

@@ -1,9 +1,9 @@
 #include "text/MessageFile.h"
 
+#include "common/ByteSearch.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace pw {
@@ -39,31 +39,28 @@ std::string msgTextIn(std::string_view content, std::string_view key) {
     return {};
 }
 
-namespace {
-
-bool containsBytes(std::string_view haystack, std::string_view needle) {
-#if defined(__GLIBC__) || defined(__APPLE__) || defined(__FreeBSD__)
-    return ::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
-#else
-    return haystack.find(needle) != std::string_view::npos;
-#endif
-}
-
-} // namespace
-
 std::string getMsgText(const std::string& path, std::string_view key) {
-    // A group holding the key starts with "{" + key; a file without that
-    // anywhere cannot match, and that is known while it is being read.
+    // A group holding the key starts with "{" + key. The file is first scanned
+    // for that alone, block by block with nothing kept, so that a key it lacks
+    // costs one pass over its bytes; only where it occurs is the file read
+    // whole and its groups looked through.
+    const std::string file = resolveFileName(path);
     const std::string opening = "{" + std::string(key);
+    const std::size_t overlap = opening.size() - 1; // of an opening across two blocks
+    std::string carried;                            // the last bytes of the blocks before
+    std::string border;
     bool mayMatch = false;
-    std::string content =
-        readFile(resolveFileName(path), [&](std::string_view soFar, std::size_t blockStart) {
-            if (mayMatch)
-                return;
-            std::size_t from = blockStart >= opening.size() ? blockStart - opening.size() + 1 : 0;
-            mayMatch = containsBytes(soFar.substr(from), opening);
-        });
-    return mayMatch ? msgTextIn(content, key) : std::string();
+    scanFile(file, [&](std::string_view block) {
+        border.assign(carried).append(block.substr(0, overlap));
+        if (containsBytes(border, opening) || containsBytes(block, opening)) {
+            mayMatch = true;
+            return false;
+        }
+        carried.append(block.substr(block.size() > overlap ? block.size() - overlap : 0));
+        carried.erase(0, carried.size() > overlap ? carried.size() - overlap : 0);
+        return true;
+    });
+    return mayMatch ? msgTextIn(readFile(file), key) : std::string();
 }
 
 void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std::int32_t first,

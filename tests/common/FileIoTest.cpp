@@ -42,6 +42,13 @@ TEST(FileIo, ReadErrorsCarryTheProgramsTexts) {
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("absent")); }), "File not found");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("nodir/absent")); }), "Invalid filename");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("folder.pro")); }), "File access denied");
+    // A scan opens as a read does.
+    auto scan = [](const std::string& path) {
+        return errorOf([&] { pw::scanFile(path, [](std::string_view) { return true; }); });
+    };
+    EXPECT_EQ(scan(dir.file("absent")), "File not found");
+    EXPECT_EQ(scan(dir.file("nodir/absent")), "Invalid filename");
+    EXPECT_EQ(scan(dir.file("folder.pro")), "File access denied");
     EXPECT_EQ(pw::ioErrorText(syserr::kDiskFull, "x"), "Disk full");
     EXPECT_EQ(pw::ioErrorText(syserr::kFileTooLarge, "x"), "Disk full");
     EXPECT_EQ(pw::ioErrorText(syserr::kIo, "x"), "I/O error " + std::to_string(syserr::kIo));
@@ -109,19 +116,66 @@ TEST(FileIo, PipesAndDevicesAreNotRead) {
     fs::create_symlink("/dev/zero", dir.file("zero.msg"));
     EXPECT_EQ(errorOf([&] { pw::readFileHead(dir.file("pipe.pro"), 56); }), "File access denied");
     EXPECT_EQ(errorOf([&] { pw::readFile(dir.file("zero.msg")); }), "File access denied");
+    EXPECT_EQ(
+        errorOf([&] { pw::scanFile(dir.file("pipe.pro"), [](std::string_view) { return true; }); }),
+        "File access denied");
 }
 #endif
 
 TEST(FileIo, ReadsWholeFilesAndHeads) {
     TempDir dir;
-    std::string bytes(200000, '\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<char>(i * 7);
-    auto path = dir.write("big", bytes);
-    EXPECT_EQ(pw::readFile(path), bytes);
-    EXPECT_EQ(pw::readFileHead(path, 56), bytes.substr(0, 56));
+    // Sizes about the reads' blocks of 64 KiB and the end found without a further read.
+    for (std::size_t size : {0, 1, 56, 57, 65535, 65536, 65537, 131072, 200000}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 7 + size);
+        auto path = dir.write("file", bytes);
+        EXPECT_EQ(pw::readFile(path), bytes);
+        EXPECT_EQ(pw::readFileHead(path, 56), bytes.substr(0, 56));
+        EXPECT_EQ(pw::readFileHead(path, size), bytes);
+        EXPECT_EQ(pw::readFileHead(path, size + 1), bytes);
+        if (size > 0) {
+            EXPECT_EQ(pw::readFileHead(path, size - 1), bytes.substr(0, size - 1));
+        }
+        std::string scanned;
+        pw::scanFile(path, [&](std::string_view block) {
+            EXPECT_FALSE(block.empty());
+            scanned.append(block);
+            return true;
+        });
+        EXPECT_EQ(scanned, bytes);
+    }
     EXPECT_EQ(pw::readFileHead(dir.write("short", "abc"), 56), "abc");
 }
+
+TEST(FileIo, AScanStopsWhereItIsToldTo) {
+    TempDir dir;
+    const std::string bytes(300000, 'x');
+    auto path = dir.write("big", bytes);
+    int blocks = 0;
+    std::size_t seen = 0;
+    pw::scanFile(path, [&](std::string_view block) {
+        seen += block.size();
+        return ++blocks < 2;
+    });
+    EXPECT_EQ(blocks, 2);
+    EXPECT_LT(seen, bytes.size());
+}
+
+#ifdef __linux__
+// Files of the system report no size and still have bytes: they are read to their end.
+TEST(FileIo, FilesWithoutASizeAreReadToTheirEnd) {
+    const std::string status = pw::readFile("/proc/self/status");
+    EXPECT_NE(status.find("Name:"), std::string::npos);
+    std::string scanned;
+    pw::scanFile("/proc/self/status", [&](std::string_view block) {
+        scanned.append(block);
+        return true;
+    });
+    EXPECT_NE(scanned.find("Name:"), std::string::npos);
+}
+#endif
 
 // What a read of the start of a file gives: its bytes or its error's message.
 std::string headOrError(const std::function<std::string()>& read) {

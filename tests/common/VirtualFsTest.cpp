@@ -55,17 +55,20 @@ TEST_F(VirtualFsTest, ReadsPassThroughTheArchiveAsThroughAFolder) {
     EXPECT_EQ(pw::readFile(archive), TempDir::read(archive));
 }
 
-TEST_F(VirtualFsTest, AVisitorSeesTheWholeEntryAsOneBlock) {
+TEST_F(VirtualFsTest, AScanSeesTheWholeEntryAsOneBlock) {
     int calls = 0;
     std::string seen;
-    pw::readFile(inside("text/english/game/pro_item.msg"),
-                 [&](std::string_view soFar, std::size_t blockStart) {
-                     ++calls;
-                     seen = soFar;
-                     EXPECT_EQ(blockStart, 0u);
-                 });
+    pw::scanFile(inside("text/english/game/pro_item.msg"), [&](std::string_view block) {
+        ++calls;
+        seen = block;
+        return true;
+    });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, kText);
+    EXPECT_EQ(errorOf([&] {
+                  pw::scanFile(inside("proto/items"), [](std::string_view) { return true; });
+              }),
+              "File access denied");
 }
 
 TEST_F(VirtualFsTest, MissingNamesAndFoldersGiveTheFileSystemsTexts) {
