@@ -4,14 +4,17 @@
 #include "common/Unicode.h"
 #include "text/Cp1252.h"
 
+#include <algorithm>
+
 namespace pw::ui {
 
-QString toUi(const std::string& bytes) {
+QString toUi(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
-    // Every character of the code page lies in the Basic Multilingual Plane.
+    // Every character of the code page lies in the Basic Multilingual Plane;
+    // its first half is ASCII.
     for (unsigned char b : bytes)
-        *out++ = QChar(static_cast<char16_t>(cp1252ToUnicode(b)));
+        *out++ = QChar(b < 0x80 ? char16_t{b} : static_cast<char16_t>(cp1252ToUnicode(b)));
     return text;
 }
 
@@ -35,6 +38,9 @@ std::string fromUi(const QString& text, const QString& fieldLabel) {
 // so that every listed name opens. Valid UTF-8 never decodes to a lone
 // surrogate, so the mapping is lossless both ways.
 QString pathToUi(const std::string& path) {
+    // ASCII, as item files are named, is its own UTF-8.
+    if (std::all_of(path.begin(), path.end(), [](char c) { return (c & 0x80) == 0; }))
+        return QString::fromLatin1(path.data(), static_cast<qsizetype>(path.size()));
     std::u16string text;
     text.reserve(path.size());
     for (std::size_t i = 0; i < path.size();) {

@@ -3,13 +3,14 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace pw::ui {
 
 // The game's texts are Windows-1252 bytes. Every byte maps to one character
 // and back (the five undefined bytes to the C1 controls of the same value),
 // so text shown and saved again comes back byte for byte.
-QString toUi(const std::string& bytes);
+QString toUi(std::string_view bytes);
 
 // Throws Error naming `fieldLabel` when the text holds a character the code
 // page cannot store.

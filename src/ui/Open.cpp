@@ -10,6 +10,7 @@
 #include "item/MergedListing.h"
 #include "item/SaveLocation.h"
 #include "settings/RecentItems.h"
+#include "ui/CaselessOrder.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
@@ -67,18 +68,16 @@ class LineHeightDelegate : public QStyledItemDelegate {
     }
 };
 
-// The list box keeps its entries in alphabetical order ignoring case. Texts
-// that differ only in case are ordered case-sensitively, so the order does
-// not depend on the order in which the file system returned them.
-bool sortsBefore(const QString& a, const QString& b) {
-    int c = QString::compare(a, b, Qt::CaseInsensitive);
-    return c != 0 ? c < 0 : QString::compare(a, b, Qt::CaseSensitive) < 0;
-}
-
 // The item's name is game text; the file name is a file system name.
 QString entryToUi(const ItemListEntry& entry) {
-    std::string prefix = entry.text.substr(0, entry.text.size() - entry.fileName.size());
-    return toUi(prefix) + pathToUi(entry.fileName);
+    // Both read ASCII alike: a file name in ASCII converts with the name.
+    if (std::all_of(entry.fileName.begin(), entry.fileName.end(),
+                    [](char c) { return (c & 0x80) == 0; }))
+        return toUi(entry.text);
+    QString text =
+        toUi(std::string_view(entry.text).substr(0, entry.text.size() - entry.fileName.size()));
+    text += pathToUi(entry.fileName);
+    return text;
 }
 
 // The game never loads an item file its folder's list leaves out; without a
@@ -330,12 +329,13 @@ void TopenWindow::TimerTimer() {
                 shownOne();
             }
         } else {
-            progBar->setMaximum(
-                static_cast<int>(std::min<std::size_t>(countItemFiles(directory), INT_MAX)));
+            // One enumeration gives the names and their count.
+            const auto names = itemFileNames(directory);
+            progBar->setMaximum(static_cast<int>(std::min<std::size_t>(names.size(), INT_MAX)));
             ItemListing listing(directory, m_program.paths().proItemMsgFile);
             const auto list = missing ? std::nullopt : itemsListIn(directory);
             const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
-            for (const auto& name : itemFileNames(directory)) {
+            for (const auto& name : names) {
                 // The mode is read at each file: its live state counts.
                 shown.push_back({entryToUi(listing.entry(name, config.fileNamesOnly())),
                                  {},
@@ -353,16 +353,23 @@ void TopenWindow::TimerTimer() {
 
     // Sorted once at the end rather than inserted one by one at their place:
     // the same list, without the quadratic cost of insertions.
-    std::stable_sort(shown.begin(), shown.end(), [](const ShownEntry& a, const ShownEntry& b) {
-        return sortsBefore(a.text, b.text);
-    });
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(shown.size()));
     for (const auto& entry : shown)
         texts.append(entry.text);
-    itemList->addItems(texts);
-    markSources(shown);
-    applyFilter();
+    QStringList sortedTexts;
+    sortedTexts.reserve(texts.size());
+    std::vector<ShownEntry> sorted;
+    sorted.reserve(shown.size());
+    for (qsizetype at : caselessOrder(texts)) {
+        sortedTexts.append(texts[at]);
+        sorted.push_back(std::move(shown[static_cast<std::size_t>(at)]));
+    }
+    itemList->addItems(sortedTexts);
+    markSources(sorted);
+    // New entries are shown; without a filter none is to be hidden.
+    if (!filterField->text().isEmpty())
+        applyFilter();
     // An empty list would not say why: a folder that is not there says so.
     missingLabel->setText(
         (m_program.layers().empty()
@@ -414,12 +421,15 @@ bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
 void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
     for (int row = 0; row < itemList->count(); ++row) {
         const ShownEntry& entry = shown[static_cast<std::size_t>(row)];
+        if (entry.path.isEmpty() && !entry.unlisted)
+            continue; // a plain folder's entry as listed: nothing to mark
         QListWidgetItem* item = itemList->item(row);
-        QFont font = item->font();
-        font.setItalic(entry.archived);
-        font.setStrikeOut(entry.unlisted);
-        if (entry.archived || entry.unlisted)
+        if (entry.archived || entry.unlisted) {
+            QFont font = item->font();
+            font.setItalic(entry.archived);
+            font.setStrikeOut(entry.unlisted);
             item->setFont(font);
+        }
         // A plain folder's entries are opened from the directory field, as listed.
         QString tip;
         if (!entry.path.isEmpty()) {

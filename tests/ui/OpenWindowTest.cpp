@@ -542,6 +542,14 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
         filter->setText(QString::fromLatin1(c.typed));
         EXPECT_EQ(visibleEntries(itemList()), c.shown);
     }
+    // A listing made again keeps to the filter typed; cleared, it shows all.
+    filter->setText("VEST");
+    openControl<QPushButton>("refreshButton")->click();
+    waitForListing();
+    EXPECT_EQ(itemList()->count(), 3);
+    EXPECT_EQ(visibleEntries(itemList()), QStringList{"Leather Vest - 00000002.pro"});
+    filter->clear();
+    EXPECT_EQ(visibleEntries(itemList()).size(), 3);
 
     // Enter in the filter field with nothing selected opens the one entry left.
     filter->setText("shells");
