@@ -42,7 +42,7 @@ const std::string& filesFolder() {
     return folder;
 }
 
-int runTool(std::vector<std::string> args) {
+int runTool(const std::vector<std::string>& args) {
     std::vector<const char*> argv = {"protowright-cli", "--files", filesFolder().c_str()};
     for (const auto& a : args)
         argv.push_back(a.c_str());

@@ -46,15 +46,8 @@ namespace {
 // Reads `path` with `read`, a failure naming the file and saying in plain
 // words what is wrong with it.
 template <class Read> std::string readNamingFile(const std::string& path, Read read) {
-    // A device would be read up to the size limit and a pipe would block.
-    if (!findArchive(path)) {
-        std::error_code ec;
-        const auto type = std::filesystem::status(toFsPath(path), ec).type();
-        if (type != std::filesystem::file_type::regular &&
-            type != std::filesystem::file_type::not_found)
-            throw Error("Cannot open file " + quoted(path) + ". " +
-                        plainReason(path, "File access denied"));
-    }
+    // A device or a pipe is refused by the read itself, before any byte is
+    // read; plainReason then says what it is.
     try {
         return read(path);
     } catch (const FileError& e) {
@@ -187,6 +180,7 @@ std::string readDocument(const Context& context, const std::string& path) {
 std::string escapeFileName(std::string_view path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string text;
+    text.reserve(path.size());
     std::size_t i = 0;
     auto escape = [&](unsigned char c) {
         text.append(1, '%').append(1, kHex[c >> 4]).append(1, kHex[c & 15]);
@@ -199,8 +193,13 @@ std::string escapeFileName(std::string_view path) {
             continue;
         }
         if (c < 0x80) {
-            text += static_cast<char>(c);
-            ++i;
+            // A run of ASCII without a '%' passes in one piece.
+            std::size_t end = i + 1;
+            while (end < path.size() && static_cast<unsigned char>(path[end]) < 0x80 &&
+                   path[end] != '%')
+                ++end;
+            text.append(path.substr(i, end - i));
+            i = end;
             continue;
         }
         // A whole UTF-8 sequence passes; any other byte is escaped.

@@ -10,21 +10,13 @@
 #include "text/Cp1252.h"
 #include "text/MessageEdit.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <set>
 
 namespace pw::cli {
-namespace {
-
-// A game text (Windows-1252 bytes) as a JSON string, converted in `utf8`.
-void appendNameText(std::string& out, std::string& utf8, std::string_view bytes) {
-    utf8.clear();
-    appendCp1252AsUtf8(utf8, bytes);
-    appendJsonString(out, utf8);
-}
-
-} // namespace
-
 namespace {
 
 // Objects and arrays down to `expand` levels take a line per entry, deeper
@@ -66,15 +58,19 @@ std::string jsonText(const Json& json, int expand) {
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    // The bytes that need more than a copy: controls, quote, backslash, and
+    // those past ASCII, whose UTF-8 is checked.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (int c = 0; c < 256; ++c)
+            special[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+        return special;
+    }();
     out += '"';
     // Most texts need no escape at all: copy them whole.
     std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c >= 0x80 || c == '"' || c == '\\')
-            break;
+    while (i < text.size() && !kSpecial[static_cast<unsigned char>(text[i])])
         ++i;
-    }
     out.append(text.substr(0, i));
     while (i < text.size()) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -117,84 +113,130 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 namespace {
 
-void appendNumber(std::string& out, std::int64_t value) {
-    char digits[24];
-    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-}
+// Collects a dump's many small pieces in a buffer of its own and hands them to
+// the output string in a few large appends.
+class DumpWriter {
+  public:
+    explicit DumpWriter(std::string& out) : m_out(out) {}
+    DumpWriter(const DumpWriter&) = delete;
+    DumpWriter& operator=(const DumpWriter&) = delete;
+    ~DumpWriter() { flush(); }
+
+    DumpWriter& put(char c) {
+        room(1);
+        *m_at++ = c;
+        return *this;
+    }
+    DumpWriter& put(std::string_view text) {
+        if (text.size() > sizeof m_buffer) {
+            flush();
+            m_out.append(text);
+            return *this;
+        }
+        room(text.size());
+        std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+        return *this;
+    }
+    DumpWriter& number(std::int64_t value) {
+        room(20); // the longest, -9223372036854775808
+        m_at = std::to_chars(m_at, m_at + 20, value).ptr;
+        return *this;
+    }
+    DumpWriter& newline(std::size_t indent) {
+        put('\n');
+        while (indent > 0) {
+            const std::size_t now = std::min(indent, sizeof m_buffer);
+            room(now);
+            std::memset(m_at, ' ', now);
+            m_at += now;
+            indent -= now;
+        }
+        return *this;
+    }
+    // A game text (Windows-1252 bytes) as a JSON string.
+    DumpWriter& nameText(std::string_view bytes) {
+        // Converted in one buffer that stays, for every name of every item.
+        thread_local std::string utf8;
+        utf8.clear();
+        appendCp1252AsUtf8(utf8, bytes);
+        return jsonString(utf8);
+    }
+    DumpWriter& jsonString(std::string_view text) {
+        flush();
+        appendJsonString(m_out, text);
+        return *this;
+    }
+    DumpWriter& hex(std::string_view bytes) {
+        flush();
+        appendHex(m_out, bytes);
+        return *this;
+    }
+
+  private:
+    void room(std::size_t bytes) {
+        if (static_cast<std::size_t>(m_buffer + sizeof m_buffer - m_at) < bytes)
+            flush();
+    }
+    void flush() {
+        m_out.append(m_buffer, static_cast<std::size_t>(m_at - m_buffer));
+        m_at = m_buffer;
+    }
+
+    std::string& m_out;
+    char m_buffer[2048];
+    char* m_at = m_buffer;
+};
 
 } // namespace
 
 void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
                 int depth, bool format) {
     const std::size_t in = static_cast<std::size_t>(2 * depth);
-    auto newline = [&](std::size_t indent) { out.append("\n").append(indent, ' '); };
-    out += '{';
-    newline(in + 2);
-    if (format) {
-        out.append("\"format\": ").append(std::to_string(kDumpFormat)).append(",");
-        newline(in + 2);
-    }
-    out += "\"file\": ";
-    appendJsonString(out, file);
-    out += ',';
-    newline(in + 2);
-    out.append("\"kind\": \"").append(itemKindLabel(itemKindCode(item))).append("\",");
-    newline(in + 2);
-    out += "\"size\": ";
-    appendNumber(out, static_cast<std::int64_t>(item.size()));
-    out += ',';
-    newline(in + 2);
-    out += "\"fields\": {";
-    std::string utf8; // one buffer for every name's conversion
+    DumpWriter w(out);
+    w.put('{').newline(in + 2);
+    if (format)
+        w.put("\"format\": ").number(kDumpFormat).put(',').newline(in + 2);
+    w.put("\"file\": ").jsonString(file).put(',').newline(in + 2);
+    w.put("\"kind\": \"").put(itemKindLabel(itemKindCode(item))).put("\",").newline(in + 2);
+    w.put("\"size\": ").number(static_cast<std::int64_t>(item.size())).put(',').newline(in + 2);
+    w.put("\"fields\": {");
     bool first = true;
     for (const auto& field : kItemFields) {
         if (!itemHasField(item, field) || (field.isText() && !namer))
             continue;
         if (!first)
-            out += ',';
-        newline(in + 4);
+            w.put(',');
+        w.newline(in + 4);
         first = false;
         // Field names need no escapes.
-        out.append(1, '"').append(field.name).append("\": ");
+        w.put('"').put(field.name).put("\": ");
         if (field.isText()) {
-            appendNameText(out, utf8, *namer->nameOf(field, item));
+            w.nameText(*namer->nameView(field, item));
             continue;
         }
         std::int64_t value = readFieldValue(item, field);
         if (field.naming == FieldNaming::None || !namer) {
-            appendNumber(out, value);
+            w.number(value);
             continue;
         }
-        out += "{\"value\": ";
-        appendNumber(out, value);
-        if (auto name = namer->nameOf(field, item)) {
-            out += ", \"name\": ";
-            appendNameText(out, utf8, *name);
-        }
-        out += '}';
+        w.put("{\"value\": ").number(value);
+        if (auto name = namer->nameView(field, item))
+            w.put(", \"name\": ").nameText(*name);
+        w.put('}');
     }
-    newline(in + 2);
-    out += "},";
-    newline(in + 2);
-    out += "\"hidden\": [";
+    w.newline(in + 2).put("},").newline(in + 2).put("\"hidden\": [");
     first = true;
     for (const auto& run : hiddenByteRuns(item)) {
         if (!first)
-            out += ',';
-        newline(in + 4);
+            w.put(',');
+        w.newline(in + 4);
         first = false;
-        out += "{\"offset\": ";
-        appendNumber(out, run.offset);
-        out.append(", \"bytes\": \"");
-        appendHex(out, run.bytes);
-        out.append("\"}");
+        w.put("{\"offset\": ").number(run.offset).put(", \"bytes\": \"").hex(run.bytes).put("\"}");
     }
     if (!first)
-        newline(in + 2);
-    out += ']';
-    newline(in);
-    out += '}';
+        w.newline(in + 2);
+    w.put(']').newline(in).put('}');
 }
 
 namespace {

@@ -29,16 +29,17 @@ struct Located {
 };
 
 std::optional<Located> locate(const std::string& path) {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (!isPathSeparator(path[i]))
+    // A folder named "*.dat" ends in ".dat" right before a separator: only the
+    // dots need a look.
+    for (std::size_t dot = path.find('.'); dot != std::string::npos;
+         dot = path.find('.', dot + 1)) {
+        const std::size_t end = dot + 4;
+        if (end >= path.size() || !isPathSeparator(path[end]) ||
+            !endsWithIgnoringAsciiCase(std::string_view(path).substr(dot, 4), ".dat"))
             continue;
-        if (endsWithIgnoringAsciiCase(std::string_view(path).substr(start, i - start), ".dat")) {
-            std::string archive = path.substr(0, i);
-            if (auto stamp = fileio::regularFileStamp(archive))
-                return Located{{std::move(archive), path.substr(i + 1)}, *stamp};
-        }
-        start = i + 1;
+        std::string archive = path.substr(0, end);
+        if (auto stamp = fileio::regularFileStamp(archive))
+            return Located{{std::move(archive), path.substr(end + 1)}, *stamp};
     }
     return std::nullopt;
 }

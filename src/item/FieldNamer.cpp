@@ -18,11 +18,15 @@ void FieldNamer::forget() {
     m_lines.clear();
 }
 
-std::string FieldNamer::message(const std::string& path, const std::string& key) {
+const MessageIndex& FieldNamer::index(const std::string& path) {
     auto& index = m_messages[path];
     if (!index)
         index = std::make_unique<MessageIndex>(readTextFile(resolveFileName(path)));
-    return index->text(key);
+    return *index;
+}
+
+std::string_view FieldNamer::message(const std::string& path, std::string_view key) {
+    return index(path).textView(key);
 }
 
 const std::vector<std::string>& FieldNamer::lines(const std::string& path) {
@@ -33,21 +37,16 @@ const std::vector<std::string>& FieldNamer::lines(const std::string& path) {
 }
 
 std::string FieldNamer::itemName(std::int32_t textId) {
-    return message(m_paths.proItemMsgFile, itemNameKey(textId));
+    return std::string(index(m_paths.proItemMsgFile).textOfNumber(textId));
 }
 
 std::string FieldNamer::itemDescription(std::int32_t textId) {
-    return message(m_paths.proItemMsgFile, itemDescriptionKey(textId));
+    return std::string(message(m_paths.proItemMsgFile, itemDescriptionKey(textId)));
 }
 
-std::optional<std::string> FieldNamer::listName(const FieldSpec& field, std::int64_t value) {
-    auto fixed = [](std::optional<std::string_view> entry) -> std::optional<std::string> {
-        if (!entry)
-            return std::nullopt;
-        return std::string(*entry);
-    };
+std::optional<std::string_view> FieldNamer::listName(const FieldSpec& field, std::int64_t value) {
     auto fromMessage = [&](const std::string& path,
-                           std::optional<std::string> key) -> std::optional<std::string> {
+                           std::optional<std::string> key) -> std::optional<std::string_view> {
         if (!key)
             return std::nullopt;
         return message(path, *key);
@@ -63,26 +62,34 @@ std::optional<std::string> FieldNamer::listName(const FieldSpec& field, std::int
         return listEntry(lines(m_paths.critLstFile), value);
     case FieldNaming::Stat1:
         if (value == kMinStat2Value)
-            return std::string(kMinStat2Text);
+            return kMinStat2Text;
         return fromMessage(m_paths.statMsgFile, statKey(small));
     case FieldNaming::Stat:
         return fromMessage(m_paths.statMsgFile, statKey(small));
     case FieldNaming::CalibreList:
         return fromMessage(m_paths.protoMsgFile, calibreListKey(small));
     case FieldNaming::ItemType:
-        return fixed(itemTypeName(small));
+        return itemTypeName(small);
     case FieldNaming::AttackMode:
-        return fixed(attackModeName(small));
+        return attackModeName(small);
     case FieldNaming::WeaponLooks:
-        return fixed(weaponLooksName(small));
+        return weaponLooksName(small);
     case FieldNaming::ProjectileFile:
-        return fixed(projectileFileName(small));
+        return projectileFileName(small);
     default:
         return std::nullopt;
     }
 }
 
 std::optional<std::string> FieldNamer::nameOf(const FieldSpec& field, std::string_view item) {
+    auto name = nameView(field, item);
+    if (!name)
+        return std::nullopt;
+    return std::string(*name);
+}
+
+std::optional<std::string_view> FieldNamer::nameView(const FieldSpec& field,
+                                                     std::string_view item) {
     auto idText = [&] { return intToStr(static_cast<std::int32_t>(readFieldValue(item, field))); };
     switch (field.naming) {
     case FieldNaming::None:
@@ -90,11 +97,13 @@ std::optional<std::string> FieldNamer::nameOf(const FieldSpec& field, std::strin
     case FieldNaming::ItemName:
     case FieldNaming::ItemDescription: {
         auto id = static_cast<std::int32_t>(readFieldValue(item, fieldSpec(FieldId::TextId)));
-        return field.naming == FieldNaming::ItemName ? itemName(id) : itemDescription(id);
+        const MessageIndex& names = index(m_paths.proItemMsgFile);
+        return field.naming == FieldNaming::ItemName ? names.textOfNumber(id)
+                                                     : names.textView(itemDescriptionKey(id));
     }
     case FieldNaming::Material: {
         std::string id = idText();
-        std::string name = message(m_paths.protoMsgFile, materialKey(id));
+        std::string_view name = message(m_paths.protoMsgFile, materialKey(id));
         if (auto fallback = materialFallbackKey(id); name.empty() && fallback)
             name = message(m_paths.protoMsgFile, *fallback);
         return name;
@@ -111,9 +120,9 @@ std::optional<std::string> FieldNamer::nameOf(const FieldSpec& field, std::strin
         case ProjectileFile::ProMisc:
             return message(m_paths.proMiscMsgFile, projectileKey(idText()));
         case ProjectileFile::None:
-            return std::string();
+            return std::string_view();
         }
-        return std::string();
+        return std::string_view();
     }
     case FieldNaming::DefaultAmmo:
         return message(m_paths.proItemMsgFile, shownDefaultAmmoKey(idText()));

@@ -29,6 +29,9 @@ class FieldNamer {
     // number. The texts (name, description) give their text. Throws Error
     // naming the text file when it cannot be read.
     std::optional<std::string> nameOf(const FieldSpec& field, std::string_view item);
+    // nameOf without a copy: a view into what the namer read, valid until
+    // forget() or the namer's end.
+    std::optional<std::string_view> nameView(const FieldSpec& field, std::string_view item);
 
     std::string itemName(std::int32_t textId);
     std::string itemDescription(std::int32_t textId);
@@ -40,9 +43,10 @@ class FieldNamer {
     const TextFilePaths& paths() const { return m_paths; }
 
   private:
-    std::string message(const std::string& path, const std::string& key);
+    const MessageIndex& index(const std::string& path);
+    std::string_view message(const std::string& path, std::string_view key);
     const std::vector<std::string>& lines(const std::string& path);
-    std::optional<std::string> listName(const FieldSpec& field, std::int64_t value);
+    std::optional<std::string_view> listName(const FieldSpec& field, std::int64_t value);
 
     TextFilePaths m_paths;
     std::map<std::string, std::unique_ptr<MessageIndex>> m_messages;

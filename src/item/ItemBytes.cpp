@@ -4,26 +4,15 @@
 #include "common/Error.h"
 #include "item/FieldCodec.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pw {
-
-int itemKindCode(std::string_view item) {
-    return static_cast<unsigned char>(item[kKindCodeOffset]);
-}
 
 void checkItemSize(std::string_view item, const std::string& path) {
     if (item.size() < static_cast<std::size_t>(kHeaderSize))
         throw Error("\"" + path + "\" is not an item file: it has " + std::to_string(item.size()) +
                     " bytes, fewer than the " + std::to_string(kHeaderSize) + " of the header");
-}
-
-bool itemHasField(std::string_view item, const FieldSpec& field) {
-    if (item.size() < static_cast<std::size_t>(kHeaderSize))
-        return false;
-    if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
-        return false;
-    return static_cast<std::size_t>(field.offset + field.width()) <= item.size();
 }
 
 std::int64_t readFieldValue(std::string_view item, const FieldSpec& field) {
@@ -35,27 +24,32 @@ void writeFieldValue(std::string& item, const FieldSpec& field, std::int64_t val
     encodeField(field, reinterpret_cast<std::uint8_t*>(item.data()), value);
 }
 
-void markFieldBytes(std::vector<bool>& covered, const FieldSpec& field) {
-    // Fields sharing a byte (the attack modes' nibbles, the flags) are present
-    // together, so any one of them marks it.
-    for (int i = field.firstByte(); i <= field.lastByte(); ++i)
-        covered[static_cast<std::size_t>(i)] = true;
-}
-
 namespace {
 
-// The fields that can cover bytes of an item whose block is `block`: the
-// header's and that block's, picked out of the table once.
-const std::vector<const FieldSpec*>& coveringFields(std::optional<Area> block) {
+// The bytes a field covers, and the file length it needs to be present.
+struct Covered {
+    std::size_t first, last, needs;
+};
+
+// What the fields that can cover bytes of an item whose block is `block`
+// cover: the header's and that block's, worked out of the table once, in the
+// order of their first bytes.
+const std::vector<Covered>& coveringFields(std::optional<Area> block) {
     static const auto byBlock = [] {
-        std::array<std::vector<const FieldSpec*>, 6> table; // by Area; Header: no block
+        std::array<std::vector<Covered>, 6> table; // by Area; Header: no block
         for (const auto& field : kItemFields) {
             if (field.isText())
                 continue;
+            const Covered covered{static_cast<std::size_t>(field.firstByte()),
+                                  static_cast<std::size_t>(field.lastByte()),
+                                  static_cast<std::size_t>(field.offset + field.width())};
             for (std::size_t area = 0; area < table.size(); ++area)
                 if (field.area == Area::Header || static_cast<std::size_t>(field.area) == area)
-                    table[area].push_back(&field);
+                    table[area].push_back(covered);
         }
+        for (auto& fields : table)
+            std::stable_sort(fields.begin(), fields.end(),
+                             [](const Covered& a, const Covered& b) { return a.first < b.first; });
         return table;
     }();
     return byBlock[static_cast<std::size_t>(block.value_or(Area::Header))];
@@ -64,22 +58,21 @@ const std::vector<const FieldSpec*>& coveringFields(std::optional<Area> block) {
 } // namespace
 
 std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
-    std::vector<bool> covered(item.size(), false);
-    for (const FieldSpec* field : coveringFields(blockAreaOf(itemKindCode(item))))
-        if (static_cast<std::size_t>(field->offset + field->width()) <= item.size())
-            markFieldBytes(covered, *field);
+    // The fields present, by their first byte: a gap before one is a run.
+    // Fields sharing a byte (the attack modes' nibbles, the flags) are present
+    // together, so any one of them covers it.
     std::vector<ByteRun> runs;
-    for (std::size_t i = 0; i < item.size();) {
-        if (covered[i]) {
-            ++i;
+    std::size_t uncovered = 0; // where bytes no field covered so far begin
+    for (const Covered& field : coveringFields(blockAreaOf(itemKindCode(item)))) {
+        if (field.needs > item.size())
             continue;
-        }
-        std::size_t end = i + 1;
-        while (end < item.size() && !covered[end])
-            ++end;
-        runs.push_back({static_cast<int>(i), item.substr(i, end - i)});
-        i = end;
+        if (field.first > uncovered)
+            runs.push_back(
+                {static_cast<int>(uncovered), item.substr(uncovered, field.first - uncovered)});
+        uncovered = std::max(uncovered, field.last + 1);
     }
+    if (uncovered < item.size())
+        runs.push_back({static_cast<int>(uncovered), item.substr(uncovered)});
     return runs;
 }
 

@@ -16,7 +16,9 @@ namespace pw {
 // every other byte is hidden and passes through unchanged.
 
 // The kind code of the bytes (byte 35). The bytes must hold a whole header.
-int itemKindCode(std::string_view item);
+inline int itemKindCode(std::string_view item) {
+    return static_cast<unsigned char>(item[kKindCodeOffset]);
+}
 
 // Throws Error naming `path` when `item` is too short to be an item file.
 void checkItemSize(std::string_view item, const std::string& path);
@@ -25,7 +27,14 @@ void checkItemSize(std::string_view item, const std::string& path);
 // the kind code is that of their block and their bytes lie in the file. The
 // texts are common fields too. Bytes shorter than a header (a damaged file)
 // hold no field.
-bool itemHasField(std::string_view item, const FieldSpec& field);
+// Inline: a dump asks it of every field of every item.
+inline bool itemHasField(std::string_view item, const FieldSpec& field) {
+    if (item.size() < static_cast<std::size_t>(kHeaderSize))
+        return false;
+    if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
+        return false;
+    return static_cast<std::size_t>(field.offset + field.width()) <= item.size();
+}
 
 // The field's number; the field must be present and not a text.
 std::int64_t readFieldValue(std::string_view item, const FieldSpec& field);
@@ -44,10 +53,6 @@ struct ByteRun {
 // The bytes of the item that no present field covers, in runs of adjacent
 // bytes, in file order; each run views `item`, which must outlive it.
 std::vector<ByteRun> hiddenByteRuns(std::string_view item);
-
-// Marks the bytes a present field covers; a nibble marks its byte when both
-// nibbles are present.
-void markFieldBytes(std::vector<bool>& covered, const FieldSpec& field);
 
 // Lower-case hexadecimal, bytes separated by blanks: "00 1a ff".
 std::string toHex(std::string_view bytes);

@@ -30,6 +30,12 @@ std::optional<std::int32_t> decimalNumber(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+// Digits and minus signs only: a key of that kind can only equal a group of
+// that kind.
+bool numberLike(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789-") == std::string_view::npos;
+}
+
 } // namespace
 
 MessageIndex::MessageIndex(std::string content) : m_content(std::move(content)) {
@@ -38,8 +44,18 @@ MessageIndex::MessageIndex(std::string content) : m_content(std::move(content)) 
     while (auto group = nextMsgGroup(m_readable, pos)) {
         if (auto number = decimalNumber(group->content))
             m_numbered.push_back({*number, group->end});
+        else if (numberLike(group->content))
+            m_numberLike.push_back({group->content, group->end});
+        else
+            ++m_namedGroups;
         pos = group->end;
     }
+    auto byContent = [](const Spelt& a, const Spelt& b) { return a.content < b.content; };
+    std::stable_sort(m_numberLike.begin(), m_numberLike.end(), byContent);
+    m_numberLike.erase(
+        std::unique(m_numberLike.begin(), m_numberLike.end(),
+                    [](const Spelt& a, const Spelt& b) { return a.content == b.content; }),
+        m_numberLike.end());
     // Files list their keys in rising order as a rule; stable, so that the
     // first group of a number stays in front of its repeats.
     auto byNumber = [](const Numbered& a, const Numbered& b) { return a.number < b.number; };
@@ -58,10 +74,17 @@ std::size_t MessageIndex::numberedGroupEnd(std::int32_t number) const {
 }
 
 std::size_t MessageIndex::namedGroupEnd(std::string_view key) const {
+    if (numberLike(key)) {
+        auto found =
+            std::lower_bound(m_numberLike.begin(), m_numberLike.end(), key,
+                             [](const Spelt& a, std::string_view k) { return a.content < k; });
+        return found != m_numberLike.end() && found->content == key ? found->groupEnd : kNone;
+    }
     std::call_once(m_namedOnce, [this] {
+        m_named.reserve(m_namedGroups);
         std::size_t pos = 0;
         while (auto group = nextMsgGroup(m_readable, pos)) {
-            if (!decimalNumber(group->content))
+            if (!decimalNumber(group->content) && !numberLike(group->content))
                 m_named.try_emplace(group->content, group->end);
             pos = group->end;
         }
@@ -71,9 +94,13 @@ std::size_t MessageIndex::namedGroupEnd(std::string_view key) const {
 }
 
 std::string MessageIndex::text(std::string_view key) const {
+    return std::string(textView(key));
+}
+
+std::string_view MessageIndex::textView(std::string_view key) const {
     auto number = decimalNumber(key);
     std::size_t end = number ? numberedGroupEnd(*number) : namedGroupEnd(key);
-    return end == kNone ? std::string() : std::string(msgTextAfterKey(m_readable, end));
+    return end == kNone ? std::string_view() : msgTextAfterKey(m_readable, end);
 }
 
 std::string_view MessageIndex::textOfNumber(std::int32_t number) const {

@@ -73,7 +73,8 @@ std::optional<std::string> calibreListKey(std::int32_t value) {
     return intToStr(300 + value);
 }
 
-std::optional<std::string> listEntry(const std::vector<std::string>& lines, std::int64_t index) {
+std::optional<std::string_view> listEntry(const std::vector<std::string>& lines,
+                                          std::int64_t index) {
     if (index < 0 || index >= static_cast<std::int64_t>(lines.size()))
         return std::nullopt;
     return lines[static_cast<std::size_t>(index)];

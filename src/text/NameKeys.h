@@ -71,6 +71,7 @@ std::optional<std::string_view> weaponLooksName(int value);    // "None" ... "Ro
 std::optional<std::string_view> projectileFileName(int value); // 0-255; text at 1, 5 and 255
 
 // The line of a list file for `index`, or nothing when the file has no such line.
-std::optional<std::string> listEntry(const std::vector<std::string>& lines, std::int64_t index);
+std::optional<std::string_view> listEntry(const std::vector<std::string>& lines,
+                                          std::int64_t index);
 
 } // namespace pw

@@ -3,12 +3,15 @@
 
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
+#include "cli/ItemJson.h"
 #include "common/Error.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -81,6 +84,7 @@ TEST_F(Scripting, PathsWithEqualsSignsAreFiles) {
 // Messages name the file and say in plain words what is wrong.
 TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
     std::filesystem::create_directories(dir.file("items/folder.pro"));
+    ASSERT_EQ(::mkfifo(dir.file("items/pipe.pro").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -108,6 +112,13 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          1,
          "Cannot open folder \"" + dir.file("nowhere") + "\". It does not exist\n"},
         {{"check", "/dev/null"}, 1, "Cannot open folder \"/dev/null\". It is not a folder\n"},
+        // A pipe that nothing writes to is refused, not waited on.
+        {{"dump", dir.file("items/pipe.pro")},
+         1,
+         "Cannot open file \"" + dir.file("items/pipe.pro") + "\". It is not a regular file\n"},
+        {{"load", dir.file("items/pipe.pro")},
+         1,
+         "Cannot open file \"" + dir.file("items/pipe.pro") + "\". It is not a regular file\n"},
         {{"frobnicate", "x"},
          2,
          "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
@@ -227,6 +238,26 @@ TEST(FileNameEscape, EveryByteSequenceComesBack) {
         SCOPED_TRACE(text);
         EXPECT_EQ(pw::cli::escapeFileName(bytes), text);
         EXPECT_EQ(pw::cli::unescapeFileName(text), bytes);
+    }
+}
+
+TEST(JsonString, EscapesWhatJsonNeedsAndPassesUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Knife", "\"Knife\""},
+        {"", "\"\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"a\\b", "\"a\\\\b\""},
+        {"1\n2\r3\t4", "\"1\\n2\\r3\\t4\""},
+        {std::string("\x01\x1F\0", 3), "\"\\u0001\\u001f\\u0000\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+        {"caf\xE9", "\"caf\xEF\xBF\xBD\""}, // a stray byte becomes U+FFFD
+        {"\xE2\x82", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const auto& [text, json] : cases) {
+        SCOPED_TRACE(json);
+        std::string out = "x";
+        pw::cli::appendJsonString(out, text);
+        EXPECT_EQ(out, "x" + json);
     }
 }
 

@@ -82,7 +82,10 @@ TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryBitOnce) {
                 if (!field.isText() && pw::itemHasField(item, field))
                     for (int i = field.offset; i < field.offset + field.width(); ++i)
                         add(i, bitsOf(field, i));
+            int previousEnd = -1; // runs in file order, each as long as it goes
             for (const auto& run : pw::hiddenByteRuns(item)) {
+                EXPECT_GT(run.offset, previousEnd);
+                previousEnd = run.offset + static_cast<int>(run.bytes.size());
                 EXPECT_EQ(item.substr(static_cast<std::size_t>(run.offset), run.bytes.size()),
                           run.bytes);
                 for (std::size_t i = 0; i < run.bytes.size(); ++i)

@@ -226,9 +226,16 @@ TEST(MessageFile, IndexLooksUpNumbersAsTheirDecimalKeys) {
         EXPECT_EQ(index.text(key), c.text);
         EXPECT_EQ(pw::msgTextIn(c.content, key), c.text);
     }
-    // The other spellings are found as texts.
-    pw::MessageIndex index("{0100}{}{A}{-0}{}{B}{+5}{}{C}{2147483648}{}{D}{100}{}{E}");
-    for (auto [key, text] : {std::pair{"0100", "A"}, {"-0", "B"}, {"+5", "C"}, {"2147483648", "D"}})
+    // The other spellings are found as texts, the first of repeats deciding.
+    pw::MessageIndex index("{0100}{}{A}{-0}{}{B}{+5}{}{C}{2147483648}{}{D}{100}{}{E}"
+                           "{0100}{}{F}{1-2}{}{G}{-}{}{H}");
+    for (auto [key, text] : {std::pair{"0100", "A"},
+                             {"-0", "B"},
+                             {"+5", "C"},
+                             {"2147483648", "D"},
+                             {"1-2", "G"},
+                             {"-", "H"},
+                             {"12345678900", ""}})
         EXPECT_EQ(index.text(key), text) << key;
 }
 
@@ -246,7 +253,7 @@ TEST(MessageFile, IndexAgreesWithTheScanForNumbersOnRandomFiles) {
             ASSERT_EQ(index.text(pw::intToStr(number)), text)
                 << number << " in '" << content << "'";
         }
-        for (const char* key : {"-0", "01", "+1", "-", "x"})
+        for (const char* key : {"-0", "01", "+1", "-", "x", "00", "1-0", "--1", "10000000000"})
             ASSERT_EQ(index.text(key), pw::msgTextIn(content, key))
                 << "key '" << key << "' in '" << content << "'";
     }
