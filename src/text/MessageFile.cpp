@@ -3,6 +3,7 @@
 #include "common/ByteSearch.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
+#include "text/MessageIndex.h"
 
 #include <stdexcept>
 
@@ -68,10 +69,12 @@ void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std
     if (step <= 0)
         throw std::invalid_argument("fillFromMsg needs a positive step");
     entries.clear();
+    // Read once and indexed: each key is looked up as getMsgText would.
+    const MessageIndex index(readFile(resolveFileName(path)));
     // Counted in 64 bits so that a range ending near the 32-bit limit stops
     // instead of wrapping round.
     for (std::int64_t n = first; n <= last; n += step)
-        entries.push_back(getMsgText(path, intToStr(static_cast<std::int32_t>(n))));
+        entries.emplace_back(index.textOfNumber(static_cast<std::int32_t>(n)));
 }
 
 } // namespace pw

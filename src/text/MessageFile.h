@@ -43,10 +43,11 @@ std::string msgTextIn(std::string_view content, std::string_view key);
 // not found" for an absent file.
 std::string getMsgText(const std::string& path, std::string_view key);
 
-// Clears `entries`, then appends getMsgText of `path` for the decimal keys
+// Clears `entries`, then appends the text of `path` for the decimal keys
 // first, first + step, ... while not greater than `last`, one entry per key,
-// empty or not. `step` must be positive (std::invalid_argument otherwise).
-// On a failure the entries appended before it stay and the Error propagates.
+// empty or not, as getMsgText finds it; the file is read once for all. `step`
+// must be positive (std::invalid_argument otherwise). When the file cannot be
+// read the entries stay empty and the Error (getMsgText's) propagates.
 void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std::int32_t first,
                  std::int32_t last, std::int32_t step);
 
