@@ -9,8 +9,10 @@
 #include "ui/App.h"
 #include "ui/CommandLine.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -406,7 +408,22 @@ TEST(AboutWindow, ShowsTheProgramsVersionUnderItsOwnCaption) {
 }
 
 TEST(ProgramIcon, ComesFromTheResourcesInSmallAndLargeSizes) {
-    const QList<QSize> sizes = pw::ui::programIcon().availableSizes();
+    const QIcon icon = pw::ui::programIcon();
+    EXPECT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
     for (int size : {16, 32, 48, 256})
         EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    // Read when first asked for, the pictures are those of the files, scaled
+    // as any icon scales them, disabled as any icon shows it.
+    QIcon files;
+    for (const QString& name : QDir(QStringLiteral(":/icons")).entryList(QDir::Files))
+        files.addFile(QStringLiteral(":/icons/") + name);
+    for (int size : {16, 20, 48, 100, 256}) {
+        SCOPED_TRACE(size);
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage picture = icon.pixmap(QSize(size, size), mode).toImage();
+            EXPECT_FALSE(picture.isNull());
+            EXPECT_EQ(picture, files.pixmap(QSize(size, size), mode).toImage());
+        }
+    }
 }
