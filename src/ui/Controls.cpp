@@ -89,12 +89,20 @@ class WheelNeedsFocus : public QObject {
     bool m_chosen = false;
 };
 
-// The popup shows its longest entry whole, however narrow the list is.
-void fitPopupWidth(QComboBox* list) {
-    QAbstractItemView* view = list->view();
-    const int scrollBar = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    view->setMinimumWidth(view->sizeHintForColumn(0) + scrollBar + 2 * view->frameWidth() + 4);
-}
+// The popup shows its longest entry whole, however narrow the list is. The
+// width is found as the popup opens: measuring every entry of every list
+// while the window is built would cost its start for lists never opened.
+class PopupFittingList : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+    void showPopup() override {
+        QAbstractItemView* popup = view();
+        const int scrollBar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        popup->setMinimumWidth(popup->sizeHintForColumn(0) + scrollBar + 2 * popup->frameWidth() +
+                               4);
+        QComboBox::showPopup();
+    }
+};
 
 constexpr int kGroupTopShift = 4;  // room for group captions that would sit at the page edge
 constexpr int kControlHeight = 21; // the height of a Windows edit or list at 8 points
@@ -141,12 +149,11 @@ QLineEdit* makeNameField(QWidget* parent, const char* name, const QString& label
 
 QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
                     const QStringList& entries, int visibleRows) {
-    auto* list = new QComboBox(parent);
+    auto* list = new PopupFittingList(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setProperty("label", label);
     list->addItems(entries);
     list->setCurrentIndex(-1);
-    fitPopupWidth(list);
     if (visibleRows > 0)
         list->setMaxVisibleItems(visibleRows);
     list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -181,7 +188,6 @@ void setListEntries(QComboBox* list, const std::vector<std::string>& entries) {
     list->clear();
     list->addItems(texts);
     list->setCurrentIndex(-1);
-    fitPopupWidth(list);
 }
 
 QGridLayout* makeGroup(QWidget* page, const QString& caption, int left, int top, int width,

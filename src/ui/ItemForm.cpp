@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -76,17 +77,22 @@ QString hex32(std::uint32_t value) {
 
 } // namespace
 
-void TmainWindow::bindFields() {
+void TmainWindow::bindFields(QWidget* page) {
+    // The page's controls by name, gathered in one pass rather than one
+    // search per field.
+    QHash<QString, QWidget*> controls;
+    for (QWidget* control : page->findChildren<QWidget*>())
+        if (!control->objectName().isEmpty() && !controls.contains(control->objectName()))
+            controls.insert(control->objectName(), control);
     for (const auto& f : kItemFields) {
         if (!boundByTable(f))
             continue;
-        const QString name =
-            QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size()));
-        BoundField entry{&f, findChild<QLineEdit*>(name), findChild<QComboBox*>(name),
-                         findChild<QCheckBox*>(name)};
-        if (!entry.field && !entry.list && !entry.check)
-            throw std::logic_error("no control for the item field " + std::string(f.name));
-        m_fields.push_back(entry);
+        QWidget* control = controls.value(
+            QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size())));
+        BoundField entry{&f, qobject_cast<QLineEdit*>(control), qobject_cast<QComboBox*>(control),
+                         qobject_cast<QCheckBox*>(control)};
+        if (entry.field || entry.list || entry.check)
+            m_fields.push_back(entry);
     }
 }
 
@@ -118,7 +124,7 @@ QStringList TmainWindow::shownValues() const {
                       : entry.list ? QString::number(entry.list->currentIndex())
                                    : QString::number(entry.check->isChecked()));
     }
-    if (block == Area::Weapon)
+    if (block == Area::Weapon && atkMode1List)
         values << QString::number(atkMode1List->currentIndex())
                << QString::number(atkMode2List->currentIndex());
     return values;
@@ -184,6 +190,7 @@ void TmainWindow::displayItem() {
     show(FieldId::Price);
     show(FieldId::InventoryArt);
     // The rest of the header is on the flags page.
+    ensurePage(FlagsPage);
     QWidget* flagsPage = mainPages->widget(FlagsPage);
     for (const auto& entry : m_fields)
         if (entry.layout->area == Area::Header && flagsPage->isAncestorOf(controlOf(entry)))
@@ -238,11 +245,14 @@ void TmainWindow::showNoItem() {
     }
     for (QLineEdit* f : {nameField, materialNameField, damageTypeNameField, ammoTypeNameFIeld,
                          ammoNameField, fireArtNameField}) {
+        if (!f)
+            continue; // its page was never needed
         const QSignalBlocker blocker(f);
         f->clear();
     }
     for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
-        l->setCurrentIndex(-1);
+        if (l)
+            l->setCurrentIndex(-1);
     descField->clear();
     mainPages->setCurrentIndex(CommonPage);
     for (int page : kKindPages) {
@@ -304,6 +314,7 @@ void TmainWindow::showKindPages() {
         mainPages->setTabVisible(page, false);
         mainPages->setTabEnabled(page, false);
     }
+    ensurePage(FlagsPage);
     mainPages->setTabVisible(FlagsPage, true);
     const std::optional<Area> block = shownBlock();
     for (const KindRow& row : m_kindRows) {
@@ -317,6 +328,7 @@ void TmainWindow::showKindPages() {
 void TmainWindow::showKindPage(Area block) {
     const ItemImage& item = m_program.item();
     const Page page = pageOf(block);
+    ensurePage(page);
     mainPages->setTabEnabled(page, true);
     mainPages->setTabVisible(page, true);
     FirstFailure failure;

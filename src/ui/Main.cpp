@@ -83,12 +83,18 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
     // Its tab bar is named after the page shown; the pages as a whole need a name too.
     mainPages->setAccessibleName(QStringLiteral("Item pages"));
     mainPages->addTab(buildCommonPage(), QStringLiteral("Stats common to all items"));
-    mainPages->addTab(buildWeaponPage(), QStringLiteral("Weapon stats"));
-    mainPages->addTab(buildArmorPage(), QStringLiteral("Armor stats"));
-    mainPages->addTab(buildContainerPage(), QStringLiteral("Container stats"));
-    mainPages->addTab(buildDrugPage(), QStringLiteral("Drug/Medicine stats"));
-    mainPages->addTab(buildAmmoPage(), QStringLiteral("Ammunition stats"));
-    mainPages->addTab(buildFlagsPage(), QStringLiteral("Flags and more"));
+    // The other pages are empty until an item needs them (ensurePage).
+    const std::pair<const char*, const char*> laterPages[] = {
+        {"weaponPage", "Weapon stats"},       {"armorPage", "Armor stats"},
+        {"containerPage", "Container stats"}, {"drugPage", "Drug/Medicine stats"},
+        {"ammoPage", "Ammunition stats"},     {"flagsPage", "Flags and more"},
+    };
+    for (const auto& [name, caption] : laterPages) {
+        auto* page = new QWidget;
+        page->setObjectName(QString::fromLatin1(name));
+        mainPages->addTab(page, QString::fromLatin1(caption));
+    }
+    m_pageBuilt[CommonPage] = true;
     mainPages->setTabVisible(FlagsPage, false);
     for (int page : kKindPages) {
         mainPages->setTabVisible(page, false);
@@ -112,11 +118,127 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
     });
 
     buildButtonRow();
-    bindFields();
     bindHandlers();
+    bindPage(CommonPage);
+}
+
+void TmainWindow::ensurePage(int page) {
+    if (m_pageBuilt[static_cast<std::size_t>(page)])
+        return;
+    m_pageBuilt[static_cast<std::size_t>(page)] = true;
+    QWidget* widget = mainPages->widget(page);
+    switch (page) {
+    case WeaponPage:
+        buildWeaponPage(widget);
+        break;
+    case ArmorPage:
+        buildArmorPage(widget);
+        break;
+    case ContainerPage:
+        buildContainerPage(widget);
+        break;
+    case DrugPage:
+        buildDrugPage(widget);
+        break;
+    case AmmoPage:
+        buildAmmoPage(widget);
+        break;
+    case FlagsPage:
+        buildFlagsPage(widget);
+        break;
+    default:
+        return;
+    }
+    // Children made in a page already shown stay hidden unless shown.
+    if (widget->isVisible())
+        for (auto* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+    bindPage(page);
+    // The page's controls join the keyboard order at its end: the button
+    // row goes after them again, as it comes after every page.
+    QWidget* last = previousInFocusChain();
+    while (last != this && (last->focusPolicy() == Qt::NoFocus || qobject_cast<QPushButton*>(last)))
+        last = last->previousInFocusChain();
+    for (const char* name :
+         {"openButton", "saveButton", "newButton", "configButton", "closeButton", "aboutButton"}) {
+        auto* button =
+            findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        if (last != this)
+            setTabOrder(last, button);
+        last = button;
+    }
+}
+
+void TmainWindow::buildEveryPage() {
+    for (int page = 0; page < mainPages->count(); ++page)
+        ensurePage(page);
+}
+
+void TmainWindow::bindPage(int page) {
+    QWidget* widget = mainPages->widget(page);
+    bindFields(widget);
+    // In the table's order, whichever page came first: a save stores them so.
+    std::sort(m_fields.begin(), m_fields.end(),
+              [](const BoundField& a, const BoundField& b) { return a.layout < b.layout; });
+
+    auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
+        connect(f, &QLineEdit::textChanged, this,
+                [this, handler] { guard([&] { (this->*handler)(); }); });
+    };
+    switch (page) {
+    case CommonPage:
+        onChange(textIDfield, &TmainWindow::setNameDesc);
+        onChange(nameField, &TmainWindow::nameFieldChange);
+        onChange(materialIDfield, &TmainWindow::_changeMaterialName);
+        // User picks only: setting an index from code runs nothing.
+        connect(iTypeList, &QComboBox::activated, this,
+                [this](int index) { guard([&] { iTypeListChange(index); }); });
+        for (QLineEdit* f : {textIDfield, materialIDfield})
+            f->installEventFilter(this);
+        for (QComboBox* l : {iTypeList})
+            connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
+        connect(nameField, &QLineEdit::textChanged, this, [this] { updateModified(); });
+        connect(descField, &QPlainTextEdit::textChanged, this, [this] { updateModified(); });
+        break;
+    case WeaponPage:
+        onChange(damageTypeIDfield, &TmainWindow::_changeDmgType);
+        onChange(ammoTypeIDfield, &TmainWindow::_changeAmmoType);
+        onChange(fireArtIDField, &TmainWindow::_changeFireArtName);
+        onChange(ammoIDfield, &TmainWindow::_changeDefaultAmmoName);
+        for (QLineEdit* f : {ammoIDfield, damageTypeIDfield, ammoTypeIDfield, fireArtIDField})
+            f->installEventFilter(this);
+        for (QComboBox* l : {atkMode1List, atkMode2List})
+            connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
+        break;
+    case ArmorPage:
+        showLooks();
+        break;
+    case DrugPage:
+        showStats();
+        break;
+    case AmmoPage:
+        showCalibres();
+        break;
+    default:
+        break;
+    }
+
+    // Every control a save reads tells whether something is unsaved.
+    for (const auto& entry : m_fields) {
+        if (!widget->isAncestorOf(controlOf(entry)))
+            continue;
+        if (entry.field)
+            connect(entry.field, &QLineEdit::textChanged, this, [this] { updateModified(); });
+        else if (entry.list)
+            connect(entry.list, &QComboBox::currentIndexChanged, this,
+                    [this] { updateModified(); });
+        else
+            connect(entry.check, &QCheckBox::toggled, this, [this] { updateModified(); });
+    }
 
     // A group whose rows do not fit its size grows downwards rather than clip them.
-    for (auto* group : findChildren<QGroupBox*>())
+    for (auto* group : widget->findChildren<QGroupBox*>())
         if (group->sizeHint().height() > group->height())
             group->resize(group->width(), group->sizeHint().height());
 }
@@ -163,40 +285,6 @@ void TmainWindow::bindHandlers() {
     // Enter on a focused button clicks it, as on Windows.
     for (auto* b : findChildren<QPushButton*>())
         b->installEventFilter(this);
-
-    auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
-        connect(f, &QLineEdit::textChanged, this,
-                [this, handler] { guard([&] { (this->*handler)(); }); });
-    };
-    onChange(textIDfield, &TmainWindow::setNameDesc);
-    onChange(nameField, &TmainWindow::nameFieldChange);
-    onChange(materialIDfield, &TmainWindow::_changeMaterialName);
-    onChange(damageTypeIDfield, &TmainWindow::_changeDmgType);
-    onChange(ammoTypeIDfield, &TmainWindow::_changeAmmoType);
-    onChange(fireArtIDField, &TmainWindow::_changeFireArtName);
-    onChange(ammoIDfield, &TmainWindow::_changeDefaultAmmoName);
-    // User picks only: setting an index from code runs nothing.
-    connect(iTypeList, &QComboBox::activated, this,
-            [this](int index) { guard([&] { iTypeListChange(index); }); });
-
-    for (QLineEdit* f : {textIDfield, materialIDfield, ammoIDfield, damageTypeIDfield,
-                         ammoTypeIDfield, fireArtIDField})
-        f->installEventFilter(this);
-
-    // Every control a save reads tells whether something is unsaved.
-    for (const auto& entry : m_fields) {
-        if (entry.field)
-            connect(entry.field, &QLineEdit::textChanged, this, [this] { updateModified(); });
-        else if (entry.list)
-            connect(entry.list, &QComboBox::currentIndexChanged, this,
-                    [this] { updateModified(); });
-        else
-            connect(entry.check, &QCheckBox::toggled, this, [this] { updateModified(); });
-    }
-    for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
-        connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
-    connect(nameField, &QLineEdit::textChanged, this, [this] { updateModified(); });
-    connect(descField, &QPlainTextEdit::textChanged, this, [this] { updateModified(); });
 }
 
 bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -276,7 +364,13 @@ void TmainWindow::fillTextLines() {
 }
 
 void TmainWindow::fillAmmoTypeList() {
-    fillListFromMsg(list("ammoTypeList"), m_program.paths().protoMsgFile, 300, 318);
+    try {
+        fillFromMsg(m_calibres, m_program.paths().protoMsgFile, 300, 318, 1);
+    } catch (...) {
+        showCalibres(); // emptied, with what was read before the failure
+        throw;
+    }
+    showCalibres();
 }
 
 void TmainWindow::fillGroundArtList() {
@@ -288,27 +382,43 @@ void TmainWindow::fillInvenArtList() {
 }
 
 void TmainWindow::fillLooksLists() {
-    setListEntries(list("maleLooksList"), loadListFile(m_program.paths().critLstFile));
-    setListEntries(list("femaleLooksList"), loadListFile(m_program.paths().critLstFile));
+    m_looks = loadListFile(m_program.paths().critLstFile);
+    showLooks();
 }
 
 void TmainWindow::fillStatLists() {
-    fillListFromMsg(statList1, m_program.paths().statMsgFile, 100, 137);
-    statList1->addItem(QString::fromLatin1(kMinStat2Text.data(), kMinStat2Text.size()));
-    statList1->setCurrentIndex(-1);
-    fillListFromMsg(statList2, m_program.paths().statMsgFile, 100, 137);
-    fillListFromMsg(statList3, m_program.paths().statMsgFile, 100, 137);
-}
-
-void TmainWindow::fillListFromMsg(QComboBox* target, const std::string& path, int first, int last) {
     std::vector<std::string> entries;
     try {
-        fillFromMsg(entries, path, first, last, 1);
+        fillFromMsg(entries, m_program.paths().statMsgFile, 100, 137, 1);
     } catch (...) {
-        setListEntries(target, entries); // emptied, with what was read before the failure
+        // The first list is emptied, with what was read before the failure;
+        // the others keep theirs.
+        m_stats[0] = entries;
+        showStats();
         throw;
     }
-    setListEntries(target, entries);
+    m_stats = {entries, entries, entries};
+    m_stats[0].emplace_back(kMinStat2Text);
+    showStats();
+}
+
+void TmainWindow::showCalibres() {
+    if (m_pageBuilt[AmmoPage])
+        setListEntries(list("ammoTypeList"), m_calibres);
+}
+
+void TmainWindow::showLooks() {
+    if (!m_pageBuilt[ArmorPage])
+        return;
+    setListEntries(list("maleLooksList"), m_looks);
+    setListEntries(list("femaleLooksList"), m_looks);
+}
+
+void TmainWindow::showStats() {
+    if (!m_pageBuilt[DrugPage])
+        return;
+    for (std::size_t i = 0; i < m_stats.size(); ++i)
+        setListEntries(std::array{statList1, statList2, statList3}[i], m_stats[i]);
 }
 
 void TmainWindow::_mainWindowShow() {

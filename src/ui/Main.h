@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ class TmainWindow : public QWidget {
     void fillLooksLists();
     void fillStatLists();
 
+    // Builds every page now, not when an item first needs it: for tests that
+    // look at pages of kinds no item has shown yet.
+    void buildEveryPage();
+
     void _showOpenWindow();
     void _showConfig();
     void aboutButtonClick();
@@ -117,12 +122,17 @@ class TmainWindow : public QWidget {
     void showStatus(const QString& text, bool fades = true);
 
     QWidget* buildCommonPage();
-    QWidget* buildWeaponPage();
-    QWidget* buildArmorPage();
-    QWidget* buildContainerPage();
-    QWidget* buildDrugPage();
-    QWidget* buildAmmoPage();
-    QWidget* buildFlagsPage();
+    // The kind pages and the flags page are built into their tab's page the
+    // first time an item needs them (ensurePage): most starts show none.
+    void buildWeaponPage(QWidget* page);
+    void buildArmorPage(QWidget* page);
+    void buildContainerPage(QWidget* page);
+    void buildDrugPage(QWidget* page);
+    void buildAmmoPage(QWidget* page);
+    void buildFlagsPage(QWidget* page);
+    void ensurePage(int page);
+    void bindPage(int page);
+    std::array<bool, 7> m_pageBuilt{};
     void buildButtonRow();
     void bindHandlers();
 
@@ -154,7 +164,7 @@ class TmainWindow : public QWidget {
         }
     };
 
-    void bindFields();
+    void bindFields(QWidget* page);
     const BoundField& bound(FieldId id) const;
     static QWidget* controlOf(const BoundField& entry);
     // The block the item's kind code selects: the page shown and stored.
@@ -172,7 +182,13 @@ class TmainWindow : public QWidget {
     std::int32_t numberIn(QLineEdit* field);
     void storeField(ItemImage& image, const BoundField& entry);
     void storeAttackModes(ItemImage& image);
-    void fillListFromMsg(QComboBox* target, const std::string& path, int first, int last);
+    // The entries of the lists on pages built when needed, as last read; a
+    // page built later shows these.
+    std::vector<std::string> m_calibres, m_looks;
+    std::array<std::vector<std::string>, 3> m_stats; // statList1 to 3
+    void showCalibres();
+    void showLooks();
+    void showStats();
 
     // The values a save would write, as shown, to tell unsaved changes.
     QStringList shownValues() const;
@@ -186,20 +202,21 @@ class TmainWindow : public QWidget {
     QLineEdit* materialIDfield;
     QLineEdit* materialNameField;
     QComboBox* iTypeList;
-    QComboBox* atkMode1List;
-    QComboBox* atkMode2List;
-    QComboBox* fireFileList;
-    QComboBox* statList1;
-    QComboBox* statList2;
-    QComboBox* statList3;
-    QLineEdit* damageTypeIDfield;
-    QLineEdit* damageTypeNameField;
-    QLineEdit* ammoTypeIDfield;
-    QLineEdit* ammoTypeNameFIeld;
-    QLineEdit* ammoIDfield;
-    QLineEdit* ammoNameField;
-    QLineEdit* fireArtIDField;
-    QLineEdit* fireArtNameField;
+    // On pages built when needed: null until then.
+    QComboBox* atkMode1List = nullptr;
+    QComboBox* atkMode2List = nullptr;
+    QComboBox* fireFileList = nullptr;
+    QComboBox* statList1 = nullptr;
+    QComboBox* statList2 = nullptr;
+    QComboBox* statList3 = nullptr;
+    QLineEdit* damageTypeIDfield = nullptr;
+    QLineEdit* damageTypeNameField = nullptr;
+    QLineEdit* ammoTypeIDfield = nullptr;
+    QLineEdit* ammoTypeNameFIeld = nullptr;
+    QLineEdit* ammoIDfield = nullptr;
+    QLineEdit* ammoNameField = nullptr;
+    QLineEdit* fireArtIDField = nullptr;
+    QLineEdit* fireArtNameField = nullptr;
 };
 
 } // namespace pw::ui

@@ -104,9 +104,7 @@ QWidget* TmainWindow::buildCommonPage() {
     return page;
 }
 
-QWidget* TmainWindow::buildWeaponPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("weaponPage"));
+void TmainWindow::buildWeaponPage(QWidget* page) {
 
     auto* modes = makeGroup(page, QStringLiteral("[ Attack modes ]"), 0, 2, 363, 73);
     atkMode1List = makeList(page, "atkMode1List", QStringLiteral("Attack mode 1:"),
@@ -183,12 +181,9 @@ QWidget* TmainWindow::buildWeaponPage() {
         makeField(page, "reloadAP", QStringLiteral("Reload AP:"), 11,
                   QStringLiteral("Notes on the file format name this number the critical-failure "
                                  "table the weapon uses, not action points to reload.")));
-    return page;
 }
 
-QWidget* TmainWindow::buildArmorPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("armorPage"));
+void TmainWindow::buildArmorPage(QWidget* page) {
     const QString emp = QStringLiteral("Electro-Magnetic Pulse.");
     struct Cell {
         const char* suffix;
@@ -236,21 +231,14 @@ QWidget* TmainWindow::buildArmorPage() {
     addRow(visuals, 0, 0, makeList(page, "maleLooksList", QStringLiteral("Male looks:")));
     addRow(visuals, 1, 0, makeList(page, "femaleLooksList", QStringLiteral("Female looks:")));
     visuals->setColumnStretch(1, 1);
-
-    return page;
 }
 
-QWidget* TmainWindow::buildContainerPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("containerPage"));
+void TmainWindow::buildContainerPage(QWidget* page) {
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, -2, 167, 41);
     addRow(misc, 0, 0, makeField(page, "containerCapacity", QStringLiteral("Capacity (lbs):"), 11));
-    return page;
 }
 
-QWidget* TmainWindow::buildDrugPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("drugPage"));
+void TmainWindow::buildDrugPage(QWidget* page) {
     auto* effects = makeGroup(page, QStringLiteral("[ Effects ]"), 0, 0, 637, 123);
     QComboBox** stats[] = {&statList1, &statList2, &statList3};
     for (int s = 0; s < 3; ++s) {
@@ -281,12 +269,9 @@ QWidget* TmainWindow::buildDrugPage() {
     addRow(addiction, 0, 0,
            makeField(page, "addictionField", QStringLiteral("Addiction chance (%):"), 11));
     addRow(addiction, 0, 1, makeField(page, "withdrawField", QStringLiteral("Withdraw time:"), 11));
-    return page;
 }
 
-QWidget* TmainWindow::buildAmmoPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("ammoPage"));
+void TmainWindow::buildAmmoPage(QWidget* page) {
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, 2, 365, 47);
     addRow(misc, 0, 0,
            named(makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")),
@@ -301,12 +286,9 @@ QWidget* TmainWindow::buildAmmoPage() {
     addRow(mods, 1, 0, makeField(page, "DRmodField", QStringLiteral("DR modifier:"), 11));
     addRow(mods, 1, 1, makeField(page, "DRdmgMod", QStringLiteral("DR damage modifier:"), 11));
     addRow(mods, 0, 1, makeField(page, "ACdmgMod", QStringLiteral("AC damage modifier:"), 11));
-    return page;
 }
 
-QWidget* TmainWindow::buildFlagsPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("flagsPage"));
+void TmainWindow::buildFlagsPage(QWidget* page) {
     struct Flag {
         const char* name;
         const char* text;
@@ -409,7 +391,6 @@ QWidget* TmainWindow::buildFlagsPage() {
     layout->addWidget(misc->parentWidget(), 2, 1);
     layout->setColumnStretch(1, 2);
     layout->setRowStretch(3, 1);
-    return page;
 }
 
 void TmainWindow::buildButtonRow() {

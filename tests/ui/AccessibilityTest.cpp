@@ -139,6 +139,7 @@ class AccessibilityTest : public UiFixture {
     void SetUp() override {
         UiFixture::SetUp();
         start();
+        mainWindow().buildEveryPage(); // every control, also of kinds not shown yet
     }
 
     // Opens an armor item with both pictures chosen, then selects the last

@@ -116,6 +116,7 @@ class ConfigWindowTest : public UiFixture {
 
 TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
     start();
+    mainWindow().buildEveryPage();
     const QStringList calibres = entries(list("ammoTypeList"));
     const std::string other = writeOtherGame();
     pointAllAt(other);
@@ -200,6 +201,7 @@ TEST_F(ConfigWindowTest, DoneWithAnItemOpenShowsItAgainFromTheImageWithTheNewNam
 
 TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNewFile) {
     start();
+    mainWindow().buildEveryPage();
     openWeapon();
     const QStringList calibres = entries(list("ammoTypeList"));
     ASSERT_EQ(calibres.value(7), "Seven mm");
@@ -218,6 +220,7 @@ TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNew
 
 TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     start();
+    mainWindow().buildEveryPage();
     openWeapon();
     const pw::TextFilePaths before = program().paths();
     const QStringList inven = entries(list("invenArtList"));
@@ -249,6 +252,35 @@ TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     EXPECT_EQ(entries(list("femaleLooksList")), looks);
     EXPECT_EQ(program().texts().textLines.size(), lines);
     EXPECT_EQ(text("weightField"), "99"); // the item was not shown again
+}
+
+// A kind's page built after Done shows the lists as Done read them; where
+// Done stopped at an unreadable stat.msg, as a page built before would: the
+// first stat list empty, the others as they were, and the rows after it
+// (the looks) as they were.
+TEST_F(ConfigWindowTest, APageBuiltAfterDoneShowsTheListsDoneRead) {
+    for (bool withStatMsg : {true, false}) {
+        SCOPED_TRACE(withStatMsg ? "stat.msg read" : "stat.msg missing");
+        std::filesystem::remove(pw::defaultHivePath());
+        std::filesystem::remove_all(dir.file("other"));
+        start();
+        pointAllAt(writeOtherGame(withStatMsg));
+        EXPECT_EQ(pressDone(), QDialog::Accepted);
+        EXPECT_EQ(errors.messages.size(), withStatMsg ? 0 : 1);
+        errors.messages.clear();
+
+        openItem(2, [](ItemImage&) {});
+        EXPECT_EQ(list("statList1")->count(), withStatMsg ? 39 : 0);
+        EXPECT_EQ(list("statList2")->itemText(0), withStatMsg ? "Other 100" : "Stat 100");
+        EXPECT_EQ(list("statList3")->count(), 38);
+        openItem(4, [](ItemImage&) {});
+        EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
+        openItem(0, [](ItemImage&) {});
+        EXPECT_EQ(list("maleLooksList")->itemText(0), withStatMsg ? "o-crit0" : "crit0");
+        EXPECT_EQ(entries(list("femaleLooksList")), entries(list("maleLooksList")));
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+        stop();
+    }
 }
 
 TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) {
@@ -297,6 +329,7 @@ TEST_F(ConfigWindowTest, CancelEscapeAndTheCloseBoxStoreNothingAndKeepTheEdits) 
 
 TEST_F(ConfigWindowTest, EmptyFieldsStoreEmptyTextsAndDerivePathsFromTheRoot) {
     start();
+    mainWindow().buildEveryPage();
     dirField("proItemDirField")->clear();
     dirField("proCritDirField")->clear();
 
@@ -488,6 +521,7 @@ TEST_F(ConfigWindowTest, GameFolderFillsTheRowsFoundAndDoneTakesThem) {
                                dir.file("game/DATA/ART/ITEMS/ITEMS.LST"));
     writeGameFiles();
     start();
+    mainWindow().buildEveryPage();
     const QString before = dirField("proMiscDirField")->text();
 
     pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game/DATA")));

@@ -377,5 +377,6 @@ TEST_F(KeepWorkTest, StartUpWithoutTextFilesLeadsThroughTheGameFolderToTheItems)
     EXPECT_TRUE(openWindowShown);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     EXPECT_EQ(storedText("pro_item.msg Directory"), dir.file("game/text/english/game"));
+    mainWindow().buildEveryPage(); // a kind's page shows the lists read meanwhile
     EXPECT_GT(list("ammoTypeList")->count(), 0);
 }

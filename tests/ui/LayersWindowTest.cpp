@@ -106,6 +106,7 @@ class LayersWindowTest : public UiFixture {
 
 TEST_F(LayersWindowTest, GameFolderFillsTheLayersAndDoneReadsThroughThem) {
     start();
+    mainWindow().buildEveryPage();
     useGame();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
 

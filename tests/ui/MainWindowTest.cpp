@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "item/ItemFields.h"
 #include "ui/FirstStart.h"
+#include "ui/MainWindowParts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -35,6 +38,7 @@ class MainWindowTest : public UiFixture {};
 
 TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     start();
+    mainWindow().buildEveryPage(); // the kinds' lists show what start-up read
     EXPECT_EQ(list("groundArtList")->count(), 3);
     EXPECT_EQ(list("invenArtList")->count(), 6);
     EXPECT_EQ(list("maleLooksList")->count(), 3);
@@ -87,6 +91,7 @@ TEST_F(MainWindowTest, MissingTextFilesAtStartUpLeadToTheGameFolder) {
             return false; // Later
         });
         start();
+        mainWindow().buildEveryPage();
         pw::ui::setChooseGameFolderAnswerer(nullptr);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(
@@ -98,6 +103,67 @@ TEST_F(MainWindowTest, MissingTextFilesAtStartUpLeadToTheGameFolder) {
             EXPECT_EQ(list(name)->count(), 0) << name;
         EXPECT_TRUE(control<QLabel>("statusLabel")->text().startsWith("Ctrl+O opens an item"));
         stop();
+    }
+}
+
+// A start builds the common page alone; a kind's page, and the flags page,
+// are built the first time an item needs them, and then stand as if built
+// at the start: the lists read at the start, the unsaved-changes mark, and
+// the keyboard order, from the page's last control on to the button row.
+TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
+    start();
+    auto* pages = control<QTabWidget>("mainPages");
+    for (int page = 1; page < pages->count(); ++page)
+        EXPECT_TRUE(pages->widget(page)->findChildren<QWidget*>().isEmpty()) << page;
+    QApplication::setActiveWindow(&mainWindow());
+
+    struct Case {
+        int kind;
+        const char* page;
+        const char* list;  // a list of the page filled from the text files
+        int entries;       // as many as the files give it
+        const char* field; // a field of the page, to edit
+        const char* last;  // the page's last control in the keyboard order
+    };
+    const Case cases[] = {
+        {2, "drugPage", "statList2", 38, "effectField11", "withdrawField"},
+        {0, "armorPage", "femaleLooksList", 3, "ACfield", "femaleLooksList"},
+        {4, "ammoPage", "ammoTypeList", 19, "ACmodField", "ACdmgMod"},
+        {3, "weaponPage", "atkMode1List", 9, "minDmgField", "reloadAP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        openItem(c.kind, [](ItemImage&) {});
+        QWidget* page = control<QWidget>(c.page);
+        ASSERT_TRUE(page->isAncestorOf(list(c.list)));
+        EXPECT_EQ(list(c.list)->count(), c.entries);
+        EXPECT_TRUE(page->findChild<QGroupBox*>()->isVisibleTo(page));
+        EXPECT_FALSE(mainWindow().isWindowModified());
+        control(c.field)->setText("42");
+        EXPECT_TRUE(mainWindow().isWindowModified());
+
+        pages->setCurrentWidget(page);
+        control<QWidget>(c.last)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("openButton"));
+        control(c.field)->setText("0"); // as the item has it: nothing to ask
+    }
+    EXPECT_TRUE(pages->widget(pw::ui::ContainerPage)->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// Each field the table gives a control has exactly one in the window, once
+// every page is built.
+TEST_F(MainWindowTest, EveryFieldOfTheTableHasItsControl) {
+    start();
+    mainWindow().buildEveryPage();
+    for (const auto& field : pw::kItemFields) {
+        if (field.control.empty())
+            continue;
+        SCOPED_TRACE(field.name);
+        const QString name =
+            QString::fromLatin1(field.control.data(), static_cast<qsizetype>(field.control.size()));
+        EXPECT_EQ(mainWindow().findChildren<QWidget*>(name).size(), 1);
     }
 }
 
@@ -470,6 +536,7 @@ TEST_F(MainWindowTest, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
 
 TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
     start();
+    mainWindow().buildEveryPage();
     auto tabOrder = [&](const char* pageName) {
         QWidget* page = control<QWidget>(pageName);
         QStringList names;
@@ -501,6 +568,7 @@ TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
 
 TEST_F(MainWindowTest, GroupsHoldTheirRowsWithoutOverlapping) {
     start();
+    mainWindow().buildEveryPage();
     auto* pages = control<QTabWidget>("mainPages");
     for (int index = 0; index < pages->count(); ++index) {
         QWidget* page = pages->widget(index);
