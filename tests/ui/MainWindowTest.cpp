@@ -7,6 +7,7 @@
 #include "ui/FirstStart.h"
 #include "ui/MainWindowParts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -165,6 +166,20 @@ TEST_F(MainWindowTest, EveryFieldOfTheTableHasItsControl) {
             QString::fromLatin1(field.control.data(), static_cast<qsizetype>(field.control.size()));
         EXPECT_EQ(mainWindow().findChildren<QWidget*>(name).size(), 1);
     }
+}
+
+// A list's popup shows its longest entry whole, however narrow the list.
+TEST_F(MainWindowTest, PopupsAreAsWideAsTheirLongestEntry) {
+    const QString longest =
+        QStringLiteral("a_picture_name_much_wider_than_its_list_0123456789.frm");
+    gameFile("items.lst", "ground0.frm\r\n" + longest.toStdString() + "\r\nground2.frm\r\n");
+    start();
+    QComboBox* ground = list("groundArtList");
+    ASSERT_LT(ground->width(), ground->fontMetrics().horizontalAdvance(longest));
+    ground->showPopup();
+    QAbstractItemView* popup = ground->view();
+    EXPECT_GE(popup->viewport()->width(), popup->fontMetrics().horizontalAdvance(longest));
+    ground->hidePopup();
 }
 
 TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
