@@ -2,6 +2,7 @@
 
 #include "settings/Registry.h"
 #include "ui/CommandLine.h"
+#include "ui/DeferredIcon.h"
 #include "ui/Look.h"
 #include "ui/Program.h"
 #include "ui/ProgramWindows.h"
@@ -9,55 +10,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QIconEngine>
 
 #include <csignal>
 
 namespace pw::ui {
 
-namespace {
-
-// The program's icon, whose pictures are read the first time one is drawn or
-// asked about: a window system that never asks (Wayland's, offscreen) never
-// reads them, and one that does reads them as it shows the first window.
-class DeferredIcon : public QIconEngine {
-  public:
-    QIconEngine* clone() const override { return new DeferredIcon(*this); }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().actualSize(size, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return icon().pixmap(size, scale, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return icon().availableSizes(mode, state);
-    }
-    bool isNull() override { return false; } // the resources hold its pictures
-
-  private:
-    const QIcon& icon() {
-        if (m_icon.isNull()) {
-            const QDir icons(QStringLiteral(":/icons"));
-            for (const QString& name : icons.entryList(QDir::Files))
-                m_icon.addFile(icons.filePath(name)); // each file's size is read from the file
-        }
-        return m_icon;
-    }
-    QIcon m_icon;
-};
-
-} // namespace
-
 QIcon programIcon() {
-    return QIcon(new DeferredIcon);
+    return deferredIcon([] {
+        QIcon icon;
+        const QDir icons(QStringLiteral(":/icons"));
+        for (const QString& name : icons.entryList(QDir::Files))
+            icon.addFile(icons.filePath(name)); // each file's size is read from the file
+        return icon;
+    });
 }
 
 int runProtowright(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "ui/Look.h"
 
 #include "ui/ComboAccessible.h"
+#include "ui/DeferredIcon.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,6 +35,22 @@ class LookStyle : public QProxyStyle {
         if (hint == SH_ComboBox_Popup)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    // The icons the windows made at start-up ask for (a field's clear
+    // button, the folder buttons) read their pictures when first shown, not
+    // as the windows are made. Only the text direction tells them apart.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon != SP_LineEditClearButton && icon != SP_DirOpenIcon)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const Qt::LayoutDirection direction =
+            option ? option->direction : QGuiApplication::layoutDirection();
+        return deferredIcon([base = baseStyle(), icon, direction] {
+            QStyleOption sameDirection;
+            sameDirection.direction = direction;
+            return base->standardIcon(icon, &sameDirection, nullptr);
+        });
     }
 
     // Group captions sit on an etched frame line, as on Windows, rather than above the frame:

@@ -9,6 +9,7 @@
 #include "ui/App.h"
 #include "ui/CommandLine.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QIcon>
@@ -18,10 +19,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 using pw::ui::CommandLine;
 using Action = pw::ui::CommandLine::Action;
@@ -405,6 +409,24 @@ TEST(AboutWindow, ShowsTheProgramsVersionUnderItsOwnCaption) {
     auto* group = about.findChild<QGroupBox*>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->title(), "[ About PWR ]");
+}
+
+// The style's icons that read their pictures only when first drawn (a
+// field's clear button, the folder buttons) draw as the plain style's.
+TEST(StyleIcons, ReadLaterDrawTheSame) {
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (QStyle::StandardPixmap which : {QStyle::SP_LineEditClearButton, QStyle::SP_DirOpenIcon}) {
+        SCOPED_TRACE(which);
+        const QIcon ours = QApplication::style()->standardIcon(which);
+        const QIcon theirs = plain->standardIcon(which);
+        EXPECT_FALSE(ours.isNull());
+        EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+        for (int size : {16, 22, 32})
+            for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+                EXPECT_EQ(ours.pixmap(QSize(size, size), mode).toImage(),
+                          theirs.pixmap(QSize(size, size), mode).toImage())
+                    << size << " " << mode;
+    }
 }
 
 TEST(ProgramIcon, ComesFromTheResourcesInSmallAndLargeSizes) {
