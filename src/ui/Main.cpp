@@ -712,7 +712,7 @@ void TmainWindow::_showConfig() {
 }
 
 void TmainWindow::aboutButtonClick() {
-    m_windows.about.exec();
+    m_windows.about().exec();
 }
 
 } // namespace pw::ui

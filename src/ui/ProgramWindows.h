@@ -5,6 +5,8 @@
 #include "ui/Main.h"
 #include "ui/Open.h"
 
+#include <memory>
+
 namespace pw::ui {
 
 class Program;
@@ -21,7 +23,15 @@ struct ProgramWindows {
     TmainWindow main;
     TopenWindow open;
     TconfigWindow config;
-    TaboutWindow about;
+    // Built the first time it is asked for: most runs never show it.
+    TaboutWindow& about() {
+        if (!m_about)
+            m_about = std::make_unique<TaboutWindow>();
+        return *m_about;
+    }
+
+  private:
+    std::unique_ptr<TaboutWindow> m_about;
 };
 
 } // namespace pw::ui

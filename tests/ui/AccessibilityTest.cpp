@@ -156,7 +156,7 @@ class AccessibilityTest : public UiFixture {
     }
 
     QList<QWidget*> windowsToCheck() {
-        return {&mainWindow(), &windows().config, &windows().open, &windows().about};
+        return {&mainWindow(), &windows().config, &windows().open, &windows().about()};
     }
 
     QWidget* window(const char* name) {

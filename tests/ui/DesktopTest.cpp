@@ -45,13 +45,13 @@ TEST_F(DesktopTest, ShortcutsAndEnterWorkTheButtons) {
     auto* help = mainWindow().findChild<pw::ui::ThelpWindow*>();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_FALSE(windows().about.isVisible());
+    EXPECT_FALSE(windows().about().isVisible());
     help->close();
     activate();
     bool aboutShown = false;
-    QTimer::singleShot(0, &windows().about, [&] {
-        aboutShown = windows().about.isVisible();
-        windows().about.reject();
+    QTimer::singleShot(0, &windows().about(), [&] {
+        aboutShown = windows().about().isVisible();
+        windows().about().reject();
     });
     control<QPushButton>("aboutButton")->setFocus();
     QTest::keyClick(control<QPushButton>("aboutButton"), Qt::Key_Return);

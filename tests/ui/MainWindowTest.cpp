@@ -540,7 +540,7 @@ TEST_F(MainWindowTest, EscapeClosesTheMainWindowAndTheAboutWindowAnswersOk) {
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
 
-    auto* about = &windows().about;
+    auto* about = &windows().about();
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         QTimer::singleShot(0, about,
                            [about, key] { QTest::keyClick(about, static_cast<Qt::Key>(key)); });
