@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <set>
 
 namespace pw::cli {
@@ -56,16 +57,29 @@ std::string jsonText(const Json& json, int expand) {
     return out + "\n";
 }
 
+namespace {
+
+// The bytes of a JSON string that need more than a copy: controls, quote,
+// backslash, and those past ASCII, whose UTF-8 is checked.
+constexpr auto kSpecial = [] {
+    std::array<bool, 256> special{};
+    for (int c = 0; c < 256; ++c)
+        special[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
+    return special;
+}();
+
+// Whether `text` goes into a JSON string as it is.
+bool copiedAsItIs(std::string_view text) {
+    for (char c : text)
+        if (kSpecial[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+} // namespace
+
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    // The bytes that need more than a copy: controls, quote, backslash, and
-    // those past ASCII, whose UTF-8 is checked.
-    static constexpr auto kSpecial = [] {
-        std::array<bool, 256> special{};
-        for (int c = 0; c < 256; ++c)
-            special[static_cast<std::size_t>(c)] = c < 0x20 || c >= 0x80 || c == '"' || c == '\\';
-        return special;
-    }();
     out += '"';
     // Most texts need no escape at all: copy them whole.
     std::size_t i = 0;
@@ -139,7 +153,11 @@ class DumpWriter {
         return *this;
     }
     DumpWriter& number(std::int64_t value) {
-        room(20); // the longest, -9223372036854775808
+        room(20);                       // the longest, -9223372036854775808
+        if (value >= 0 && value < 10) { // the most frequent, a digit alone
+            *m_at++ = static_cast<char>('0' + value);
+            return *this;
+        }
         m_at = std::to_chars(m_at, m_at + 20, value).ptr;
         return *this;
     }
@@ -156,6 +174,8 @@ class DumpWriter {
     }
     // A game text (Windows-1252 bytes) as a JSON string.
     DumpWriter& nameText(std::string_view bytes) {
+        if (copiedAsItIs(bytes)) // ASCII, as most names are, is its own UTF-8
+            return jsonString(bytes);
         // Converted in one buffer that stays, for every name of every item.
         thread_local std::string utf8;
         utf8.clear();
@@ -163,13 +183,34 @@ class DumpWriter {
         return jsonString(utf8);
     }
     DumpWriter& jsonString(std::string_view text) {
+        if (text.size() + 2 <= sizeof m_buffer && copiedAsItIs(text)) {
+            room(text.size() + 2);
+            *m_at++ = '"';
+            std::memcpy(m_at, text.data(), text.size());
+            m_at += text.size();
+            *m_at++ = '"';
+            return *this;
+        }
         flush();
         appendJsonString(m_out, text);
         return *this;
     }
     DumpWriter& hex(std::string_view bytes) {
-        flush();
-        appendHex(m_out, bytes);
+        if (3 * bytes.size() > sizeof m_buffer) {
+            flush();
+            appendHex(m_out, bytes);
+            return *this;
+        }
+        // As appendHex writes it: lower-case pairs, a blank between.
+        static constexpr char kDigits[] = "0123456789abcdef";
+        room(3 * bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (i > 0)
+                *m_at++ = ' ';
+            *m_at++ = kDigits[b >> 4];
+            *m_at++ = kDigits[b & 0x0F];
+        }
         return *this;
     }
 
@@ -188,6 +229,24 @@ class DumpWriter {
     char* m_at = m_buffer;
 };
 
+// The fields an item of a kind can hold, in table order, each with the text
+// that opens its entry at `indent`: ",\n", the blanks, and its quoted name
+// (no name needs an escape). Made once per kind and indent.
+struct DumpedField {
+    const FieldSpec* field;
+    std::string opening;
+};
+const std::vector<DumpedField>& fieldsOf(std::optional<Area> block, std::size_t indent) {
+    thread_local std::map<std::pair<int, std::size_t>, std::vector<DumpedField>> made;
+    auto& fields = made[{block ? static_cast<int>(*block) : -1, indent}];
+    if (fields.empty())
+        for (const auto& field : kItemFields)
+            if (field.area == Area::Header || field.area == block)
+                fields.push_back({&field, ",\n" + std::string(indent, ' ') + "\"" +
+                                              std::string(field.name) + "\": "});
+    return fields;
+}
+
 } // namespace
 
 void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
@@ -202,15 +261,12 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
     w.put("\"size\": ").number(static_cast<std::int64_t>(item.size())).put(',').newline(in + 2);
     w.put("\"fields\": {");
     bool first = true;
-    for (const auto& field : kItemFields) {
+    for (const auto& [spec, opening] : fieldsOf(blockAreaOf(itemKindCode(item)), in + 4)) {
+        const FieldSpec& field = *spec;
         if (!itemHasField(item, field) || (field.isText() && !namer))
             continue;
-        if (!first)
-            w.put(',');
-        w.newline(in + 4);
+        w.put(first ? std::string_view(opening).substr(1) : std::string_view(opening));
         first = false;
-        // Field names need no escapes.
-        w.put('"').put(field.name).put("\": ");
         if (field.isText()) {
             w.nameText(*namer->nameView(field, item));
             continue;

@@ -14,14 +14,22 @@ FieldNamer::FieldNamer(TextFilePaths paths) : m_paths(std::move(paths)) {}
 FieldNamer::~FieldNamer() = default;
 
 void FieldNamer::forget() {
+    m_byAddress.clear();
+    m_linesByAddress.clear();
     m_messages.clear();
     m_lines.clear();
 }
 
 const MessageIndex& FieldNamer::index(const std::string& path) {
+    // `path` is one of m_paths's, which stay: known by its address, a file's
+    // index is found without comparing paths.
+    for (const auto& [known, found] : m_byAddress)
+        if (known == &path)
+            return *found;
     auto& index = m_messages[path];
     if (!index)
         index = std::make_unique<MessageIndex>(readTextFile(resolveFileName(path)));
+    m_byAddress.emplace_back(&path, index.get());
     return *index;
 }
 
@@ -30,9 +38,13 @@ std::string_view FieldNamer::message(const std::string& path, std::string_view k
 }
 
 const std::vector<std::string>& FieldNamer::lines(const std::string& path) {
+    for (const auto& [known, found] : m_linesByAddress) // as in index()
+        if (known == &path)
+            return *found;
     auto found = m_lines.find(path);
     if (found == m_lines.end())
         found = m_lines.emplace(path, loadListFile(path)).first;
+    m_linesByAddress.emplace_back(&path, &found->second);
     return found->second;
 }
 

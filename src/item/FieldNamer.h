@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pw {
@@ -43,14 +44,16 @@ class FieldNamer {
     const TextFilePaths& paths() const { return m_paths; }
 
   private:
-    const MessageIndex& index(const std::string& path);
+    const MessageIndex& index(const std::string& path); // `path` one of m_paths's
     std::string_view message(const std::string& path, std::string_view key);
-    const std::vector<std::string>& lines(const std::string& path);
+    const std::vector<std::string>& lines(const std::string& path); // as index()
     std::optional<std::string_view> listName(const FieldSpec& field, std::int64_t value);
 
     TextFilePaths m_paths;
     std::map<std::string, std::unique_ptr<MessageIndex>> m_messages;
+    std::vector<std::pair<const std::string*, const MessageIndex*>> m_byAddress; // of m_paths
     std::map<std::string, std::vector<std::string>> m_lines;
+    std::vector<std::pair<const std::string*, const std::vector<std::string>*>> m_linesByAddress;
 };
 
 } // namespace pw

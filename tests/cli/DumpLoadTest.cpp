@@ -145,6 +145,39 @@ TEST_F(DumpLoad, DumpShowsNamesBesideNumbers) {
     EXPECT_FALSE(f.contains("armorClass"));
 }
 
+// Names are JSON strings whatever bytes they hold: quotes and backslashes
+// escaped, the code page's letters in UTF-8, controls as \u escapes, and a
+// name longer than any buffer whole.
+TEST_F(DumpLoad, NamesAreJsonStringsWhateverTheyHold) {
+    const std::string longName(5000, 'n');
+    const struct {
+        std::string bytes; // in pro_item.msg
+        std::string json;  // in the dump, quotes included
+    } cases[] = {
+        {"Plain knife", "\"Plain knife\""},
+        {"The \"Big\" one \\ two", "\"The \\\"Big\\\" one \\\\ two\""},
+        {"Caf\xE9 \x80", "\"Caf\xC3\xA9 \xE2\x82\xAC\""},
+        {"Tab\there\x01", "\"Tab\\there\\u0001\""},
+        {longName, "\"" + longName + "\""},
+    };
+    std::string messages;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        messages += "{" + std::to_string(100 * (i + 1)) + "}{}{" + cases[i].bytes + "}\r\n";
+    text("pro_item.msg", messages);
+    std::vector<std::string> args = {"dump"};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        args.push_back(item(std::to_string(i) + ".pro",
+                            makeItem(6, {{"textId", static_cast<std::int64_t>(100 * (i + 1))}})));
+    Run run = cli(args);
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto items = ordered_json::parse(run.out).at("items");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(run.out.find("\"name\": " + cases[i].json + ",\n"), std::string::npos);
+        EXPECT_EQ(items.at(i).at("fields").at("name"), ordered_json::parse(cases[i].json));
+    }
+}
+
 TEST_F(DumpLoad, NameAndDescriptionGoToTheMessageFile) {
     std::string path = item("w.pro", makeItem(3, {{"textId", 100}}));
     const std::string itemBytes = TempDir::read(path);
