@@ -143,7 +143,7 @@ BENCHMARK(WriteAllOneSync)->Unit(benchmark::kMillisecond);
 
 std::vector<Target> targets(const RecordingReporter& t) {
     return {
-        {"cli dump with names / floor pass", t.ratio("CliDumpWithNames", "FloorPass"), 2.0, ""},
+        {"cli dump with names / floor pass", t.ratio("CliDumpWithNames", "FloorPass"), 1.5, ""},
         {"cli list / floor pass", t.ratio("CliList", "FloorPass"), 1.5, ""},
         {"cli set price+=1 over 10,000 items / writing them once, one sync",
          t.ratio("CliSetPriceOverAll", "WriteAllOneSync"), 2.0, ""},

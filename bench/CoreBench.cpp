@@ -49,7 +49,7 @@ BENCHMARK(LookUpAbsentKey)->Unit(benchmark::kMicrosecond);
 std::vector<Target> targets(const RecordingReporter& t) {
     return {
         {"core listing by name / floor pass", t.ratio("CoreListingByName", "FloorPass"), 1.5, ""},
-        {"absent-key lookup / reading the file", t.ratio("LookUpAbsentKey", "ReadMessageFile"), 2.0,
+        {"absent-key lookup / reading the file", t.ratio("LookUpAbsentKey", "ReadMessageFile"), 1.3,
          ""},
     };
 }

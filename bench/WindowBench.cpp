@@ -86,7 +86,7 @@ std::vector<Target> targets(const RecordingReporter& t) {
     double msgMiB = static_cast<double>(msg.tellg()) / (1 << 20);
     return {
         {"window listing by name / core listing",
-         core > 0 ? t.seconds("WindowListingByName") / core : 0, 2.0, ""},
+         core > 0 ? t.seconds("WindowListingByName") / core : 0, 1.3, ""},
         {"window listing peak memory", g_peakMiB, 4 * msgMiB + 8, " MiB"},
     };
 }
