@@ -148,7 +148,8 @@ class DumpWriter {
             return *this;
         }
         room(text.size());
-        std::memcpy(m_at, text.data(), text.size());
+        if (!text.empty()) // an empty view may hold no address
+            std::memcpy(m_at, text.data(), text.size());
         m_at += text.size();
         return *this;
     }
@@ -186,7 +187,8 @@ class DumpWriter {
         if (text.size() + 2 <= sizeof m_buffer && copiedAsItIs(text)) {
             room(text.size() + 2);
             *m_at++ = '"';
-            std::memcpy(m_at, text.data(), text.size());
+            if (!text.empty()) // an empty view may hold no address
+                std::memcpy(m_at, text.data(), text.size());
             m_at += text.size();
             *m_at++ = '"';
             return *this;
