@@ -148,9 +148,7 @@ class DumpWriter {
             return *this;
         }
         room(text.size());
-        if (!text.empty()) // an empty view may hold no address
-            std::memcpy(m_at, text.data(), text.size());
-        m_at += text.size();
+        copy(text);
         return *this;
     }
     DumpWriter& number(std::int64_t value) {
@@ -187,9 +185,7 @@ class DumpWriter {
         if (text.size() + 2 <= sizeof m_buffer && copiedAsItIs(text)) {
             room(text.size() + 2);
             *m_at++ = '"';
-            if (!text.empty()) // an empty view may hold no address
-                std::memcpy(m_at, text.data(), text.size());
-            m_at += text.size();
+            copy(text);
             *m_at++ = '"';
             return *this;
         }
@@ -217,6 +213,12 @@ class DumpWriter {
     }
 
   private:
+    // Into the room made for it; an empty text may have no bytes to point at.
+    void copy(std::string_view text) {
+        if (!text.empty())
+            std::memcpy(m_at, text.data(), text.size());
+        m_at += text.size();
+    }
     void room(std::size_t bytes) {
         if (static_cast<std::size_t>(m_buffer + sizeof m_buffer - m_at) < bytes)
             flush();
