@@ -73,8 +73,7 @@ int importCommand(Context& context, const std::string& csvFile) {
     std::vector<CsvRow> rows;
     std::vector<Column> columns;
     try {
-        const std::string text =
-            readDocument(context, csvFile);
+        const std::string text = readDocument(context, csvFile);
         try {
             rows = parseCsv(text);
             if (rows.empty())
