@@ -265,8 +265,8 @@ void appendDump(std::string& out, const std::string& file, std::string_view item
     w.put("\"size\": ").number(static_cast<std::int64_t>(item.size())).put(',').newline(in + 2);
     w.put("\"fields\": {");
     bool first = true;
-    for (const auto& [spec, opening] : fieldsOf(blockAreaOf(itemKindCode(item)), in + 4)) {
-        const FieldSpec& field = *spec;
+    for (const auto& [layout, opening] : fieldsOf(blockAreaOf(itemKindCode(item)), in + 4)) {
+        const FieldSpec& field = *layout;
         if (!itemHasField(item, field) || (field.isText() && !namer))
             continue;
         w.put(first ? std::string_view(opening).substr(1) : std::string_view(opening));
