@@ -2,9 +2,12 @@
 // its main window's first paint, its settings read and its lists filled from
 // the demo's text files; against the same for an empty window of the same
 // size in an application set up as the editor's (EmptyWindow.cpp). Each run
-// is a process of its own, ended by FirstPaintExit.cpp once painted.
+// is a process of its own, ended by FirstPaintExit.cpp once painted; the
+// ratio is the median of editor starts each over the empty window's start
+// just before it.
 #include "Targets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -83,26 +86,48 @@ bool startAndPaint(const char* program, const char* window) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void MainWindowStart(benchmark::State& state) {
-    demoFolder();
-    for (auto _ : state)
-        if (!startAndPaint(PW_EDITOR, "mainWindow"))
-            state.SkipWithError("the editor did not paint its main window first");
-}
-BENCHMARK(MainWindowStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+using Clock = std::chrono::steady_clock;
 
-void EmptyWindowStart(benchmark::State& state) {
-    demoFolder();
-    for (auto _ : state)
-        if (!startAndPaint(PW_EMPTY_WINDOW, "emptyWindow"))
-            state.SkipWithError("the empty window was not painted");
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-BENCHMARK(EmptyWindowStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The empty window and the editor start in turns, and each editor start is
+// set against the empty window's just before it: this shared machine speeds
+// up and slows down over seconds, which would otherwise tilt the ratio
+// towards whichever side ran in the faster second. The iteration's time is
+// the editor's.
+void StartUps(benchmark::State& state) {
+    demoFolder();
+    std::vector<double> editor, empty, ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool emptyPainted = startAndPaint(PW_EMPTY_WINDOW, "emptyWindow");
+        const auto between = Clock::now();
+        const bool editorPainted = startAndPaint(PW_EDITOR, "mainWindow");
+        const auto end = Clock::now();
+        if (!emptyPainted || !editorPainted) {
+            state.SkipWithError(emptyPainted ? "the editor did not paint its main window first"
+                                             : "the empty window was not painted");
+            return;
+        }
+        empty.push_back(std::chrono::duration<double>(between - start).count());
+        editor.push_back(std::chrono::duration<double>(end - between).count());
+        ratios.push_back(editor.back() / empty.back());
+        state.SetIterationTime(editor.back());
+    }
+    state.counters["editor_ms"] = medianOf(editor) * 1e3;
+    state.counters["empty_ms"] = medianOf(empty) * 1e3;
+    state.counters["ratio"] = medianOf(ratios);
+}
+BENCHMARK(StartUps)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 std::vector<Target> targets(const RecordingReporter& t) {
     return {
         {"editor start-up to its main window painted / empty window's",
-         t.ratio("MainWindowStart", "EmptyWindowStart"), 1.6, ""},
+         t.lowestCounter("StartUps", "ratio"), 1.6, ""},
     };
 }
 

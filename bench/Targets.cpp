@@ -14,6 +14,12 @@ void RecordingReporter::ReportRuns(const std::vector<Run>& runs) {
         auto [at, added] = m_seconds.try_emplace(run.run_name.function_name, seconds);
         if (!added && seconds < at->second)
             at->second = seconds;
+        for (const auto& [name, counter] : run.counters) {
+            auto [kept, first] =
+                m_counters.try_emplace({run.run_name.function_name, name}, counter.value);
+            if (!first && counter.value < kept->second)
+                kept->second = counter.value;
+        }
     }
     ConsoleReporter::ReportRuns(runs);
 }
@@ -25,6 +31,12 @@ double RecordingReporter::seconds(const std::string& function) const {
 
 double RecordingReporter::ratio(const std::string& function, const std::string& over) const {
     return seconds(over) > 0 ? seconds(function) / seconds(over) : 0.0;
+}
+
+double RecordingReporter::lowestCounter(const std::string& function,
+                                        const std::string& counter) const {
+    auto found = m_counters.find({function, counter});
+    return found == m_counters.end() ? 0.0 : found->second;
 }
 
 int reportTargets(const std::vector<Target>& targets) {

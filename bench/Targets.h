@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pw::bench {
@@ -18,9 +19,12 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     double seconds(const std::string& function) const; // 0 when it did not run
     // The time of one over that of the other; 0 when either did not run.
     double ratio(const std::string& function, const std::string& over) const;
+    // A counter the benchmark set, its lowest over the repetitions; 0 when none.
+    double lowestCounter(const std::string& function, const std::string& counter) const;
 
   private:
     std::map<std::string, double> m_seconds;
+    std::map<std::pair<std::string, std::string>, double> m_counters;
 };
 
 struct Target {

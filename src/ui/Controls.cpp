@@ -15,8 +15,10 @@
 #include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QValidator>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -92,15 +94,36 @@ class WheelNeedsFocus : public QObject {
 // The popup shows its longest entry whole, however narrow the list is. The
 // width is found as the popup opens: measuring every entry of every list
 // while the window is built would cost its start for lists never opened.
+//
+// Its size is that of kListLength characters and an icon, as the
+// AdjustToMinimumContentsLengthWithIcon policy gives, but worked out here:
+// setting any policy makes Qt build the popup, with its view and
+// connections, for every list as the window is built.
 class PopupFittingList : public QComboBox {
   public:
     using QComboBox::QComboBox;
+    QSize sizeHint() const override { return contentsLengthSize(); }
+    QSize minimumSizeHint() const override { return contentsLengthSize(); }
     void showPopup() override {
         QAbstractItemView* popup = view();
         const int scrollBar = popup->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         popup->setMinimumWidth(popup->sizeHintForColumn(0) + scrollBar + 2 * popup->frameWidth() +
                                4);
         QComboBox::showPopup();
+    }
+
+  private:
+    static constexpr int kListLength = 4;
+
+    QSize contentsLengthSize() const {
+        const QFontMetrics metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize size(
+            kListLength * metrics.horizontalAdvance(u'X') + icon.width() + 4,
+            std::max(std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2, icon.height() + 2));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
     }
 };
 
@@ -156,8 +179,6 @@ QComboBox* makeList(QWidget* parent, const char* name, const QString& label,
     list->setCurrentIndex(-1);
     if (visibleRows > 0)
         list->setMaxVisibleItems(visibleRows);
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(4);
     list->setFixedHeight(kControlHeight);
     list->setFocusPolicy(Qt::StrongFocus);
     list->installEventFilter(new WheelNeedsFocus(list));

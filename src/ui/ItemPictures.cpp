@@ -118,7 +118,8 @@ ItemPictures::ItemPictures(Program& program, QWidget* page, QComboBox* groundLis
         connect(side.list, &QComboBox::currentIndexChanged, this, [this, i] { show(m_sides[i]); });
         connect(side.list, &QComboBox::highlighted, this,
                 [this, i](int entry) { showPreview(m_sides[i], entry); });
-        side.list->view()->window()->installEventFilter(this);
+        // The popup is built when first opened: its show and hide are watched from then on.
+        side.list->installEventFilter(this);
         show(side);
     }
 }
@@ -173,13 +174,23 @@ void ItemPictures::placePreview(const Side& side) {
 }
 
 bool ItemPictures::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+        return false;
+    }
+    auto isPopupOf = [watched](const Side& side) {
+        return watched->parent() == side.list && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->isWindow();
+    };
     if (event->type() == QEvent::Hide)
         for (const Side& side : m_sides)
-            if (watched == side.list->view()->window())
+            if (isPopupOf(side))
                 side.preview->hide();
     if (event->type() == QEvent::Show)
         for (const Side& side : m_sides)
-            if (watched == side.list->view()->window()) {
+            if (isPopupOf(side)) {
                 const int entry = side.list->view()->currentIndex().row();
                 showPreview(side, entry >= 0 ? entry : side.list->currentIndex());
             }

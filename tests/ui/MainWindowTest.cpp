@@ -182,6 +182,26 @@ TEST_F(MainWindowTest, PopupsAreAsWideAsTheirLongestEntry) {
     ground->hidePopup();
 }
 
+// A list is as large as Qt makes one that fits four characters and an icon,
+// whatever its entries, yet its popup is not built before it is first opened.
+TEST_F(MainWindowTest, ListsTakeTheSizeOfFourCharactersAndBuildNoPopupEarly) {
+    gameFile("items.lst", "a_picture_name_much_wider_than_its_list_0123456789.frm\r\n");
+    start();
+    mainWindow().buildEveryPage();
+    const QList<QComboBox*> lists = mainWindow().findChildren<QComboBox*>();
+    ASSERT_GT(lists.size(), 10);
+    for (QComboBox* list : lists) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_TRUE(list->findChildren<QAbstractItemView*>().isEmpty());
+        QComboBox qts(list->parentWidget());
+        qts.addItems({QStringLiteral("a_picture_name_much_wider_than_its_list_0123456789.frm")});
+        qts.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        qts.setMinimumContentsLength(4);
+        EXPECT_EQ(list->sizeHint(), qts.sizeHint());
+        EXPECT_EQ(list->minimumSizeHint(), qts.minimumSizeHint());
+    }
+}
+
 TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
     start();
     struct Case {

@@ -155,8 +155,10 @@ TEST_F(PictureWindowTest, TheOpenPopupShowsTheHighlightedEntrysPicture) {
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isVisible());
 
-    ground->showPopup();
+    ground->showPopup(); // its first opening builds the popup
     ASSERT_TRUE(ground->view()->isVisible());
+    EXPECT_TRUE(preview->isVisible()) << "the chosen entry is shown as the popup opens";
+    expectPicture(preview->pixmap().toImage(), 3, 2, 10, 2);
     ground->view()->setCurrentIndex(ground->model()->index(2, 0));
     EXPECT_TRUE(preview->isVisible());
     expectPicture(preview->pixmap().toImage(), 6, 5, 30, 2);
@@ -172,6 +174,10 @@ TEST_F(PictureWindowTest, TheOpenPopupShowsTheHighlightedEntrysPicture) {
     ground->hidePopup();
     EXPECT_FALSE(preview->isVisible());
     EXPECT_EQ(ground->currentIndex(), 0);
+    ground->showPopup(); // opened again, the popup built before is watched still
+    EXPECT_TRUE(preview->isVisible());
+    ground->hidePopup();
+    EXPECT_FALSE(preview->isVisible());
 }
 
 } // namespace
