@@ -23,6 +23,10 @@ ICON_PACKAGES=(librsvg2-bin)
 # and llvm-symbolizer for readable reports.
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
 
+# The spreadsheet that scripts/check-csv-roundtrip opens and saves the CSV
+# with, headless, and python3 for its edit of one cell.
+CSV_CHECK_PACKAGES=(libreoffice-calc-nogui python3)
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
