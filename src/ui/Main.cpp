@@ -196,8 +196,7 @@ void TmainWindow::bindPage(int page) {
                 [this](int index) { guard([&] { iTypeListChange(index); }); });
         for (QLineEdit* f : {textIDfield, materialIDfield})
             f->installEventFilter(this);
-        for (QComboBox* l : {iTypeList})
-            connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
+        connect(iTypeList, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
         connect(nameField, &QLineEdit::textChanged, this, [this] { updateModified(); });
         connect(descField, &QPlainTextEdit::textChanged, this, [this] { updateModified(); });
         break;
@@ -417,8 +416,9 @@ void TmainWindow::showLooks() {
 void TmainWindow::showStats() {
     if (!m_pageBuilt[DrugPage])
         return;
+    const std::array lists{statList1, statList2, statList3};
     for (std::size_t i = 0; i < m_stats.size(); ++i)
-        setListEntries(std::array{statList1, statList2, statList3}[i], m_stats[i]);
+        setListEntries(lists[i], m_stats[i]);
 }
 
 void TmainWindow::_mainWindowShow() {

@@ -105,7 +105,6 @@ QWidget* TmainWindow::buildCommonPage() {
 }
 
 void TmainWindow::buildWeaponPage(QWidget* page) {
-
     auto* modes = makeGroup(page, QStringLiteral("[ Attack modes ]"), 0, 2, 363, 73);
     atkMode1List = makeList(page, "atkMode1List", QStringLiteral("Attack mode 1:"),
                             fixedList(attackModeName), 10);
