@@ -76,6 +76,20 @@ run_tests() {
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest
                   libz-mingw-w64-dev)
 
+# The cache of the libraries scripts/build-qt-windows builds for Windows,
+# outside the tree so that every clone and every clean build shares them.
+windows_cache() {
+    echo "${PROTOWRIGHT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/protowright}"
+}
+# Qt for Windows, of the version of the installed host tools.
+windows_qt_prefix() {
+    echo "$(windows_cache)/qt-$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)-x86_64-w64-mingw32"
+}
+# libpng for Windows, of the version of the installed libpng.
+windows_png_prefix() {
+    echo "$(windows_cache)/libpng-$(dpkg-query -W -f='${source:Version}' libpng-dev)-x86_64-w64-mingw32"
+}
+
 # Cross-builds the core and its tests for 64-bit Windows in build-windows/ and
 # runs them under Wine, in a Wine prefix of their own that is removed after.
 run_windows_tests() {
@@ -106,4 +120,88 @@ run_windows_tests() {
     "$wineserver" -p
     "$wine" wineboot --init >/dev/null 2>&1
     run_tests windows
+}
+
+# ensure_deb_src PACKAGE VERSION: makes Debian's source package of that
+# version reachable by apt-get source. When apt does not know it, adds a
+# deb-src entry, in a file of its own, for every enabled binary entry of this
+# release's own suites (the codename and codename-*, so no third-party archive
+# that has no sources), and updates apt's lists.
+ensure_deb_src() {
+    local pkg="$1" version="$2"
+    local dir=/etc/apt/sources.list.d own=protowright-deb-src
+    known() { apt-cache showsrc "$pkg" 2>/dev/null | grep -qxF "Version: $version"; }
+    known && return 0
+    if grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list "$dir"; then
+        # Entries may be there with old lists.
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        known && return 0
+    fi
+    if [ -e "$dir/$own.sources" ] || [ -e "$dir/$own.list" ]; then
+        echo "error: Debian's source package $pkg $version is not in the archive" >&2
+        return 1
+    fi
+    local codename files
+    codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+    local deb822="" list
+    files="$(ls "$dir"/*.sources 2>/dev/null | grep -v "/$own.sources$" || true)"
+    # deb822 stanzas (Types: deb ...): copied whole with Types: deb-src.
+    [ -n "$files" ] && deb822="$(awk -v suite="$codename" '
+        function flush() {
+            if (isdeb && ok && stanza != "") { printf "%s\n", stanza }
+            stanza = ""; isdeb = 0; ok = 0
+        }
+        FNR == 1 { flush() }
+        /^[ \t]*$/ { flush(); next }
+        /^#/ { next }
+        {
+            line = $0
+            if (tolower($1) == "types:") {
+                for (i = 2; i <= NF; i++) if ($i == "deb") isdeb = 1
+                line = "Types: deb-src"
+            } else if (tolower($1) == "suites:") {
+                for (i = 2; i <= NF; i++)
+                    if ($i == suite || index($i, suite "-") == 1) ok = 1
+            } else if (tolower($1) == "enabled:" && tolower($2) == "no") {
+                isdeb = 0
+            }
+            stanza = stanza line "\n"
+        }
+        END { flush() }' $files)"
+    # One-line entries: "deb [options] URI SUITE COMPONENTS".
+    list="$(cat /etc/apt/sources.list $(ls "$dir"/*.list 2>/dev/null | grep -v "/$own.list$") 2>/dev/null |
+        awk -v suite="$codename" '
+            $1 == "deb" {
+                s = ($2 ~ /^\[/) ? 0 : 3
+                if (s == 0) { for (i = 2; i <= NF; i++) if ($i ~ /\]$/) { s = i + 2; break } }
+                if ($s == suite || index($s, suite "-") == 1) { sub(/^deb/, "deb-src"); print }
+            }' || true)"
+    if [ -z "$deb822" ] && [ -z "$list" ]; then
+        echo "error: no Debian $codename archive found in apt's sources to add deb-src lines for" >&2
+        return 1
+    fi
+    echo "Adding deb-src entries for Debian's source packages"
+    [ -n "$deb822" ] && printf '%s\n' "$deb822" | as_root tee "$dir/$own.sources" >/dev/null
+    [ -n "$list" ] && printf '%s\n' "$list" | as_root tee "$dir/$own.list" >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    known || { echo "error: Debian's source package $pkg $version is not in the archive" >&2; return 1; }
+}
+
+# debian_source PACKAGE VERSION DIR: unpacks Debian's source package of
+# exactly that version into DIR (which must not exist yet) and prints the
+# folder of the unpacked tree.
+debian_source() {
+    local pkg="$1" version="$2" dir="$3"
+    ensure_packages dpkg-dev
+    ensure_deb_src "$pkg" "$version"
+    mkdir -p "$dir"
+    (cd "$dir" && apt-get source -qq --only-source "$pkg=$version" >"$dir/apt-source.log" 2>&1) || {
+        cat "$dir/apt-source.log" >&2
+        echo "error: apt-get source $pkg=$version failed" >&2
+        return 1
+    }
+    local tree
+    tree="$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
+    [ -n "$tree" ] || { echo "error: no source tree of $pkg in $dir" >&2; return 1; }
+    echo "$tree"
 }
