@@ -90,10 +90,26 @@ windows_png_prefix() {
     echo "$(windows_cache)/libpng-$(dpkg-query -W -f='${source:Version}' libpng-dev)-x86_64-w64-mingw32"
 }
 
-# Cross-builds the core and its tests for 64-bit Windows in build-windows/ and
-# runs them under Wine, in a Wine prefix of their own that is removed after.
-run_windows_tests() {
-    ensure_packages "${WINDOWS_PACKAGES[@]}"
+# The header-only libraries protowright-cli compiles in (CLI11, nlohmann-json),
+# copied with their CMake files from their Debian packages into a prefix of
+# the cross build's own: the build machine's /usr/include, which the packages'
+# CMake files name, would mix its C library into the Windows build.
+mirror_header_libraries() {
+    local dest="$1" file
+    rm -rf "$dest"
+    dpkg-query -L libcli11-dev nlohmann-json3-dev | while read -r file; do
+        case "$file" in
+            /usr/include/*|/usr/share/cmake/*) [ -f "$file" ] && install -D -m 644 "$file" "$dest/${file#/usr/}" ;;
+        esac
+    done
+}
+
+# Puts under build-windows/ what the windows-gui and windows-package presets
+# find there: GoogleTest built for the target, the header-only libraries, and
+# links to Qt and libpng in the cache (built by scripts/build-qt-windows when
+# missing).
+prepare_windows_build() {
+    ensure_packages "${WINDOWS_PACKAGES[@]}" "${BUILD_PACKAGES[@]}" "${UI_PACKAGES[@]}"
     local dir="$ROOT/build-windows"
     local toolchain="$ROOT/cmake/mingw-w64-x86_64.cmake"
     local gtest="$dir/googletest"
@@ -104,22 +120,37 @@ run_windows_tests() {
         cmake --build "$dir/googletest-build"
         cmake --install "$dir/googletest-build" >/dev/null
     fi
-    # Unoptimised (the preset's Debug): it compiles in half the time, and the
-    # tests' time goes to starting Wine. The preset finds GoogleTest in $gtest.
-    configure_and_build windows "$dir/build"
+    "$ROOT/scripts/build-qt-windows"
+    ln -sfn "$(windows_qt_prefix)" "$dir/qt"
+    ln -sfn "$(windows_png_prefix)" "$dir/libpng"
+    mirror_header_libraries "$dir/headers"
+}
 
+# start_wine: a Wine prefix of its own for this run, removed at exit, with one
+# server for the whole run instead of one per program.
+start_wine() {
     local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
     export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
-    # No Mono or Gecko installer dialogs, and no display: the tests need neither.
+    # No Mono or Gecko installer dialogs: nothing here needs them.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    unset DISPLAY WAYLAND_DISPLAY
     # Expanded now: the trap runs after this function has returned.
     trap "'$wineserver' -k 2>/dev/null || true; rm -rf '$WINEPREFIX'" EXIT
-    # One server for the whole run, instead of one per test program.
     "$wineserver" -p
     "$wine" wineboot --init >/dev/null 2>&1
-    run_tests windows
+}
+
+# Cross-builds the editor, the command line and every test for 64-bit Windows
+# in build-windows/gui and runs the tests under Wine, without a display (the
+# window tests on Qt's offscreen platform).
+run_windows_tests() {
+    prepare_windows_build
+    # Unoptimised (the preset's Debug): it compiles in half the time, and the
+    # tests' time goes to starting Wine.
+    configure_and_build windows-gui "$ROOT/build-windows/gui"
+    unset DISPLAY WAYLAND_DISPLAY
+    start_wine
+    run_tests windows-gui
 }
 
 # ensure_deb_src PACKAGE VERSION: makes Debian's source package of that

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <fstream>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -84,13 +86,18 @@ TEST_F(Scripting, PathsWithEqualsSignsAreFiles) {
 // Messages name the file and say in plain words what is wrong.
 TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
     std::filesystem::create_directories(dir.file("items/folder.pro"));
-    ASSERT_EQ(::mkfifo(dir.file("items/pipe.pro").c_str(), 0600), 0);
+#ifdef _WIN32
+    // A name Windows keeps for a device in every folder.
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/zero";
+#endif
     struct Case {
         std::vector<std::string> args;
         int code;
         std::string message;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {{"show", dir.file("nowhere/a.pro")},
          1,
          "Cannot open file \"" + dir.file("nowhere/a.pro") + "\". The folder \"" +
@@ -98,7 +105,7 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
         {{"show", dir.file("items/folder.pro")},
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
-        {{"show", "/dev/zero"}, 1, "Cannot open file \"/dev/zero\". It is not a regular file\n"},
+        {{"show", device}, 1, "Cannot open file \"" + device + "\". It is not a regular file\n"},
         // The same words for a dump, a CSV and a folder to list.
         {{"load", dir.file("nowhere/all.json")},
          1,
@@ -107,18 +114,11 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
         {{"import", "--csv", dir.file("items/folder.pro")},
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
-        {{"load", "/dev/zero"}, 1, "Cannot open file \"/dev/zero\". It is not a regular file\n"},
+        {{"load", device}, 1, "Cannot open file \"" + device + "\". It is not a regular file\n"},
         {{"list", dir.file("nowhere")},
          1,
          "Cannot open folder \"" + dir.file("nowhere") + "\". It does not exist\n"},
-        {{"check", "/dev/null"}, 1, "Cannot open folder \"/dev/null\". It is not a folder\n"},
-        // A pipe that nothing writes to is refused, not waited on.
-        {{"dump", dir.file("items/pipe.pro")},
-         1,
-         "Cannot open file \"" + dir.file("items/pipe.pro") + "\". It is not a regular file\n"},
-        {{"load", dir.file("items/pipe.pro")},
-         1,
-         "Cannot open file \"" + dir.file("items/pipe.pro") + "\". It is not a regular file\n"},
+        {{"check", device}, 1, "Cannot open folder \"" + device + "\". It is not a folder\n"},
         {{"frobnicate", "x"},
          2,
          "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
@@ -128,6 +128,15 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          "a "
          "kind code\n"},
     };
+#ifndef _WIN32
+    // A pipe that nothing writes to is refused, not waited on.
+    ASSERT_EQ(::mkfifo(dir.file("items/pipe.pro").c_str(), 0600), 0);
+    for (const char* command : {"dump", "load"})
+        cases.push_back({{command, dir.file("items/pipe.pro")},
+                         1,
+                         "Cannot open file \"" + dir.file("items/pipe.pro") +
+                             "\". It is not a regular file\n"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
         Run run = cli(c.args);
