@@ -126,18 +126,21 @@ prepare_windows_build() {
     mirror_header_libraries "$dir/headers"
 }
 
-# start_wine: a Wine prefix of its own for this run, removed at exit, with one
-# server for the whole run instead of one per program.
+# start_wine: a Wine prefix of its own for this run, with one server for the
+# whole run instead of one per program. stop_wine ends the server and removes
+# the prefix; callers run it at exit.
 start_wine() {
-    local wine=/usr/lib/wine/wine64 wineserver=/usr/lib/wine/wineserver64
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
     export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
     # No Mono or Gecko installer dialogs: nothing here needs them.
     export WINEDLLOVERRIDES="mscoree,mshtml="
-    # Expanded now: the trap runs after this function has returned.
-    trap "'$wineserver' -k 2>/dev/null || true; rm -rf '$WINEPREFIX'" EXIT
-    "$wineserver" -p
-    "$wine" wineboot --init >/dev/null 2>&1
+    /usr/lib/wine/wineserver64 -p
+    (unset DISPLAY; /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1)
+}
+stop_wine() {
+    [ -n "${WINEPREFIX:-}" ] || return 0
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
 }
 
 # Cross-builds the editor, the command line and every test for 64-bit Windows
@@ -149,6 +152,7 @@ run_windows_tests() {
     # tests' time goes to starting Wine.
     configure_and_build windows-gui "$ROOT/build-windows/gui"
     unset DISPLAY WAYLAND_DISPLAY
+    trap stop_wine EXIT
     start_wine
     run_tests windows-gui
 }
@@ -235,4 +239,44 @@ debian_source() {
     tree="$(find "$dir" -mindepth 1 -maxdepth 1 -type d -name "$pkg-*" | head -n1)"
     [ -n "$tree" ] || { echo "error: no source tree of $pkg in $dir" >&2; return 1; }
     echo "$tree"
+}
+
+# The licence of each library in the Windows zip that is not the program's:
+# Qt's texts and notices (kept by scripts/build-qt-windows), libpng's, and
+# Debian's copyright files of the MinGW runtime, zlib and the header-only
+# libraries compiled into protowright-cli.
+copy_windows_licences() {
+    local out="$1"
+    mkdir -p "$out/qt" "$out/libpng" "$out/mingw-w64-runtime"
+    cp -R "$(windows_qt_prefix)/licenses/." "$out/qt/"
+    cp -R "$(windows_png_prefix)/licenses/." "$out/libpng/"
+    cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright \
+        "$out/mingw-w64-runtime/gcc-runtime-copyright.txt"
+    cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$out/mingw-w64-runtime/winpthreads-copyright.txt"
+    cp /usr/share/doc/libz-mingw-w64-dev/copyright "$out/zlib-copyright.txt"
+    cp /usr/share/doc/libcli11-dev/copyright "$out/cli11-copyright.txt"
+    cp /usr/share/doc/nlohmann-json3-dev/copyright "$out/nlohmann-json-copyright.txt"
+}
+
+# Makes build-windows/protowright-<version>-windows-x64.zip from a release
+# build in build-windows/package, then checks it under Wine.
+package_windows() {
+    prepare_windows_build
+    ensure_packages zip unzip
+    local dir="$ROOT/build-windows/package"
+    configure_and_build windows-package "$dir"
+    local version
+    version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")"
+    local name="protowright-$version-windows-x64"
+    local stage="$dir/stage"
+    rm -rf "$stage"
+    cmake --install "$dir" --prefix "$stage/$name" >/dev/null
+    # Symbol tables are of no use to users.
+    x86_64-w64-mingw32-strip --strip-unneeded "$stage/$name"/*.exe
+    copy_windows_licences "$stage/$name/licenses"
+    local zip="$ROOT/build-windows/$name.zip"
+    rm -f "$zip"
+    (cd "$stage" && zip -q -r -X "$zip" "$name")
+    "$ROOT/scripts/check-windows-zip" "$zip" "$dir"
+    echo "Package: $zip"
 }

@@ -76,6 +76,19 @@ std::wstring windowsPath(const std::string& path) {
 
 namespace {
 
+// The path made whole against the working folder; as it stands when that fails.
+std::wstring fullPathOf(const std::wstring& path) {
+    DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (n == 0)
+        return path;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size())
+        return path;
+    full.resize(n);
+    return full;
+}
+
 [[noreturn]] void failLast(const std::string& path) {
     fail(static_cast<int>(GetLastError()), path);
 }
@@ -268,8 +281,10 @@ class TempFile {
         int err = 0;
         if (writeFaultAt(WriteStep::Rename, err))
             fail(err, m_errorPath);
-        std::wstring to = windowsPath(target);
-        std::wstring from = windowsPath(m_path);
+        // Whole paths: Wine's ReplaceFileW fails on a bare name ("a.pro") with
+        // "path not found".
+        std::wstring to = fullPathOf(windowsPath(target));
+        std::wstring from = fullPathOf(windowsPath(m_path));
         bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (exists) {
             DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |

@@ -258,6 +258,15 @@ TEST(FileIo, SafeWriteReplacesAndCreates) {
     pw::writeFileSafely(dir.file("created"), "fresh");
     EXPECT_EQ(TempDir::read(dir.file("created")), "fresh");
     EXPECT_EQ(entriesIn(dir.path()), 2);
+
+    // A bare name, in the working folder, as `protowright-cli load -o a.pro` gives it.
+    const fs::path before = fs::current_path();
+    fs::current_path(pw::toFsPath(dir.path()));
+    const std::string bare = errorOf([] { pw::writeFileSafely("f", "bare"); });
+    fs::current_path(before);
+    EXPECT_EQ(bare, "no error");
+    EXPECT_EQ(TempDir::read(path), "bare");
+    EXPECT_EQ(entriesIn(dir.path()), 2);
 }
 
 #ifdef _WIN32
