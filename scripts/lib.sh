@@ -127,15 +127,16 @@ prepare_windows_build() {
 }
 
 # start_wine: a Wine prefix of its own for this run, with one server for the
-# whole run instead of one per program. stop_wine ends the server and removes
-# the prefix; callers run it at exit.
+# whole run instead of one per program. Its desktop takes the display (or
+# none) that DISPLAY names now, for every program of the run. stop_wine ends
+# the server and removes the prefix; callers run it at exit.
 start_wine() {
     WINEPREFIX="$(mktemp -d "${TMPDIR:-/tmp}/protowright-wine.XXXXXX")"
     export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
     # No Mono or Gecko installer dialogs: nothing here needs them.
     export WINEDLLOVERRIDES="mscoree,mshtml="
     /usr/lib/wine/wineserver64 -p
-    (unset DISPLAY; /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1)
+    /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
 }
 stop_wine() {
     [ -n "${WINEPREFIX:-}" ] || return 0
