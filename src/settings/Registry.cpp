@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include "settings/WindowsRegistry.h"
+
+#include <cstdlib>
 #else
 #include "settings/HiveFileRegistry.h"
 #endif
@@ -20,6 +22,10 @@ std::string invalidDataTypeText(const std::string& name) {
 
 std::unique_ptr<Registry> makeUserRegistry() {
 #ifdef _WIN32
+    // Another key below HKEY_CURRENT_USER, as XDG_CONFIG_HOME moves the hive
+    // file elsewhere: tests keep apart from the user's settings and each other.
+    if (const char* key = std::getenv("PROTOWRIGHT_SETTINGS_KEY"); key && *key)
+        return std::make_unique<WindowsRegistry>(key);
     return std::make_unique<WindowsRegistry>();
 #else
     return std::make_unique<HiveFileRegistry>(defaultHivePath());

@@ -44,8 +44,9 @@ class OpenRegistryKey {
     Registry& m_registry;
 };
 
-// The current user's settings key: the Windows registry on Windows, the hive
-// file at defaultHivePath() elsewhere.
+// The current user's settings key: the Windows registry on Windows (the key
+// PROTOWRIGHT_SETTINGS_KEY names below HKEY_CURRENT_USER when it is set), the
+// hive file at defaultHivePath() elsewhere.
 std::unique_ptr<Registry> makeUserRegistry();
 
 // The messages of a failed store and of a read of the wrong type.

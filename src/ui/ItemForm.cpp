@@ -21,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
@@ -294,7 +295,8 @@ void TmainWindow::updateCaption() {
         const std::string saveFile = m_program.layers().savePath(m_program.itemGamePath());
         if (saveFile != itemFile)
             caption += QStringLiteral(" (from %1, saved to %2)")
-                           .arg(layerNameOf(itemFile), QFileInfo(pathToUi(saveFile)).path());
+                           .arg(layerNameOf(itemFile),
+                                QDir::toNativeSeparators(QFileInfo(pathToUi(saveFile)).path()));
     } else if (auto archived = findArchive(itemFile)) {
         caption += QStringLiteral(" (from %1, saved to %2)")
                        .arg(QFileInfo(pathToUi(archived->archive)).fileName(),

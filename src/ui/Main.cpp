@@ -513,7 +513,7 @@ void TmainWindow::saveButtonClick() {
     const QFileInfo written(pathToUi(done.itemFile));
     showStatus((done.textsWritten ? QStringLiteral("Saved %1 and its texts to %2")
                                   : QStringLiteral("Saved %1 to %2"))
-                   .arg(written.fileName(), written.path()));
+                   .arg(written.fileName(), QDir::toNativeSeparators(written.path())));
 }
 
 void TmainWindow::showStatus(const QString& text, bool fades) {

@@ -2,9 +2,9 @@
 
 #include "common/ArchiveWriter.h"
 #include "common/VirtualFs.h"
-#include "settings/HiveFileRegistry.h"
+#include "settings/Registry.h"
 #include "settings/SettingsStore.h"
-#include "support/EnvGuard.h"
+#include "support/UserSettingsGuard.h"
 
 namespace {
 
@@ -141,14 +141,13 @@ TEST_F(GameTest, TheMessageFileIsCopiedUpWhenOnlyAnArchiveHasIt) {
 // --game without a folder takes the layers the editor keeps, and so do the
 // text files of a command without --game.
 TEST_F(GameTest, TheEditorsLayersServeWithoutAFolder) {
-    EnvGuard config("XDG_CONFIG_HOME", dir.file("config").c_str());
+    UserSettingsGuard settings(dir.file("config"));
     Run none = run({"--game", "show", "proto/items/00000031.pro"});
     EXPECT_EQ(none.code, 1);
     EXPECT_EQ(none.err, "The editor keeps no layers: give the game folder, --game DIR, or set "
                         "the layers in its Configuration\n");
 
-    pw::HiveFileRegistry registry(pw::defaultHivePath());
-    pw::writeLayers(registry, pw::gameLayersOf(game));
+    pw::writeLayers(*pw::makeUserRegistry(), pw::gameLayersOf(game));
     Run patched = run({"--game", "show", "proto/items/00000032.pro"});
     ASSERT_EQ(patched.code, 0) << patched.err;
     EXPECT_NE(patched.out.find("price: 12345\n"), std::string::npos) << patched.out;

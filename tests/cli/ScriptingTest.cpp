@@ -87,10 +87,13 @@ TEST_F(Scripting, PathsWithEqualsSignsAreFiles) {
 TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
     std::filesystem::create_directories(dir.file("items/folder.pro"));
 #ifdef _WIN32
-    // A name Windows keeps for a device in every folder.
+    // A name Windows keeps for a device in every folder; opening it for an
+    // item is denied there before anything is read.
     const std::string device = "NUL";
+    const std::string notRead = "File access denied";
 #else
     const std::string device = "/dev/zero";
+    const std::string notRead = "It is not a regular file";
 #endif
     struct Case {
         std::vector<std::string> args;
@@ -105,7 +108,7 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
         {{"show", dir.file("items/folder.pro")},
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
-        {{"show", device}, 1, "Cannot open file \"" + device + "\". It is not a regular file\n"},
+        {{"show", device}, 1, "Cannot open file \"" + device + "\". " + notRead + "\n"},
         // The same words for a dump, a CSV and a folder to list.
         {{"load", dir.file("nowhere/all.json")},
          1,
@@ -114,7 +117,7 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
         {{"import", "--csv", dir.file("items/folder.pro")},
          1,
          "Cannot open file \"" + dir.file("items/folder.pro") + "\". It is a folder\n"},
-        {{"load", device}, 1, "Cannot open file \"" + device + "\". It is not a regular file\n"},
+        {{"load", device}, 1, "Cannot open file \"" + device + "\". " + notRead + "\n"},
         {{"list", dir.file("nowhere")},
          1,
          "Cannot open folder \"" + dir.file("nowhere") + "\". It does not exist\n"},

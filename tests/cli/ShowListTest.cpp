@@ -1,6 +1,7 @@
 #include "CliFixture.h"
 #include "support/ShellOutput.h"
 
+#include "common/FileIo.h"
 #include "item/ItemFields.h"
 
 #include <nlohmann/json.hpp>
@@ -67,8 +68,8 @@ TEST_F(Show, TextsStayOnOneLineAndNamesCanBeLeftOut) {
     EXPECT_EQ(named.code, 0);
     EXPECT_EQ(named.out.find("name:"), std::string::npos);
     EXPECT_NE(named.out.find("kind: 6 (Key)\n"), std::string::npos); // a list of its own
-    EXPECT_EQ(named.err.rfind("warning: names left out: Cannot open file \"" + dir.file("files") +
-                                  "/pro_item.msg\"",
+    EXPECT_EQ(named.err.rfind("warning: names left out: Cannot open file \"" +
+                                  pw::joinPath(dir.file("files"), "pro_item.msg") + "\"",
                               0),
               0u)
         << named.err;

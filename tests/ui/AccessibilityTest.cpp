@@ -242,6 +242,10 @@ TEST_P(AccessibilityInState, CommonPageControlsAreNamedAsTheirLabels) {
     }
 }
 
+#ifndef _WIN32
+// The list interface the start-up installs on Linux and macOS alone (Windows
+// names a list by its label already): its name, value and text.
+
 // A list's selected entry is its value, and its text, which a screen reader
 // on Linux reads after the label; choosing another entry leaves the name.
 TEST_F(AccessibilityTest, ListsGiveTheirEntryAsValueAndKeepTheirName) {
@@ -394,6 +398,7 @@ TEST_F(AccessibilityTest, AListWithoutANameIsReadByItsEntry) {
     list.setAccessibleName(QStringLiteral("Colour"));
     EXPECT_EQ(accessibleName(&list), QStringLiteral("Colour"));
 }
+#endif
 
 // Every label beside a control is its buddy, and names it: with its text
 // without the colon, or where the text repeats in the window with what tells

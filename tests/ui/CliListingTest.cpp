@@ -43,9 +43,21 @@ TEST_F(CliListingTest, EqualsTheOpenWindowsListing) {
                              "abre}\r\n{80}{}{\x9A"
                              "ako}\r\n{90}{}{Zebra}\r\n");
     const std::pair<const char*, std::int32_t> items[] = {
-        {"00000001.pro", 10}, {"00000002.pro", 20}, {"00000003.PRO", 30}, {"00000004.pro", 40},
-        {"00000005.pro", 50}, {"00000006.pro", 60}, {"00000007.pro", 70}, {"00000008.pro", 80},
-        {"00000009.pro", 90}, {"Aa.pro", 1},        {"aa.pro", 1},        {"00000010.pro", 10},
+        {"00000001.pro", 10},
+        {"00000002.pro", 20},
+        {"00000003.PRO", 30},
+        {"00000004.pro", 40},
+        {"00000005.pro", 50},
+        {"00000006.pro", 60},
+        {"00000007.pro", 70},
+        {"00000008.pro", 80},
+        {"00000009.pro", 90},
+        {"Aa.pro", 1},
+        {"00000010.pro", 10},
+#ifndef _WIN32
+        // A second file that differs in case alone, where the file system can hold one.
+        {"aa.pro", 1},
+#endif
     };
     int kind = 0;
     for (auto [name, textId] : items)

@@ -4,8 +4,10 @@
 #include "common/Version.h"
 #include "common/VirtualFs.h"
 #include "settings/HiveFileRegistry.h"
+#include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "support/ArchiveBuilder.h"
+#include "support/UserSettingsGuard.h"
 #include "ui/App.h"
 #include "ui/CommandLine.h"
 
@@ -34,6 +36,11 @@ namespace {
 
 QString ui(const std::string& path) {
     return QString::fromStdString(path);
+}
+
+// A path as the command line hands it on: with the system's own separators.
+std::string opened(const std::string& path) {
+    return QDir::toNativeSeparators(ui(path)).toStdString();
 }
 
 std::string version() {
@@ -107,7 +114,7 @@ TEST(CommandLineParse, AnswersEachKindOfCommandLine) {
          "",
          {"'frobnicate'"}},
         {"Qt's option without its value", {"-platform"}, Action::Error, "", {"platform"}},
-        {"an item inside an archive", {ui(archived)}, Action::Run, archived, {}},
+        {"an item inside an archive", {ui(archived)}, Action::Run, opened(archived), {}},
         {"a missing item inside an archive",
          {ui(inArchive("proto/items/00000002.pro"))},
          Action::Error,
@@ -245,9 +252,14 @@ TEST_F(CommandLineFileTest, OpensAPathInsideTheLayeredGame) {
     const std::string archive = dir.write(
         "game/master.dat",
         archive_test::ArchiveBuilder().compressed("proto\\items\\00000007.pro", bytes).bytes());
+    // The command line reads the user's settings, the program built here the
+    // test's own file; on Windows the two differ.
+    UserSettingsGuard settings(dir.file("config"));
+    const pw::GameLayers layers = pw::gameLayersOf(dir.file("game"));
+    pw::writeLayers(*pw::makeUserRegistry(), layers);
     {
         pw::HiveFileRegistry registry(pw::defaultHivePath());
-        pw::writeLayers(registry, pw::gameLayersOf(dir.file("game")));
+        pw::writeLayers(registry, layers);
     }
     const CommandLine parsed =
         pw::ui::parseCommandLine({"protowright", "PROTO/items/00000007.pro"});
@@ -304,6 +316,11 @@ Finished runProgram(const QStringList& arguments, const QProcessEnvironment& env
     run.exitCode = process.exitCode();
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
+#ifdef _WIN32
+    // A console program's text ends its lines with CR LF there.
+    run.out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    run.err.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
     return run;
 }
 

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "common/FileIo.h"
 #include "settings/HiveFileRegistry.h"
 #include "ui/FolderChooser.h"
 
@@ -130,14 +131,14 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
         EXPECT_EQ(storedText(name), other) << name;
     EXPECT_EQ(storedText("Default Open Directory"), std::nullopt);
     const pw::TextFilePaths& paths = program().paths();
-    EXPECT_EQ(paths.proItemMsgFile, other + "/pro_item.msg");
-    EXPECT_EQ(paths.proCritMsgFile, other + "/pro_Crit.msg");
-    EXPECT_EQ(paths.proMiscMsgFile, other + "/pro_Misc.msg");
-    EXPECT_EQ(paths.protoMsgFile, other + "/proto.msg");
-    EXPECT_EQ(paths.statMsgFile, other + "/stat.msg");
-    EXPECT_EQ(paths.itemsLstFile, other + "/items.lst");
-    EXPECT_EQ(paths.invenLstFile, other + "/inven.lst");
-    EXPECT_EQ(paths.critLstFile, other + "/critters.lst");
+    EXPECT_EQ(paths.proItemMsgFile, pw::joinPath(other, "pro_item.msg"));
+    EXPECT_EQ(paths.proCritMsgFile, pw::joinPath(other, "pro_Crit.msg"));
+    EXPECT_EQ(paths.proMiscMsgFile, pw::joinPath(other, "pro_Misc.msg"));
+    EXPECT_EQ(paths.protoMsgFile, pw::joinPath(other, "proto.msg"));
+    EXPECT_EQ(paths.statMsgFile, pw::joinPath(other, "stat.msg"));
+    EXPECT_EQ(paths.itemsLstFile, pw::joinPath(other, "items.lst"));
+    EXPECT_EQ(paths.invenLstFile, pw::joinPath(other, "inven.lst"));
+    EXPECT_EQ(paths.critLstFile, pw::joinPath(other, "critters.lst"));
 
     EXPECT_EQ(entries(list("groundArtList")),
               (QStringList{"o-ground0", "o-ground1", "o-ground2", "o-ground3"}));
@@ -211,7 +212,7 @@ TEST_F(ConfigWindowTest, MovingProtoMsgRefillsTheCalibreListAndNamesFollowTheNew
     EXPECT_EQ(pressDone(), QDialog::Accepted);
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().paths().protoMsgFile, other + "/proto.msg");
+    EXPECT_EQ(program().paths().protoMsgFile, pw::joinPath(other, "proto.msg"));
     EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
     EXPECT_NE(entries(list("ammoTypeList")), calibres);
     EXPECT_EQ(text("materialNameField"), "Bronze");
@@ -238,7 +239,7 @@ TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     EXPECT_TRUE(errors.messages[0].contains("File not found")) << errors.messages[0].toStdString();
     // Done up to the failing row...
     EXPECT_EQ(storedText("stat.msg Directory"), other);
-    EXPECT_EQ(program().paths().statMsgFile, other + "/stat.msg");
+    EXPECT_EQ(program().paths().statMsgFile, pw::joinPath(other, "stat.msg"));
     EXPECT_EQ(list("groundArtList")->count(), 4);
     EXPECT_EQ(list("statList1")->count(), 0);
     EXPECT_EQ(entries(list("statList2")), stats);
@@ -337,8 +338,8 @@ TEST_F(ConfigWindowTest, EmptyFieldsStoreEmptyTextsAndDerivePathsFromTheRoot) {
 
     EXPECT_EQ(storedText("pro_item.msg Directory"), "");
     EXPECT_EQ(storedText("pro_Crit.msg Directory"), "");
-    EXPECT_EQ(program().paths().proItemMsgFile, "/pro_item.msg");
-    EXPECT_EQ(program().paths().proCritMsgFile, "/pro_Crit.msg");
+    EXPECT_EQ(program().paths().proItemMsgFile, pw::joinPath("", "pro_item.msg"));
+    EXPECT_EQ(program().paths().proCritMsgFile, pw::joinPath("", "pro_Crit.msg"));
     // The rows read from files still point at the game folder and reload.
     EXPECT_EQ(storedText("critters.lst Directory"), dir.file("files"));
     EXPECT_EQ(list("maleLooksList")->count(), 3);
@@ -453,7 +454,9 @@ TEST_F(ConfigWindowTest, BrowseOpensOnTheNearestExistingFolder) {
     };
     for (const auto& [field, opens] : cases) {
         SCOPED_TRACE(field.toStdString());
-        EXPECT_EQ(pw::ui::browseStartFolder(field), opens);
+        // The folder dialog takes either separator.
+        EXPECT_EQ(QDir::fromNativeSeparators(pw::ui::browseStartFolder(field)),
+                  QDir::fromNativeSeparators(opens));
     }
 }
 
