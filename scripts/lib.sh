@@ -71,10 +71,11 @@ run_tests() {
 }
 
 # Packages the Windows cross build needs: MinGW-w64 with POSIX threads, Wine
-# to run its programs, the GoogleTest sources to build for that target, and
-# zlib built for it.
+# to run its programs, the GoogleTest sources to build for that target, zlib
+# built for it, and Xvfb for the displays the window tests and the zip's
+# check run on.
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest
-                  libz-mingw-w64-dev)
+                  libz-mingw-w64-dev xvfb)
 
 # The cache of the libraries scripts/build-qt-windows builds for Windows,
 # outside the tree so that every clone and every clean build shares them.
@@ -126,6 +127,26 @@ prepare_windows_build() {
     mirror_header_libraries "$dir/headers"
 }
 
+# start_xvfb: a display of its own for this run, in DISPLAY; stop_xvfb ends it.
+start_xvfb() {
+    local file
+    file="$(mktemp "${TMPDIR:-/tmp}/protowright-display.XXXXXX")"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local _
+    for _ in $(seq 100); do
+        [ -s "$file" ] && break
+        sleep 0.1
+    done
+    [ -s "$file" ] || { echo "error: Xvfb did not start" >&2; rm -f "$file"; return 1; }
+    export DISPLAY=":$(cat "$file")"
+    rm -f "$file"
+}
+stop_xvfb() {
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
+
 # start_wine: a Wine prefix of its own for this run, with one server for the
 # whole run instead of one per program. Its desktop takes the display (or
 # none) that DISPLAY names now, for every program of the run. stop_wine ends
@@ -145,15 +166,16 @@ stop_wine() {
 }
 
 # Cross-builds the editor, the command line and every test for 64-bit Windows
-# in build-windows/gui and runs the tests under Wine, without a display (the
-# window tests on Qt's offscreen platform).
+# in build-windows/gui and runs the tests under Wine, the window tests on a
+# display of their own (see tests/ui/CMakeLists.txt).
 run_windows_tests() {
     prepare_windows_build
     # Unoptimised (the preset's Debug): it compiles in half the time, and the
     # tests' time goes to starting Wine.
     configure_and_build windows-gui "$ROOT/build-windows/gui"
-    unset DISPLAY WAYLAND_DISPLAY
-    trap stop_wine EXIT
+    unset WAYLAND_DISPLAY
+    trap 'stop_wine; stop_xvfb' EXIT
+    start_xvfb
     start_wine
     run_tests windows-gui
 }
