@@ -111,7 +111,7 @@ TEST_F(KeepWorkTest, TheWheelChangesOnlyTheListWithTheFocus) {
         wheelNotch(l, 1);
         EXPECT_EQ(l->currentIndex(), before);
     }
-    EXPECT_EQ(program().item().itemKind, "armor");
+    EXPECT_EQ(itemKind(), "armor");
     EXPECT_EQ(text("ACfield"), "7");
     EXPECT_FALSE(mainWindow().isWindowModified());
 
@@ -171,7 +171,7 @@ TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
-    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 501);
+    EXPECT_EQ(recordInt32(48), 501);
     EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("{100}{}{Shiny Wrench}"),
               std::string::npos);
 
@@ -200,12 +200,12 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
     answer = SaveAnswer::Cancel;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
     EXPECT_EQ(questions, QStringList{"Save changes to 00000002.pro?"});
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_EQ(text("priceField"), "9");
 
     answer = SaveAnswer::Discard;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000001.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000001.pro"));
     EXPECT_EQ(text("priceField"), "500");
     EXPECT_FALSE(mainWindow().isWindowModified());
     EXPECT_EQ(caption(), "Protowright | 00000001.pro - Rusty Pipe Wrench"); // the same name
@@ -258,8 +258,8 @@ TEST_F(KeepWorkTest, ChangingTheTypeKeepsWhatWasTyped) {
     pw::ui::guard([&] { mainWindow().iTypeListChange(1); });
     EXPECT_EQ(errors.messages, QStringList{"'heavy' is not a valid integer value\nField: Weight"});
     EXPECT_EQ(list("iTypeList")->currentIndex(), 0);
-    EXPECT_EQ(program().item().itemKind, "armor");
-    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 0);
+    EXPECT_EQ(itemKind(), "armor");
+    EXPECT_EQ(recordByte(35), 0);
 }
 
 // A misc item of 69 bytes changed to Armor and back, then saved, is the file
@@ -338,7 +338,7 @@ TEST_F(KeepWorkTest, SavingOverAFileChangedOnDiskAsksFirst) {
 
     overwrite = true;
     press("saveButton");
-    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 500);
+    EXPECT_EQ(recordInt32(48), 500);
     EXPECT_EQ(pw::readFieldValue(TempDir::read(path), pw::fieldSpec(pw::FieldId::Weight)), 3);
     EXPECT_FALSE(mainWindow().isWindowModified());
     // Saved once, the file is what the window knows: no question again.

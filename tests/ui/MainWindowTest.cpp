@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
         {2, "drugPage", "statList2", 38, "effectField11", "withdrawField"},
         {0, "armorPage", "femaleLooksList", 3, "ACfield", "femaleLooksList"},
         {4, "ammoPage", "ammoTypeList", 19, "ACmodField", "ACdmgMod"},
-        {3, "weaponPage", "atkMode1List", 9, "minDmgField", "reloadAP"},
+        {3, "weaponPage", "atkMode1List", 9, "minDmgField", "critFailField"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -236,7 +236,7 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
          {{"minDmgField", "61"},
           {"maxDmgField", "65"},
           {"minSTfield", "85"},
-          {"reloadAP", "97"},
+          {"critFailField", "97"},
           {"weaponPerkField", "101"},
           {"burstAmmoField", "105"},
           {"capacityField", "117"}}},
@@ -385,15 +385,15 @@ TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
         0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
-    EXPECT_EQ(program().item().itemKind, "weapon");
-    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 3);
+    EXPECT_EQ(itemKind(), "weapon");
+    EXPECT_EQ(recordByte(35), 3);
     EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).at(1), "Weapon stats");
 
     // Misc keeps the block in use, but shows no page: a page is there exactly
     // while the kind code selects its block, so nothing typed can be dropped.
     mainWindow().iTypeListChange(5);
-    EXPECT_EQ(program().item().itemKind, "weapon");
+    EXPECT_EQ(itemKind(), "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
               (QStringList{"Stats common to all items", "Flags and more"}));
@@ -588,7 +588,7 @@ TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
               "atkMode1List range1Field ap1field atkMode2List range2Field ap2field minDmgField "
               "maxDmgField damageTypeIDfield ammoTypeIDfield ammoIDfield burstAmmoField "
               "capacityField looksList fireFileList fireArtIDField fireSoundIDfield minSTfield "
-              "reloadAP");
+              "critFailField");
     EXPECT_EQ(tabOrder("armorPage"),
               "DRnormalField DRfireField DRelectricField DRplasmaField DRlaserField DRempField "
               "DRexpField DTnormalField DTfireField DTelectricField DTplasmaField DTlaserField "

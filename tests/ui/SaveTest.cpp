@@ -284,7 +284,6 @@ TEST_F(SaveTest, FailedSaveWritesNeitherFile) {
         const std::string messages = itemMessages();
         std::string original = patternItem(c.kind);
         std::string path = openBytes(original);
-        const ItemImage before = program().item();
         if (c.readOnly)
             std::filesystem::permissions(path, std::filesystem::perms::owner_read);
         control<QTabWidget>("mainPages")->setCurrentIndex(0);
@@ -297,9 +296,8 @@ TEST_F(SaveTest, FailedSaveWritesNeitherFile) {
         EXPECT_EQ(errors.messages, QStringList{expected});
         EXPECT_EQ(TempDir::read(path), original);
         EXPECT_EQ(itemMessages(), messages);
-        for (int offset : {0, 27, 44})
-            EXPECT_EQ(program().item().int32At(pw::Area::Header, offset),
-                      before.int32At(pw::Area::Header, offset));
+        // The record keeps its edits, unsaved: what it was read as is still the file.
+        EXPECT_EQ(program().document().bytesAsRead(), original);
         EXPECT_EQ(program().texts().oldName, "Rusty Pipe Wrench");
         EXPECT_EQ(text("nameField"), "Shiny Wrench");
         EXPECT_EQ(text(c.edits.back().first), c.edits.back().second);
@@ -352,7 +350,6 @@ TEST_F(SaveTest, TextTheCodePageCannotHoldWritesNothing) {
         SCOPED_TRACE(c.control);
         std::string original = patternItem(5);
         std::string path = openBytes(original);
-        std::int32_t itemId = program().item().int32At(pw::Area::Header, 0);
         edit("itemIDfield", "77");
         if (auto* box = mainWindow().findChild<QPlainTextEdit*>(QString::fromLatin1(c.control)))
             box->setPlainText(c.text);
@@ -363,7 +360,7 @@ TEST_F(SaveTest, TextTheCodePageCannotHoldWritesNothing) {
         EXPECT_EQ(errors.messages, QStringList{c.error});
         EXPECT_EQ(itemMessages(), messages);
         EXPECT_EQ(TempDir::read(path), original);
-        EXPECT_EQ(program().item().int32At(pw::Area::Header, 0), itemId);
+        EXPECT_EQ(program().document().bytesAsRead(), original);
         EXPECT_EQ(program().texts().oldName, "Rusty Pipe Wrench");
         EXPECT_EQ(program().texts().oldDesc, "Heavy and dented.");
     }
