@@ -77,10 +77,13 @@ void ItemEdit::relayout(int oldCode) {
     if (before == after)
         return;
     // Another block's bytes mean nothing to the new kind: the record becomes
-    // the header and a blank block of its kind, and nothing of the old block
-    // or of the bytes behind it is kept.
+    // the header and a blank block of its kind. Back to the block the file
+    // was read with, its bytes as read come back, and any behind them.
     m_bytes.resize(kHeaderSize);
-    if (after)
+    if (m_original.size() >= static_cast<std::size_t>(kHeaderSize) &&
+        blockAreaOf(itemKindCode(m_original)) == after)
+        m_bytes.append(m_original, kHeaderSize);
+    else if (after)
         m_bytes.append(static_cast<std::size_t>(blockSize(*after)), '\0');
 }
 

@@ -66,7 +66,8 @@ class ItemEdit {
     // armor, misc to key or to an unknown code) changes that byte only; one
     // of another block makes the record the header and a blank block of the
     // new kind (none for misc, key and unknown codes): the old block and any
-    // bytes behind it are dropped.
+    // bytes behind it are dropped. Back to the block of the file as read,
+    // its bytes as read (and any behind them) come back instead.
     void setKind(int code);
 
     // The name and description to write into pro_item.msg at the item's text

@@ -97,7 +97,16 @@ TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
     buildCommonPage(m_pageWidgets[CommonPage]);
     m_pageBuilt[CommonPage] = true;
     bindPage(CommonPage);
-    connect(&m_document, &RecordDocument::changed, this, [this] { guard([this] { showDocument(); }); });
+    connect(&m_document, &RecordDocument::opened, this, [this] {
+        m_shownValues.clear();
+        m_shownName.reset();
+        m_shownDescription.reset();
+        m_openPending = true;
+    });
+    connect(&m_document, &RecordDocument::changed, this, [this] {
+        if (!m_openPending)
+            guard([this] { showDocument(); });
+    });
 }
 
 QWidget* TitemForm::page(Page which) {
@@ -136,9 +145,9 @@ QWidget* TitemForm::page(Page which) {
     // The page's controls join the keyboard order at its end: the controls
     // after the pages go after them again.
     QWidget* last = m_window->previousInFocusChain();
-    while (last != m_window && (last->focusPolicy() == Qt::NoFocus ||
-                                std::find(m_following.begin(), m_following.end(), last) !=
-                                    m_following.end()))
+    while (last != m_window &&
+           (last->focusPolicy() == Qt::NoFocus ||
+            std::find(m_following.begin(), m_following.end(), last) != m_following.end()))
         last = last->previousInFocusChain();
     for (QWidget* next : m_following) {
         if (last != m_window)
@@ -175,9 +184,7 @@ void TitemForm::bindPage(Page which) {
         } else if (entry.check) {
             connect(entry.check, &QCheckBox::toggled, this, [this, id](bool on) {
                 if (m_showing == 0)
-                    guard([&] {
-                        m_document.setField(id, on ? 1 : 0, labelFor(*bound(id)));
-                    });
+                    guard([&] { m_document.setField(id, on ? 1 : 0, labelFor(*bound(id))); });
             });
         }
     }
@@ -349,9 +356,10 @@ void TitemForm::fieldEdited(const BoundField& entry) {
     try {
         // UTF-8, so that the conversion error shows the text as typed.
         const std::int32_t typed = strToInt(f->text().toStdString());
-        const std::int64_t value = entry.layout->coding == FieldCoding::Masked
-                                       ? static_cast<std::int64_t>(static_cast<std::uint32_t>(typed))
-                                       : typed;
+        const std::int64_t value =
+            entry.layout->coding == FieldCoding::Masked
+                ? static_cast<std::int64_t>(static_cast<std::uint32_t>(typed))
+                : typed;
         m_document.setField(entry.layout->id, value, labelFor(entry));
         markInput(f, {});
     } catch (const Error& e) {
@@ -431,7 +439,15 @@ void TitemForm::iTypeListChange(int index) {
 void TitemForm::showField(const BoundField& entry) {
     QWidget* control = controlOf(entry);
     const QSignalBlocker noLookups(entry.check ? control : nullptr);
-    if (!m_document.has(entry.layout->id)) {
+    const int key = static_cast<int>(entry.layout->id);
+    const std::optional<std::int64_t> stored = m_document.has(entry.layout->id)
+                                                   ? std::optional(m_document.get(entry.layout->id))
+                                                   : std::nullopt;
+    if (auto last = m_shownValues.constFind(key);
+        last != m_shownValues.constEnd() && last.value() == stored)
+        return;
+    m_shownValues.insert(key, stored);
+    if (!stored) {
         // A field the record does not hold (no record, or a block cut short).
         control->setEnabled(false);
         if (entry.field) {
@@ -446,10 +462,9 @@ void TitemForm::showField(const BoundField& entry) {
         return;
     }
     control->setEnabled(true);
-    const std::int64_t stored = m_document.get(entry.layout->id);
-    auto value = static_cast<std::int32_t>(stored);
+    auto value = static_cast<std::int32_t>(*stored);
     if (entry.check) {
-        entry.check->setChecked(stored != 0);
+        entry.check->setChecked(*stored != 0);
         return;
     }
     if (entry.field) {
@@ -458,14 +473,15 @@ void TitemForm::showField(const BoundField& entry) {
         try {
             const std::int32_t shown = strToInt(entry.field->text().toStdString());
             if ((masked ? static_cast<std::int64_t>(static_cast<std::uint32_t>(shown)) : shown) ==
-                    stored &&
-                !m_badInput.contains(entry.field))
+                *stored) {
+                markInput(entry.field, {});
                 return;
+            }
         } catch (const Error&) {
         }
         markInput(entry.field, {});
         setFieldText(entry.field,
-                     masked ? hex32(static_cast<std::uint32_t>(stored)) : decimal(value));
+                     masked ? hex32(static_cast<std::uint32_t>(*stored)) : decimal(value));
         return;
     }
     QComboBox* l = entry.list;
@@ -475,7 +491,7 @@ void TitemForm::showField(const BoundField& entry) {
         value = value < kStatEntries ? value : -1;
     setListIndex(l, value);
     // A number the list has no entry for is still shown, and kept by a save.
-    l->setPlaceholderText(l->currentIndex() < 0 ? decimal(static_cast<std::int32_t>(stored))
+    l->setPlaceholderText(l->currentIndex() < 0 ? decimal(static_cast<std::int32_t>(*stored))
                                                 : QString());
 }
 
@@ -495,14 +511,19 @@ void TitemForm::showDocument() {
         setListIndex(atkMode1List, static_cast<int>(m_document.get(FieldId::Attack1Mode)));
         setListIndex(atkMode2List, static_cast<int>(m_document.get(FieldId::Attack2Mode)));
     }
-    const QString name = toUi(m_document.name());
-    if (nameField->text() != name) {
+    if (m_shownName != m_document.name()) {
+        m_shownName = m_document.name();
         markInput(nameField, {});
-        nameField->setText(name);
+        const QString name = toUi(m_document.name());
+        if (nameField->text() != name)
+            nameField->setText(name);
     }
-    if (plainTextOf(descField) != toUi(m_document.description())) {
+    if (m_shownDescription != m_document.description()) {
+        m_shownDescription = m_document.description();
         m_badInput.remove(nullptr);
-        descField->setPlainText(toUi(m_document.description()));
+        const QString description = toUi(m_document.description());
+        if (plainTextOf(descField) != description)
+            descField->setPlainText(description);
     }
     emit nameShown();
     m_pages->setEnabled(true);
@@ -510,6 +531,14 @@ void TitemForm::showDocument() {
 }
 
 void TitemForm::displayItem() {
+    m_openPending = false;
+    m_shownValues.clear();
+    m_shownName.reset();
+    m_shownDescription.reset();
+    if (!m_document.isOpen()) {
+        showDocument();
+        return;
+    }
     // Each name is looked up once the whole record is shown, even when its
     // number did not change.
     FirstFailure failure;
@@ -572,6 +601,10 @@ void TitemForm::showPages() {
 }
 
 void TitemForm::showNoItem() {
+    m_openPending = false;
+    m_shownValues.clear();
+    m_shownName.reset();
+    m_shownDescription.reset();
     // Signals stay blocked: there is nothing to look up.
     for (const auto& entry : m_fields) {
         const QSignalBlocker blocker(controlOf(entry));

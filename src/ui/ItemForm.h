@@ -42,9 +42,7 @@ class TitemForm : public QObject {
     QWidget* page(Page page);
     void buildEveryPage();
     // The widgets that come after the pages in the keyboard order.
-    void setFollowingControls(std::vector<QWidget*> controls) {
-        m_following = std::move(controls);
-    }
+    void setFollowingControls(std::vector<QWidget*> controls) { m_following = std::move(controls); }
 
     // Shows the document: every control, its related names and the pages of
     // its kind. A failing name lookup does not stop it: every value is
@@ -128,6 +126,13 @@ class TitemForm : public QObject {
     std::vector<KindRow> m_kindRows;
     // Fields whose text is no value of theirs, with the reason.
     QHash<QLineEdit*, QString> m_badInput;
+    // What each control last showed of the document, by field: a control is
+    // set again only when the document's value differs, so that text being
+    // typed (" 42", "$2A", "abc") stays as typed.
+    QHash<int, std::optional<std::int64_t>> m_shownValues;
+    std::optional<std::string> m_shownName, m_shownDescription;
+    // Between opening a record and its display, which looks its texts up.
+    bool m_openPending = false;
 
     // While the form shows the document, what it sets is no user's edit.
     int m_showing = 0;

@@ -173,10 +173,9 @@ void TitemForm::buildWeaponPage(QWidget* page) {
 
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 340, 75, 143, 73);
     addRow(misc, 0, 0, makeField(page, "minSTfield", QStringLiteral("Min. ST:"), 11));
-    addRow(
-        misc, 1, 0,
-        makeField(page, "critFailField", QStringLiteral("Crit. fail table:"), 11,
-                  QStringLiteral("The critical-failure table the weapon uses.")));
+    addRow(misc, 1, 0,
+           makeField(page, "critFailField", QStringLiteral("Crit. fail table:"), 11,
+                     QStringLiteral("The critical-failure table the weapon uses.")));
 }
 
 void TitemForm::buildArmorPage(QWidget* page) {

@@ -108,8 +108,8 @@ void TmainWindow::buildActions() {
         addAction(a); // its key works wherever the focus is in the window
         return a;
     };
-    m_openAction = action("openAction", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                          [this] { _showOpenWindow(); });
+    m_openAction = action("openAction", QStringLiteral("&Open..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_O), [this] { _showOpenWindow(); });
     m_saveAction = action("saveAction", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
                           [this] { saveButtonClick(); });
     m_newAction = action("newAction", QStringLiteral("&New from this..."),
@@ -141,6 +141,9 @@ void TmainWindow::buildActions() {
     m_menuBar->addMenu(QStringLiteral("&Edit"))->addActions({m_undoAction, m_redoAction});
     m_menuBar->addMenu(QStringLiteral("&Tools"))->addAction(m_configAction);
     m_menuBar->addMenu(QStringLiteral("&Help"))->addActions({m_helpAction, m_aboutAction});
+    // The button that shows the menus a narrow bar has no room for.
+    for (QWidget* more : m_menuBar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More menus"));
 }
 
 QWidget* TmainWindow::buildButtonRow() {
@@ -244,8 +247,18 @@ bool TmainWindow::maybeSaveChanges() {
 }
 
 void TmainWindow::revertUnsaved() {
-    if (isWindowModified() && m_program.document().isOpen())
-        m_program.reopenItem();
+    RecordDocument& document = m_program.document();
+    if (!isWindowModified() || !document.isOpen())
+        return;
+    // Back to the state last read or saved; when the steps since cannot
+    // reach it, the file is read again.
+    QUndoStack* stack = document.undoStack();
+    if (stack->cleanIndex() >= 0) {
+        stack->setIndex(stack->cleanIndex());
+        return;
+    }
+    m_program.reopenItem();
+    showOpenedItem();
 }
 
 void TmainWindow::showEvent(QShowEvent* event) {
@@ -326,6 +339,7 @@ void TmainWindow::showOpenedItem() {
             if (failure)
                 std::rethrow_exception(failure);
         } else {
+            m_form->displayItem();
             showStatus(kNoItemHint, false);
         }
     } catch (...) {
@@ -426,8 +440,7 @@ void TmainWindow::saveButtonClick() {
         if (kind == PathKind::File && readItemFile(saveFile) != document.bytesAsRead() &&
             !askOverwriteChanged(this, shownName))
             return;
-        if (kind != PathKind::File && saveFile == itemFile &&
-            !askRecreateDeleted(this, shownName))
+        if (kind != PathKind::File && saveFile == itemFile && !askRecreateDeleted(this, shownName))
             return;
     }
     CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};

@@ -72,8 +72,7 @@ class RecordDocument : public QObject {
     // Name or Description.
     void setText(FieldId id, std::string text, const QString& what);
     // A new text ID brings the texts found at it.
-    void setTextId(std::int64_t id, std::string name, std::string description,
-                   const QString& what);
+    void setTextId(std::int64_t id, std::string name, std::string description, const QString& what);
 
   signals:
     // The record changed (an edit, an undo or redo, a save, another record).

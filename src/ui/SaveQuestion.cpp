@@ -46,7 +46,8 @@ bool askToGoOn(QWidget* parent, const QString& question, const QString& goOn) {
 
 bool askOverwriteChanged(QWidget* parent, const QString& file) {
     return askToGoOn(
-        parent, QStringLiteral("%1 was changed on disk since it was opened. Overwrite it?").arg(file),
+        parent,
+        QStringLiteral("%1 was changed on disk since it was opened. Overwrite it?").arg(file),
         QStringLiteral("Overwrite"));
 }
 

@@ -87,6 +87,14 @@ TEST_F(ItemEditTest, AKindOfAnotherBlockGetsABlankBlockOfItsOwn) {
         else
             EXPECT_EQ(edit.bytes().substr(57), std::string(c.size - 57, '\0'));
     }
+    // Back to the block it was read with, the file's bytes as read come back.
+    pw::ItemEdit back(dir.file("a.pro"), armor, armor);
+    back.set(fieldSpec(FieldId::ArmorClass), 9);
+    back.setKind(5);
+    back.setKind(3);
+    back.setKind(0);
+    EXPECT_EQ(back.bytes(), armor);
+
     // Through the field the same rule holds, and the code must fit its byte.
     pw::ItemEdit edit(dir.file("a.pro"), armor, armor);
     edit.set(fieldSpec(FieldId::Kind), 3);

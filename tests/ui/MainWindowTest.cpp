@@ -114,8 +114,11 @@ TEST_F(MainWindowTest, MissingTextFilesAtStartUpLeadToTheGameFolder) {
 TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
     start();
     auto* pages = control<QTabWidget>("mainPages");
-    for (int page = 1; page < pages->count(); ++page)
-        EXPECT_TRUE(pages->widget(page)->findChildren<QWidget*>().isEmpty()) << page;
+    EXPECT_EQ(pages->count(), 1);
+    for (const auto& later : pw::ui::kPageNames)
+        if (std::string(later.object) != "commonTab")
+            EXPECT_TRUE(control<QWidget>(later.object)->findChildren<QWidget*>().isEmpty())
+                << later.object;
     QApplication::setActiveWindow(&mainWindow());
 
     struct Case {
@@ -149,7 +152,7 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
         EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("openButton"));
         control(c.field)->setText("0"); // as the item has it: nothing to ask
     }
-    EXPECT_TRUE(pages->widget(pw::ui::ContainerPage)->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(control<QWidget>("containerPage")->findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
@@ -377,33 +380,31 @@ TEST_F(MainWindowTest, NumbersShowInFullAndTypingLimitStopsTyping) {
     EXPECT_EQ(range->text(), "12345"); // a long text can still be shortened
 }
 
+// A kind's page is there exactly while the kind code selects its block; a
+// block of another kind starts blank, and the one the file was read with
+// comes back as read.
 TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     start();
-    openItem(
-        3, [](ItemImage& i) { i.putInt(pw::Area::Weapon, 42, 61, -1); }, "00000001.pro");
     openItem(
         0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
     EXPECT_EQ(itemKind(), "weapon");
     EXPECT_EQ(recordByte(35), 3);
-    EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
+    EXPECT_EQ(program().document().bytes().size(), 57u + 65u);
+    EXPECT_EQ(text("minDmgField"), "0");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).at(1), "Weapon stats");
 
-    // Misc keeps the block in use, but shows no page: a page is there exactly
-    // while the kind code selects its block, so nothing typed can be dropped.
     mainWindow().iTypeListChange(5);
-    EXPECT_EQ(itemKind(), "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
+    EXPECT_EQ(program().document().bytes().size(), 57u);
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
               (QStringList{"Stats common to all items", "Flags and more"}));
-    EXPECT_FALSE(control<QTabWidget>("mainPages")->isTabEnabled(1));
-    mainWindow().iTypeListChange(3);
-    EXPECT_EQ(text("minDmgField"), "42");
+    EXPECT_EQ(control<QTabWidget>("mainPages")->count(), 2); // no page hidden behind
 
     mainWindow().iTypeListChange(0);
     EXPECT_EQ(text("ACfield"), "7");
-    mainWindow().iTypeListChange(2); // never loaded since start: zeros
+    mainWindow().iTypeListChange(2);
     EXPECT_EQ(text("effectField11"), "0");
 }
 
