@@ -12,6 +12,7 @@
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/ItemControls.h"
 #include "ui/Program.h"
 #include "ui/RecordDocument.h"
 
@@ -59,8 +60,17 @@ class FirstFailure {
 // The fields the form shows through a control of their own; the kind, the
 // attack modes and the texts have handlers of their own.
 bool boundByTable(const FieldSpec& field) {
-    return !field.isText() && !field.control.empty() && field.id != FieldId::Kind &&
-           field.coding != FieldCoding::LowNibble && field.coding != FieldCoding::HighNibble;
+    return !field.isText() && field.id != FieldId::Kind && field.coding != FieldCoding::LowNibble &&
+           field.coding != FieldCoding::HighNibble;
+}
+
+// The name of the control that shows a field: its own, or for a field of a
+// row made from its coding alone, its stable name.
+QString controlNameOf(const FieldSpec& field) {
+    std::string_view name = controlName(field.id);
+    if (name.empty())
+        name = field.name;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // The flags numbers' other bits, as they read in the format's notes.
@@ -95,6 +105,7 @@ TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
     while (m_pages->count() > 1)
         m_pages->removeTab(1);
     buildCommonPage(m_pageWidgets[CommonPage]);
+    buildOtherFields(m_pageWidgets[CommonPage], CommonPage);
     m_pageBuilt[CommonPage] = true;
     bindPage(CommonPage);
     connect(&m_document, &RecordDocument::opened, this, [this] {
@@ -136,6 +147,7 @@ QWidget* TitemForm::page(Page which) {
     case CommonPage:
         break;
     }
+    buildOtherFields(widget, which);
     // Children made in a page already shown stay hidden unless shown.
     if (widget->isVisible())
         for (auto* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -261,8 +273,7 @@ void TitemForm::bindFields(QWidget* page) {
     for (const auto& f : kItemFields) {
         if (!boundByTable(f))
             continue;
-        QWidget* control = controls.value(
-            QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size())));
+        QWidget* control = controls.value(controlNameOf(f));
         BoundField entry{&f, qobject_cast<QLineEdit*>(control), qobject_cast<QComboBox*>(control),
                          qobject_cast<QCheckBox*>(control)};
         if (entry.field || entry.list || entry.check)

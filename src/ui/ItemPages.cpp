@@ -3,12 +3,14 @@
 
 #include "text/NameKeys.h"
 #include "ui/Controls.h"
+#include "ui/ItemControls.h"
 #include "ui/ItemPictures.h"
 #include "ui/MainWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -386,6 +388,42 @@ void TitemForm::buildFlagsPage(QWidget* page) {
     layout->addWidget(misc->parentWidget(), 2, 1);
     layout->setColumnStretch(1, 2);
     layout->setRowStretch(3, 1);
+}
+
+void TitemForm::buildOtherFields(QWidget* page, Page which) {
+    // A field of the table that no row above places still gets one, made
+    // from its coding alone, in a group below the page's others: the header's
+    // on the common page, a block's on its kind's page.
+    std::vector<const FieldSpec*> others;
+    for (const FieldSpec& f : kItemFields) {
+        if (!controlName(f.id).empty() || f.isText() || f.id == FieldId::Kind)
+            continue;
+        const Page home = f.area == Area::Header ? CommonPage : pageOf(f.area);
+        if (home == which)
+            others.push_back(&f);
+    }
+    if (others.empty())
+        return;
+    int top = 0;
+    for (auto* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        if (which != CommonPage || group->x() < 240)
+            top = std::max(top, group->geometry().bottom() + 1);
+    auto* grid = makeGroup(page, QStringLiteral("[ More ]"), 0, top, 241,
+                           static_cast<int>(others.size()) * 22 + 20);
+    int row = 0;
+    for (const FieldSpec* f : others) {
+        const std::string name(f->name);
+        const QString label =
+            QString::fromLatin1(f->name.data(), static_cast<qsizetype>(f->name.size())) +
+            QStringLiteral(":");
+        const QString hint =
+            QString::fromLatin1(f->meaning.data(), static_cast<qsizetype>(f->meaning.size()));
+        if (f->coding == FieldCoding::Bit)
+            grid->addWidget(makeCheck(page, name.c_str(), label.chopped(1), hint), row++, 0, 1, 2);
+        else
+            addRow(grid, row++, 0, makeField(page, name.c_str(), label, 11, hint));
+    }
+    grid->setColumnStretch(1, 1);
 }
 
 } // namespace pw::ui

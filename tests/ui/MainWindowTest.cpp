@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/ItemControls.h"
 
 #include <algorithm>
 #include <functional>
@@ -131,7 +132,7 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
     };
     const Case cases[] = {
         {2, "drugPage", "statList2", 38, "effectField11", "withdrawField"},
-        {0, "armorPage", "femaleLooksList", 3, "ACfield", "femaleLooksList"},
+        {0, "armorPage", "femaleLooksList", 3, "ACfield", "looks.female.category"},
         {4, "ammoPage", "ammoTypeList", 19, "ACmodField", "ACdmgMod"},
         {3, "weaponPage", "atkMode1List", 9, "minDmgField", "critFailField"},
     };
@@ -156,19 +157,42 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-// Each field the table gives a control has exactly one in the window, once
-// every page is built.
+// Every field of the table has exactly one control in the window, once every
+// page is built: a row of its own, or one made from its coding alone; the
+// kind and the texts have theirs.
 TEST_F(MainWindowTest, EveryFieldOfTheTableHasItsControl) {
     start();
     mainWindow().buildEveryPage();
     for (const auto& field : pw::kItemFields) {
-        if (field.control.empty())
-            continue;
         SCOPED_TRACE(field.name);
-        const QString name =
-            QString::fromLatin1(field.control.data(), static_cast<qsizetype>(field.control.size()));
-        EXPECT_EQ(mainWindow().findChildren<QWidget*>(name).size(), 1);
+        std::string_view name = pw::ui::controlName(field.id);
+        if (field.id == pw::FieldId::Kind)
+            name = "iTypeList";
+        else if (field.id == pw::FieldId::Name)
+            name = "nameField";
+        else if (field.id == pw::FieldId::Description)
+            name = "descField";
+        else if (name.empty())
+            name = field.name;
+        const QString control =
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        EXPECT_EQ(mainWindow().findChildren<QWidget*>(control).size(), 1);
     }
+    for (const auto& control : pw::ui::kItemControls)
+        EXPECT_NE(control.name, "") << pw::fieldSpec(control.field).name;
+}
+
+// A field's row made from its coding alone shows the record and edits it
+// like any other: a category byte of the inventory picture.
+TEST_F(MainWindowTest, ARowMadeFromTheTableEditsItsField) {
+    start();
+    const std::string path =
+        openItem(5, [](ItemImage& i) { i.putInt(pw::Area::Header, 5, 52, 9); });
+    EXPECT_EQ(text("inventoryArt.category"), "9");
+    control("inventoryArt.category")->setText("7");
+    control<QPushButton>("saveButton")->click();
+    EXPECT_EQ(static_cast<unsigned char>(TempDir::read(path)[52]), 7);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
 // A list's popup shows its longest entry whole, however narrow the list.
@@ -582,9 +606,10 @@ TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
                 names.append(w->objectName());
         return names.join(' ').toStdString();
     };
-    EXPECT_EQ(tabOrder("commonTab"),
-              "itemIDfield textIDfield nameField descField groundArtList "
-              "invenArtList materialIDfield weightField priceField iTypeList");
+    EXPECT_EQ(
+        tabOrder("commonTab"),
+        "itemIDfield textIDfield nameField descField groundArtList "
+        "invenArtList materialIDfield weightField priceField iTypeList inventoryArt.category");
     EXPECT_EQ(tabOrder("weaponPage"),
               "atkMode1List range1Field ap1field atkMode2List range2Field ap2field minDmgField "
               "maxDmgField damageTypeIDfield ammoTypeIDfield ammoIDfield burstAmmoField "
@@ -593,7 +618,8 @@ TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
     EXPECT_EQ(tabOrder("armorPage"),
               "DRnormalField DRfireField DRelectricField DRplasmaField DRlaserField DRempField "
               "DRexpField DTnormalField DTfireField DTelectricField DTplasmaField DTlaserField "
-              "DTempField DTexpField ACfield maleLooksList femaleLooksList");
+              "DTempField DTexpField ACfield maleLooksList femaleLooksList looks.male.category "
+              "looks.female.category");
     EXPECT_EQ(tabOrder("drugPage"),
               "statList1 effectField11 effectField21 effectField31 statList2 effectField12 "
               "effectField22 effectField32 statList3 effectField13 effectField23 effectField33 "
