@@ -66,6 +66,8 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
     statusLabel = new QLabel(mainPages);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // It lies in the tab row: a click there is the tabs'.
+    statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_statusTimer = new QTimer(this);
     m_statusTimer->setSingleShot(true);
     m_statusTimer->setInterval(8000);
@@ -350,6 +352,7 @@ void TmainWindow::showOpenedItem() {
     document.undoStack()->clear();
     updateModified();
     updateCaption();
+    placeStatus(); // beside the tabs of this record
     // The open window offers it among the items last opened.
     if (document.isOpen()) {
         Registry& registry = m_program.registry();

@@ -147,7 +147,10 @@ TEST_F(RecordDocumentTest, EveryTabThereIsReachedByAClick) {
         const int expected = kind <= 4 ? 3 : 2;
         ASSERT_EQ(pages()->count(), expected);
         for (int tab = expected - 1; tab >= 0; --tab) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+            // Nothing lies over the tab where the pointer is.
+            const QPoint at = bar->tabRect(tab).center();
+            EXPECT_EQ(mainWindow().childAt(bar->mapTo(&mainWindow(), at)), bar);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, at);
             EXPECT_EQ(pages()->currentIndex(), tab);
             EXPECT_TRUE(pages()->widget(tab)->isVisible());
         }
