@@ -55,7 +55,7 @@ ensure_packages() {
 }
 
 # configure_and_build PRESET BUILD_DIR: configures the build folder of a preset
-# of CMakePresets.json (default, sanitize, fuzz, windows) when it has not been
+# of CMakePresets.json (default, sanitize, fuzz, windows-gui, ...) when it has not been
 # yet, then builds it. BUILD_DIR is the preset's binaryDir.
 configure_and_build() {
     local preset="$1" dir="$2"
@@ -192,7 +192,7 @@ ensure_deb_src() {
     known && return 0
     if grep -rqsE '^[[:space:]]*(deb-src|Types:.*deb-src)' /etc/apt/sources.list "$dir"; then
         # Entries may be there with old lists.
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
         known && return 0
     fi
     if [ -e "$dir/$own.sources" ] || [ -e "$dir/$own.list" ]; then
@@ -241,7 +241,7 @@ ensure_deb_src() {
     echo "Adding deb-src entries for Debian's source packages"
     [ -n "$deb822" ] && printf '%s\n' "$deb822" | as_root tee "$dir/$own.sources" >/dev/null
     [ -n "$list" ] && printf '%s\n' "$list" | as_root tee "$dir/$own.list" >/dev/null
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -qq
     known || { echo "error: Debian's source package $pkg $version is not in the archive" >&2; return 1; }
 }
 
