@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pw {
 
@@ -13,6 +14,13 @@ struct MessageChange {
     std::string text;
     std::string_view field;
     bool newEntryEvenIfEmpty = false; // a new item's entries are written even when empty
+};
+
+// The lines of a message file that changes take out and put in, for a look
+// before writing: each changed entry's lines as they were and as they are to be.
+struct MessageLines {
+    std::vector<std::string> removed;
+    std::vector<std::string> added;
 };
 
 // Throws Error when `text` holds "{" or "}", which would end or open a group

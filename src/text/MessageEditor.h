@@ -13,13 +13,6 @@
 
 namespace pw {
 
-// The lines of a message file that changes take out and put in, for a look
-// before writing: each changed entry's lines as they were and as they are to be.
-struct MessageLines {
-    std::vector<std::string> removed;
-    std::vector<std::string> added;
-};
-
 // One message file changed by many calls at the cost of one scan of it: a
 // batch of items writes each item's name and description with one rewrite of
 // pro_item.msg. Each call makes its changes as editMessages describes, on the
