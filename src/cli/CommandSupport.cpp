@@ -236,14 +236,14 @@ bool isKindLabel(std::string_view text, int code) {
     return equalIgnoringAsciiCase(text, itemKindLabel(code));
 }
 
-std::string describeChanges(const ItemEdit& edit) {
+std::string describeChanges(const RecordType& record, const ItemEdit& edit) {
     std::string text;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : record.fields) {
         if (field.isText() || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (!itemHasField(before, field)) {
+        if (!record.has(before, field)) {
             text += " " + std::string(field.name) + " " + std::to_string(value);
             continue;
         }
@@ -260,11 +260,11 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
     if (!context.names)
         return;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : context.record->fields) {
         if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (itemHasField(before, field) && readFieldValue(before, field) == value)
+        if (context.record->has(before, field) && readFieldValue(before, field) == value)
             continue;
         std::optional<std::string> name;
         try {

@@ -67,7 +67,7 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
 
 // " <field> <old> -> <new>" for every field whose number differs; a field the
 // file did not hold (a new or damaged file) as " <field> <new>".
-std::string describeChanges(const ItemEdit& edit);
+std::string describeChanges(const RecordType& record, const ItemEdit& edit);
 
 // Warns on err about each field of the edit whose new number its list has no
 // entry for; the value is taken all the same.
@@ -76,7 +76,7 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
 
 // The fields of a comma-separated list of stable names; throws Error naming
 // one that is unknown.
-std::vector<const FieldSpec*> fieldList(const std::string& names);
+std::vector<const FieldSpec*> fieldList(const RecordType& record, const std::string& names);
 
 // What follows a field's stable name in the header of the CSV column that
 // shows the name beside its number ("material (name)"); import passes over it.

@@ -16,22 +16,4 @@ std::optional<Area> blockAreaOf(std::string_view kindText) {
     return std::nullopt;
 }
 
-int blockSize(Area area) {
-    switch (area) {
-    case Area::Armor:
-        return 72;
-    case Area::Container:
-        return 8;
-    case Area::Drug:
-        return 68;
-    case Area::Weapon:
-        return 65;
-    case Area::Ammo:
-        return 24;
-    case Area::Header:
-        break;
-    }
-    return 0;
-}
-
 } // namespace pw
