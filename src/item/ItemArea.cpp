@@ -1,5 +1,7 @@
 #include "item/ItemArea.h"
 
+#include "item/RecordType.h"
+
 namespace pw {
 
 std::string_view kindTextOf(Area area) {
@@ -14,6 +16,10 @@ std::optional<Area> blockAreaOf(std::string_view kindText) {
         if (blockAreaOf(code) && kindTextOf(code) == kindText)
             return blockAreaOf(code);
     return std::nullopt;
+}
+
+int blockSize(Area area) {
+    return area == Area::Header ? 0 : kItemRecord.sizeOf(area);
 }
 
 } // namespace pw
