@@ -34,9 +34,13 @@ std::vector<std::string> filesOf(const Context& context, const std::string& inpu
     }
     if (!folder)
         return {input};
-    const auto listed = context.layers
-                            ? listLayeredFolder(*context.layers, input, std::nullopt, onError)
-                            : listFolder(input, std::nullopt, onError);
+    ListingOptions options;
+    options.onError = [&](const std::string& path, const Error& e) {
+        onError("Cannot open file " + quoted(path) + ". " + e.what());
+        return true;
+    };
+    const auto listed = context.layers ? listLayeredFolder(*context.layers, input, options)
+                                       : listFolder(input, options);
     std::vector<std::string> files;
     for (const auto& item : listed)
         files.push_back(context.layers ? input + "/" + item.fileName

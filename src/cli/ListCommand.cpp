@@ -37,14 +37,16 @@ int listCommand(Context& context, const std::string& directory,
     int status = kDone;
     std::vector<ListedItem> items;
     try {
-        const auto names =
-            context.names ? std::optional(context.paths.proItemMsgFile) : std::nullopt;
-        auto onError = [&](const std::string& e) {
-            *context.err << e << "\n";
+        ListingOptions options;
+        if (context.names)
+            options.proItemMsgFile = context.paths.proItemMsgFile;
+        options.onError = [&](const std::string& path, const Error& e) {
+            *context.err << "Cannot open file " << quoted(path) << ". " << e.what() << "\n";
             status = kSomeFailed;
+            return true;
         };
-        items = context.layers ? listLayeredFolder(*context.layers, directory, names, onError)
-                               : listFolder(directory, names, onError);
+        items = context.layers ? listLayeredFolder(*context.layers, directory, options)
+                               : listFolder(directory, options);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;

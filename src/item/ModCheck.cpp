@@ -294,6 +294,7 @@ std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldName
     readItemHeads(directory, kCheckedHead,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {
                       checker.item(fileName, head, error);
+                      return true;
                   });
     return checker.problems();
 }
