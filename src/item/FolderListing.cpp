@@ -14,6 +14,9 @@ namespace pw {
 
 namespace {
 
+// An entry's text, name and file name, as the room made for a listing counts it.
+constexpr std::size_t kTypicalEntryBytes = 48;
+
 ListedItem fileAt(std::string fileName, std::string path) {
     ListedItem item;
     item.fileName = std::move(fileName);
@@ -51,7 +54,12 @@ class Listing {
         return goOn;
     }
 
-    void expect(std::size_t files) { m_files = files; }
+    // How many files there are, when known before: the listing is made room for once.
+    void expect(std::size_t files) {
+        m_files = files;
+        m_items.reserve(files);
+        m_keys.reserve(files, files * kTypicalEntryBytes);
+    }
 
     // Sorted as the window sorts its entries.
     std::vector<ListedItem> sorted() {
