@@ -32,11 +32,28 @@ void appendLines(std::vector<std::string>& to, std::string_view text) {
         to.push_back(std::move(line));
 }
 
+// The break whose first or only character is at `i` of `piece`, as
+// lineBreakNear reads it. Pieces end at braces, so no break spans two.
+std::string_view breakAt(std::string_view piece, std::size_t i) {
+    if (piece[i] == '\n')
+        return i > 0 && piece[i - 1] == '\r' ? "\r\n" : "\n";
+    return i + 1 < piece.size() && piece[i + 1] == '\n' ? "\r\n" : "\r";
+}
+
+std::optional<std::string_view> lastBreakIn(std::string_view piece) {
+    const std::size_t i = piece.find_last_of("\r\n");
+    return i == std::string_view::npos ? std::nullopt : std::optional(breakAt(piece, i));
+}
+
+std::optional<std::string_view> firstBreakIn(std::string_view piece) {
+    const std::size_t i = piece.find_first_of("\r\n");
+    return i == std::string_view::npos ? std::nullopt : std::optional(breakAt(piece, i));
+}
+
 } // namespace
 
 MessageEditor::MessageEditor(std::string content) : m_content(std::move(content)) {
     m_readable = msgReadableBytes(m_content);
-    m_lineBreak = lineBreakNear(m_readable, m_readable.size());
     std::size_t pos = 0;
     while (auto group = nextMsgGroup(m_readable, pos)) {
         const auto open = static_cast<std::size_t>(group->content.data() - m_readable.data()) - 1;
@@ -95,30 +112,23 @@ MessageEditor::GroupId MessageEditor::textGroupOf(GroupId key, const MessageChan
             refuseShape(key, change); // another added entry's extra group or text
         return key + 2;
     }
-    // Texts hold no braces, so the groups lie where they were read: the checks
-    // read the file's bytes as read.
-    const std::string_view bytes = m_readable;
-    auto openOf = [&](const MsgGroup& group) {
-        return static_cast<std::size_t>(group.content.data() - bytes.data()) - 1;
-    };
-    // The extra group opens right behind the key, and the group a lookup
-    // reads as the text is the next one, on the same line.
-    auto extra = nextMsgGroup(bytes, keyGroup.end);
-    if (!extra || openOf(*extra) != keyGroup.end || bytes[extra->end - 1] != '}')
+    // Texts hold no braces, so the groups lie where they were read. The extra
+    // group opens right behind the key and is closed; the group a lookup
+    // reads as the text opens two bytes behind the key or later, so not
+    // inside the extra group, and is the next one, on the same line. The
+    // file's last groups are followed by a line break or nothing: no entry
+    // reaches into the lines added.
+    if (key + 2 >= m_fileGroups)
         refuseShape(key, change);
-    auto text = nextMsgGroup(bytes, std::min(keyGroup.end + 2, bytes.size()));
-    if (!text)
+    const Group& extra = m_groups[key + 1];
+    const bool closed = extra.open + 1 + extra.read.size() < m_readable.size();
+    if (extra.open != keyGroup.end || !closed ||
+        extra.content.find('{', 1) != std::string_view::npos)
         refuseShape(key, change);
-    const std::size_t textOpen = openOf(*text);
-    if (textOpen < extra->end)
-        refuseShape(key, change);
-    for (std::size_t i = extra->end; i < textOpen; ++i)
-        if (!isBlank(bytes[i]))
+    for (std::size_t i = extra.end; i < m_groups[key + 2].open; ++i)
+        if (!isBlank(m_readable[i]))
             refuseShape(key, change);
-    const auto fileGroups = m_groups.begin() + static_cast<std::ptrdiff_t>(m_fileGroups);
-    auto at = std::lower_bound(m_groups.begin(), fileGroups, textOpen,
-                               [](const Group& g, std::size_t open) { return g.open < open; });
-    return static_cast<GroupId>(at - m_groups.begin());
+    return key + 2;
 }
 
 void MessageEditor::setContent(GroupId group, std::string_view content, std::vector<Undo>& undo) {
@@ -127,7 +137,10 @@ void MessageEditor::setContent(GroupId group, std::string_view content, std::vec
     if (g.replaced || g.added)
         unindex(group);
     g.content = content;
-    g.replaced = !g.added;
+    if (!g.added) {
+        g.replaced = true;
+        m_replaced.insert(group);
+    }
     index(group);
 }
 
@@ -138,17 +151,20 @@ void MessageEditor::addEntry(const MessageChange& change, MessageLines* lines) {
         throw Error("The " + std::string(change.field) +
                     " is not saved: pro_item.msg ends inside a text, its last \"{\" has no "
                     "\"}\". Correct it there first");
+    // As newLastLine puts it behind the bytes as they stand now.
+    const std::string_view lineBreak = lineBreakAtEnd();
     const bool empty = m_readable.empty() && m_added.empty();
     const bool endsWithBreak = m_added.empty() ? !m_readable.empty() && isBreak(m_readable.back())
-                                               : m_added.back().breakAfter;
+                                               : !m_added.back().after.empty();
     const std::size_t line = m_added.size();
     const auto key = static_cast<GroupId>(m_groups.size());
     for (std::string_view content :
-         {keep(change.key), std::string_view(), keep(withLineBreaks(change.text, m_lineBreak))}) {
+         {keep(change.key), std::string_view(), keep(withLineBreaks(change.text, lineBreak))}) {
         m_groups.push_back({line, 0, content, content, true});
         index(static_cast<GroupId>(m_groups.size() - 1));
     }
-    m_added.push_back({key, !empty && !endsWithBreak, endsWithBreak});
+    m_added.push_back({key, !empty && !endsWithBreak ? lineBreak : std::string_view(),
+                       endsWithBreak ? lineBreak : std::string_view()});
     if (lines)
         appendLines(lines->added, renderedLine(m_added.back()));
 }
@@ -176,9 +192,7 @@ void MessageEditor::applyOne(const MessageChange& change, std::vector<Undo>& und
     const GroupId text = textGroupOf(key, change);
     if (m_groups[text].content == change.text)
         return;
-    const std::string_view lineBreak =
-        m_groups[text].added ? m_lineBreak : lineBreakNear(m_content, m_groups[text].open);
-    std::string written = withLineBreaks(change.text, lineBreak);
+    std::string written = withLineBreaks(change.text, lineBreakAt(text));
     if (written == m_groups[text].content)
         return;
     const std::string before = lines ? entryLines(key, text) : std::string();
@@ -206,6 +220,8 @@ bool MessageEditor::apply(std::span<const MessageChange> changes, MessageLines* 
             unindex(step->group);
             g.content = step->content;
             g.replaced = step->replaced;
+            if (!g.replaced && !g.added)
+                m_replaced.erase(step->group);
             if (g.replaced || g.added)
                 index(step->group);
         }
@@ -219,34 +235,114 @@ bool MessageEditor::apply(std::span<const MessageChange> changes, MessageLines* 
     return changed;
 }
 
+MessageEditor::LinePieces MessageEditor::piecesOf(const AddedLine& line) const {
+    return {line.before,
+            "{",
+            m_groups[line.key].content,
+            "}{",
+            m_groups[line.key + 1].content,
+            "}{",
+            m_groups[line.key + 2].content,
+            "}",
+            line.after};
+}
+
 std::string MessageEditor::renderedLine(const AddedLine& line) const {
-    std::string text = "{";
-    text.append(m_groups[line.key].content).append("}{");
-    text.append(m_groups[line.key + 1].content).append("}{");
-    text.append(m_groups[line.key + 2].content).append("}");
+    std::string text;
+    const LinePieces pieces = piecesOf(line);
+    for (std::size_t i = 1; i + 1 < pieces.size(); ++i)
+        text.append(pieces[i]);
     return text;
+}
+
+std::optional<std::string_view> MessageEditor::lastFileBreak(GroupId bound, std::size_t pos) const {
+    std::size_t end = pos;
+    for (auto r = std::make_reverse_iterator(m_replaced.lower_bound(bound)); r != m_replaced.rend();
+         ++r) {
+        const Group& group = m_groups[*r];
+        const std::size_t contentEnd = group.open + 1 + group.read.size();
+        if (auto found = lastBreakIn(m_readable.substr(contentEnd, end - contentEnd)))
+            return found;
+        if (auto found = lastBreakIn(group.content))
+            return found;
+        end = group.open + 1;
+    }
+    return lastBreakIn(m_readable.substr(0, end));
+}
+
+std::optional<std::string_view> MessageEditor::firstBreakFrom(GroupId from, std::size_t pos) const {
+    std::size_t start = pos;
+    for (auto r = m_replaced.lower_bound(from); r != m_replaced.end(); ++r) {
+        const Group& group = m_groups[*r];
+        if (auto found = firstBreakIn(m_readable.substr(start, group.open + 1 - start)))
+            return found;
+        if (auto found = firstBreakIn(group.content))
+            return found;
+        start = group.open + 1 + group.read.size();
+    }
+    if (auto found = firstBreakIn(m_readable.substr(start)))
+        return found;
+    return firstBreakOfLines(0);
+}
+
+std::optional<std::string_view> MessageEditor::lastBreakOfLines(std::size_t lines) const {
+    for (std::size_t line = lines; line-- > 0;) {
+        const LinePieces pieces = piecesOf(m_added[line]);
+        for (std::size_t i = pieces.size(); i-- > 0;)
+            if (auto found = lastBreakIn(pieces[i]))
+                return found;
+    }
+    return lastFileBreak(static_cast<GroupId>(m_fileGroups), m_readable.size());
+}
+
+std::optional<std::string_view> MessageEditor::firstBreakOfLines(std::size_t from) const {
+    for (std::size_t line = from; line < m_added.size(); ++line)
+        for (std::string_view piece : piecesOf(m_added[line]))
+            if (auto found = firstBreakIn(piece))
+                return found;
+    // Behind the end-of-file mark, as a search through the whole file finds it.
+    return firstBreakIn(std::string_view(m_content).substr(m_readable.size()));
+}
+
+std::string_view MessageEditor::lineBreakAt(GroupId text) const {
+    const Group& group = m_groups[text];
+    if (!group.added) {
+        if (auto found = lastFileBreak(text, group.open))
+            return *found;
+        return firstBreakFrom(text, group.open).value_or("\r\n");
+    }
+    // The text of an added line: what stands before it on its line, the
+    // lines before and the file; else from the text on.
+    const LinePieces pieces = piecesOf(m_added[group.open]);
+    for (std::size_t i = 5; i-- > 0;)
+        if (auto found = lastBreakIn(pieces[i]))
+            return *found;
+    if (auto found = lastBreakOfLines(group.open))
+        return *found;
+    for (std::size_t i = 6; i < pieces.size(); ++i)
+        if (auto found = firstBreakIn(pieces[i]))
+            return *found;
+    return firstBreakOfLines(group.open + 1).value_or("\r\n");
+}
+
+std::string_view MessageEditor::lineBreakAtEnd() const {
+    return lastBreakOfLines(m_added.size()).value_or("\r\n");
 }
 
 std::string MessageEditor::bytes() const {
     std::string out;
     out.reserve(m_content.size() + 64 * m_added.size());
     std::size_t at = 0;
-    for (GroupId g = 0; g < m_fileGroups; ++g) {
+    for (GroupId g : m_replaced) {
         const Group& group = m_groups[g];
-        if (!group.replaced)
-            continue;
         out.append(m_readable.substr(at, group.open + 1 - at));
         out.append(group.content);
         at = group.open + 1 + group.read.size();
     }
     out.append(m_readable.substr(at));
-    for (const AddedLine& line : m_added) {
-        if (line.breakBefore)
-            out.append(m_lineBreak);
-        out.append(renderedLine(line));
-        if (line.breakAfter)
-            out.append(m_lineBreak);
-    }
+    for (const AddedLine& line : m_added)
+        for (std::string_view piece : piecesOf(line))
+            out.append(piece);
     out.append(std::string_view(m_content).substr(m_readable.size()));
     return out;
 }
@@ -295,9 +391,9 @@ std::size_t MessageEditor::lineOf(GroupId group) const {
             breaks += breaksIn(m_groups[g].content) - breaksIn(m_groups[g].read);
     if (target.added) {
         for (std::size_t line = 0; line < target.open; ++line)
-            breaks += m_added[line].breakBefore + breaksIn(renderedLine(m_added[line])) +
-                      m_added[line].breakAfter;
-        breaks += m_added[target.open].breakBefore;
+            for (std::string_view piece : piecesOf(m_added[line]))
+                breaks += breaksIn(piece);
+        breaks += breaksIn(m_added[target.open].before);
     }
     return static_cast<std::size_t>(breaks) + 1;
 }

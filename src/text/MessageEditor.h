@@ -2,8 +2,10 @@
 
 #include "text/MessageEdit.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -15,15 +17,10 @@ namespace pw {
 
 // One message file changed by many calls at the cost of one scan of it: a
 // batch of items writes each item's name and description with one rewrite of
-// pro_item.msg. Each call makes its changes as editMessages describes, on the
-// bytes as the calls before it left them (a key an earlier call added gets no
-// second entry), and makes all of them or, when one fails, none.
-//
-// Line breaks are taken from the file as read: a text replaced gets the break
-// of the line before it there, a new line the break of the file's last line.
-// Where the edits of one call change the lines that hold another call's
-// entry, this can differ from editing the bytes call by call; files that
-// hold one entry per line are edited the same either way.
+// pro_item.msg. Each call makes its changes exactly as editMessages makes
+// them on the bytes the calls before it left (a key an earlier call added
+// gets no second entry, a text it wrote is read as it stands now), and makes
+// all of them or, when one fails, none.
 class MessageEditor {
   public:
     explicit MessageEditor(std::string content);
@@ -50,12 +47,12 @@ class MessageEditor {
         bool added = false;       // a group of an entry this editor added
         bool replaced = false;    // a group of the file whose content was set
     };
-    // An entry added behind the file's last line: "{key}{}{text}", with a
-    // line break in front or behind as the end of the file needs it.
+    // An entry added behind the file's last line: "{key}{}{text}", with the
+    // line break in front or behind that the end of the file needed.
     struct AddedLine {
         GroupId key;
-        bool breakBefore;
-        bool breakAfter;
+        std::string_view before;
+        std::string_view after;
     };
     struct Undo {
         GroupId group;
@@ -76,7 +73,23 @@ class MessageEditor {
     void unindex(GroupId group);
     std::string_view keep(std::string text);
 
+    // An added line as it reads now, piece by piece: the break before, the
+    // three groups with their braces, the break after.
+    using LinePieces = std::array<std::string_view, 9>;
+    LinePieces piecesOf(const AddedLine& line) const;
     std::string renderedLine(const AddedLine& line) const;
+    // The line break a text written at a group gets, and a new line: the one
+    // before it in the bytes as they stand now, else the first after it,
+    // else CR LF (lineBreakNear on those bytes).
+    std::string_view lineBreakAt(GroupId text) const;
+    std::string_view lineBreakAtEnd() const;
+    // The last break of the file's part before `pos`, the groups from `bound`
+    // on lying behind it; the first one from `pos` on, through the added lines
+    // and what follows the end-of-file mark.
+    std::optional<std::string_view> lastFileBreak(GroupId bound, std::size_t pos) const;
+    std::optional<std::string_view> firstBreakFrom(GroupId from, std::size_t pos) const;
+    std::optional<std::string_view> lastBreakOfLines(std::size_t lines) const;
+    std::optional<std::string_view> firstBreakOfLines(std::size_t from) const;
     // The lines from the start of the line of `key` to the end of the line
     // of `text`, as they read now.
     std::string entryLines(GroupId key, GroupId text) const;
@@ -85,11 +98,11 @@ class MessageEditor {
 
     std::string m_content;
     std::string_view m_readable;
-    std::string_view m_lineBreak; // of the file's last line, for the lines added
     bool m_endsInsideAGroup = false;
     std::vector<Group> m_groups; // in file order: the file's, then those of the lines added
     std::size_t m_fileGroups = 0;
     std::vector<AddedLine> m_added;
+    std::set<GroupId> m_replaced; // the file's groups whose content was set
     // The groups of the file by their content as read: the first of each
     // content, and for each group the next one of the same content.
     struct Chain {

@@ -20,25 +20,32 @@ Changes item(int textId, const std::string& name, const std::string& description
 
 // One editor over many calls gives what editing the bytes call by call gives:
 // each call sees the texts and the new entries of the calls before it,
-// whatever the file's line breaks, repeated keys, keys it lacks, texts of
-// several lines and texts that spell another entry's key.
+// whatever the file's line breaks (mixed ones too, and entries sharing a
+// line), repeated keys, keys it lacks, texts of several lines, texts that
+// spell another entry's key and a stray brace.
 TEST(MessageEditor, ManyCallsEditAsOneCallAfterAnother) {
     std::mt19937 random(11);
-    const std::string texts[] = {"", "Knife", "Two\r\nlines", "a\nb", "300", "Knife", "x y"};
-    for (int round = 0; round < 300; ++round) {
-        const std::string lineBreak = round % 3 == 0 ? "\n" : "\r\n";
-        std::string file = round % 5 == 0 ? "# items" + lineBreak : std::string();
+    const std::string texts[] = {"", "Knife", "Two\r\nlines", "a\nb", "300", "Knife", "x y", "\rc"};
+    const std::string breaks[] = {"\r\n", "\n", "\r", " "};
+    for (int round = 0; round < 2000; ++round) {
+        // Mostly one break for the file; now and then any break, or none, per entry.
+        const std::string fileBreak = breaks[round % 3];
+        auto lineBreak = [&] { return round % 4 == 3 ? breaks[random() % 4] : fileBreak; };
+        std::string file = round % 5 == 0 ? "# items" + lineBreak() : std::string();
         for (int id = 100; id < 400; id += 100) {
             if (random() % 4 == 0)
                 continue; // a key the file lacks
             file += "{" + std::to_string(id) + "}{}{" + texts[random() % std::size(texts)] + "}" +
-                    lineBreak;
+                    lineBreak();
             if (random() % 3 != 0)
-                file += "{" + std::to_string(id + 1) + "}{}{desc}" + lineBreak;
+                file += "{" + std::to_string(id + 1) + "}{" + (random() % 9 == 0 ? "{" : "") +
+                        "}{desc}" + lineBreak();
         }
         if (round % 7 == 0)
-            file += "{100}{}{a repeat}" + lineBreak;
-        if (round % 4 == 0 && !file.empty())
+            file += "{100}{}{a repeat}" + lineBreak();
+        if (round % 11 == 0)
+            file += "\x1A{500}{}{hidden}\r\n";
+        else if (round % 4 == 0 && !file.empty())
             file.pop_back(); // no break, or a lone CR, at the end
 
         pw::MessageEditor editor(file);
