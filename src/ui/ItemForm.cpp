@@ -349,7 +349,7 @@ bool TitemForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- from the controls to the document ---
 
-void TitemForm::markInput(QLineEdit* f, const QString& problem) {
+void TitemForm::markInput(QWidget* f, const QString& problem) {
     QPalette palette = f->palette();
     if (problem.isEmpty()) {
         if (!m_badInput.remove(f))
@@ -402,23 +402,18 @@ void TitemForm::textEdited(FieldId id) {
     try {
         const QString shown = id == FieldId::Name ? nameField->text() : plainTextOf(descField);
         m_document.setText(id, fromUi(shown, labelOf(control)), shortLabel(control));
-        if (id == FieldId::Name)
-            markInput(nameField, {});
-        else
-            m_badInput.remove(nullptr);
+        markInput(control, {});
     } catch (const Error& e) {
         // A character the game's text cannot hold, or a brace: Save names it.
-        if (id == FieldId::Name)
-            markInput(nameField, QString::fromStdString(e.what()));
-        else
-            m_badInput.insert(nullptr, QString::fromStdString(e.what()));
+        markInput(control, QString::fromStdString(e.what()));
     }
 }
 
 void TitemForm::checkInput() {
-    // The description box is no line field: its problem is kept under null.
-    if (auto problem = m_badInput.constFind(nullptr); problem != m_badInput.constEnd())
-        throw Error(problem.value().toStdString());
+    // The texts first, as a save converts them first; their messages name them.
+    for (QWidget* text : {static_cast<QWidget*>(nameField), static_cast<QWidget*>(descField)})
+        if (auto problem = m_badInput.constFind(text); problem != m_badInput.constEnd())
+            throw Error(problem.value().toStdString());
     for (const auto& entry : m_fields) {
         QLineEdit* f = entry.field;
         if (!f || !m_badInput.contains(f) || !m_document.has(entry.layout->id))
@@ -431,8 +426,6 @@ void TitemForm::checkInput() {
         f->selectAll();
         throw Error(m_badInput.value(f).toStdString() + "\nField: " + shortLabel(f).toStdString());
     }
-    if (auto problem = m_badInput.constFind(nameField); problem != m_badInput.constEnd())
-        throw Error(problem.value().toStdString());
 }
 
 void TitemForm::iTypeListChange(int index) {
@@ -449,7 +442,6 @@ void TitemForm::iTypeListChange(int index) {
 
 void TitemForm::showField(const BoundField& entry) {
     QWidget* control = controlOf(entry);
-    const QSignalBlocker noLookups(entry.check ? control : nullptr);
     const int key = static_cast<int>(entry.layout->id);
     const std::optional<std::int64_t> stored = m_document.has(entry.layout->id)
                                                    ? std::optional(m_document.get(entry.layout->id))
@@ -531,7 +523,7 @@ void TitemForm::showDocument() {
     }
     if (m_shownDescription != m_document.description()) {
         m_shownDescription = m_document.description();
-        m_badInput.remove(nullptr);
+        markInput(descField, {});
         const QString description = toUi(m_document.description());
         if (plainTextOf(descField) != description)
             descField->setPlainText(description);

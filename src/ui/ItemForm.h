@@ -125,7 +125,7 @@ class TitemForm : public QObject {
     };
     std::vector<KindRow> m_kindRows;
     // Fields whose text is no value of theirs, with the reason.
-    QHash<QLineEdit*, QString> m_badInput;
+    QHash<QWidget*, QString> m_badInput;
     // What each control last showed of the document, by field: a control is
     // set again only when the document's value differs, so that text being
     // typed (" 42", "$2A", "abc") stays as typed.
@@ -161,7 +161,7 @@ class TitemForm : public QObject {
     void listPicked(const BoundField& entry, int index);
     void attackModePicked(FieldId id, int index);
     void textEdited(FieldId id);
-    void markInput(QLineEdit* field, const QString& problem);
+    void markInput(QWidget* control, const QString& problem);
 
     // The entries of the lists on pages built when needed, as last read; a
     // page built later shows these.
