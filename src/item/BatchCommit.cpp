@@ -5,9 +5,9 @@
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/ItemBytes.h"
+#include "item/RecordType.h"
 #include "item/SaveLocation.h"
 #include "text/MessageEditor.h"
-#include "text/NameKeys.h"
 #include "text/TextFile.h"
 #include "text/TextSaveLocation.h"
 
@@ -64,13 +64,14 @@ Committed BatchCommit::add(const ItemEdit& edit) {
     Committed done;
     done.itemFile = edit.path();
     if (edit.hasTexts()) {
+        const RecordType& record = kItemRecord;
         const auto textId =
-            static_cast<std::int32_t>(readFieldValue(edit.bytes(), fieldSpec(FieldId::TextId)));
+            static_cast<std::int32_t>(readFieldValue(edit.bytes(), fieldSpec(record.textIdField)));
         if (edit.name())
-            staged.texts.push_back({itemNameKey(textId), *edit.name(), "name"});
+            staged.texts.push_back({record.nameKey(textId), *edit.name(), "name"});
         if (edit.description())
             staged.texts.push_back(
-                {itemDescriptionKey(textId), *edit.description(), "description"});
+                {record.descriptionKey(textId), *edit.description(), "description"});
         Messages& file = messages();
         staged.textsChange = file.editor.apply(staged.texts, &done.messageLines);
         if (staged.textsChange) {
