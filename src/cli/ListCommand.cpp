@@ -55,7 +55,7 @@ int listCommand(Context& context, const std::string& directory,
     // The text goes out in one write, not a few small ones per item.
     std::string text;
     for (const auto& item : items) {
-        std::string_view label = item.kindCode < 0 ? "-" : itemKindLabel(item.kindCode);
+        std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
         if ((wantedCode && item.kindCode != *wantedCode) || (wantedLabel && label != *wantedLabel))
             continue;
         if (json) {
