@@ -6,6 +6,7 @@
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
@@ -270,7 +271,7 @@ void TitemForm::bindFields(QWidget* page) {
     for (QWidget* control : page->findChildren<QWidget*>())
         if (!control->objectName().isEmpty() && !controls.contains(control->objectName()))
             controls.insert(control->objectName(), control);
-    for (const auto& f : kItemFields) {
+    for (const auto& f : kItemRecord.fields) {
         if (!boundByTable(f))
             continue;
         QWidget* control = controls.value(controlNameOf(f));
