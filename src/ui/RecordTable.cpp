@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -59,6 +60,7 @@ RecordTable::~RecordTable() = default;
 
 void RecordTable::setRecords(std::vector<TableRecord> records) {
     m_stack->clear();
+    m_lookupFailure.clear();
     m_records = std::move(records);
     refilter();
 }
@@ -128,8 +130,14 @@ QString RecordTable::shown(const TableRecord& record, const TableColumn& column)
         std::optional<std::string_view> name;
         try {
             name = m_namer->nameView(field, record.bytes);
-        } catch (const Error&) {
-            // A text file that cannot be read names nothing here; the form says why.
+        } catch (const Error& e) {
+            // Painting cannot report: the window says it once, after the paint.
+            if (m_lookupFailure.isEmpty()) {
+                m_lookupFailure = QString::fromStdString(e.what());
+                auto* self = const_cast<RecordTable*>(this);
+                QTimer::singleShot(0, self,
+                                   [self] { emit self->lookupFailed(self->m_lookupFailure); });
+            }
         }
         if (name && !name->empty())
             text += QStringLiteral(" ") + toUi(*name);

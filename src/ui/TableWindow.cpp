@@ -178,6 +178,8 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
 
     connect(filterField, &QLineEdit::textChanged, this, [this] { filterFieldChange(); });
     connect(m_table, &RecordTable::rowsChanged, this, [this] { updateCount(); });
+    connect(m_table, &RecordTable::lookupFailed, this,
+            [](const QString& message) { guard([&] { throw Error(message.toStdString()); }); });
     connect(stack, &QUndoStack::indexChanged, this, [this] { updateCaption(); });
     connect(recordTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // A double-click on a cell it cannot edit opens the record.
@@ -198,7 +200,8 @@ std::vector<TableColumn> TtableWindow::chosenColumns() const {
         for (std::string_view name : kDefaultColumns)
             names.emplace_back(name);
     for (const std::string& name : names)
-        if (const FieldSpec* field = kItemRecord.findField(name); field && field->id != FieldId::Name)
+        if (const FieldSpec* field = kItemRecord.findField(name);
+            field && field->id != FieldId::Name)
             columns.push_back({TableColumn::What::Field, field});
     return columns;
 }
