@@ -188,8 +188,12 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                         "Items folder with its items.lst (default: the folder of FROM)");
     newItem->add_flag("--dry-run", dryRun, "Show what would be made, write nothing");
 
-    auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
-                                                "widths and meanings");
+    std::optional<std::string> fieldsType;
+    auto* fields = app.add_subcommand("fields", "The field names of every type of prototype with "
+                                                "the kinds that hold them, offsets, widths and "
+                                                "meanings");
+    fields->add_option("--type", fieldsType,
+                       "Only this type's fields: item, critter, scenery, wall, tile or misc");
     auto* layers = app.add_subcommand("layers", "The layers of the game given with --game, top "
                                                 "first, with the number of files each holds");
 
@@ -251,8 +255,14 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return kUsageError;
     }
 
-    if (fields->parsed())
-        return fieldsCommand(out);
+    if (fields->parsed()) {
+        try {
+            return fieldsCommand(out, fieldsType);
+        } catch (const Error& e) {
+            err << e.what() << "\n";
+            return kUsageError;
+        }
+    }
     if (completion->parsed()) {
         const CompletionWords words = completionWords(app);
         out << (shell == "zsh" ? zshCompletion(words) : bashCompletion(words));
