@@ -288,6 +288,7 @@ TEST_F(KeepWorkTest, MiscChangedToArmorAndBackSavesTheSameBytes) {
     std::string bytes(69, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 13 + 5);
+    bytes[0] = 0; // an item's type
     bytes[4] = bytes[5] = bytes[6] = 0;
     bytes[7] = 100;                                  // text ID 100
     bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0; // ground picture 0
