@@ -23,8 +23,8 @@ int dumpCommand(Context& context, const std::vector<std::string>& files) {
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
             const RecordType& record = recordTypeOf(item, file);
             text.assign(!several ? "" : first ? "\n    " : ",\n    ");
-            appendDump(text, record, escapeFileName(file), item,
-                       context.names ? &namer : nullptr, several ? 2 : 0, !several);
+            appendDump(text, record, escapeFileName(file), item, context.names ? &namer : nullptr,
+                       several ? 2 : 0, !several);
             *context.out << text;
             first = false;
         } catch (const Error& e) {

@@ -116,7 +116,8 @@ int importCommand(Context& context, const std::string& csvFile) {
                 if (columns[c].isType) {
                     if (!cell.empty() && !equalIgnoringAsciiCase(cell, record.noun))
                         throw Error("the file is " + withArticle(record.noun) + ", not " +
-                                    withArticle(cell) + ": byte 0 says what a file is, and "
+                                    withArticle(cell) +
+                                    ": byte 0 says what a file is, and "
                                     "nothing changes it");
                     continue;
                 }
@@ -125,8 +126,7 @@ int importCommand(Context& context, const std::string& csvFile) {
                         continue;
                     const auto code = kindCodeOf(record, cell);
                     if (!code || !record.hasKinds())
-                        throw Error("unknown kind \"" + cell + "\" of " +
-                                    withArticle(record.noun));
+                        throw Error("unknown kind \"" + cell + "\" of " + withArticle(record.noun));
                     const int old = edit.kindCode();
                     edit.setKind(*code);
                     changes += " kind " + std::to_string(old) + " -> " + std::to_string(*code);

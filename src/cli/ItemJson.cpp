@@ -355,7 +355,7 @@ std::int64_t numberOf(const Json& value, const JsonPath& at, const FieldSpec& fi
 // "items", "critters", "scenery": how a message names records of a type.
 std::string plural(const RecordType& record) {
     return record.noun == "scenery" || record.noun == "misc" ? std::string(record.noun)
-                                                              : std::string(record.noun) + "s";
+                                                             : std::string(record.noun) + "s";
 }
 
 const Json& member(const Json& object, const JsonPath& at, const char* name) {
@@ -445,7 +445,7 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     std::vector<bool> covered(bytes.size(), false);
     std::vector<std::string> fieldOwner(bytes.size());  // empty: no field's
     std::vector<std::string> hiddenOwner(bytes.size()); // empty: no run's
-    covered[0] = true; // the type
+    covered[0] = true;                                  // the type
     auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where,
                      bool hiddenRun) {
         for (int i = offset; i < offset + width; ++i) {
@@ -470,9 +470,9 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
         const JsonPath valueAt = child(fieldsAt, key);
         const FieldSpec* field = record.findField(key);
         if (!field)
-            throw JsonError(valueAt, isFieldName(key) ? key + " is not a field of " +
-                                                            withArticle(record.noun)
-                                                      : "unknown field \"" + key + "\"");
+            throw JsonError(valueAt, isFieldName(key)
+                                         ? key + " is not a field of " + withArticle(record.noun)
+                                         : "unknown field \"" + key + "\"");
         given.insert(field->id);
         if (field->isText()) {
             if (!value.is_string())

@@ -173,9 +173,9 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
             for (const auto& a : assignments) {
                 const FieldSpec& field = fieldOf(record, a.name);
                 if (!edit.has(field)) {
-                    const std::string kind = record.hasKinds()
-                                                 ? std::string(record.kindLabel(edit.kindCode())) + " "
-                                                 : std::string();
+                    const std::string kind =
+                        record.hasKinds() ? std::string(record.kindLabel(edit.kindCode())) + " "
+                                          : std::string();
                     *context.err << "skipped " << quoted(file) << ": " << field.name
                                  << " is not a field of this " << kind << record.noun << " of "
                                  << edit.bytes().size() << " bytes\n";

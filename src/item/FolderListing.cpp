@@ -135,8 +135,9 @@ class Listing {
             if (!named)
                 return nullptr;
             const std::string file = messageFileOf(record);
-            found = m_names.emplace(record.typeCode, std::make_unique<ItemListing>(std::string(), file))
-                        .first;
+            found =
+                m_names.emplace(record.typeCode, std::make_unique<ItemListing>(std::string(), file))
+                    .first;
         }
         return found->second.get();
     }

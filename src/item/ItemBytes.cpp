@@ -46,8 +46,9 @@ const std::vector<Covered>& coveringFields(const RecordType& type, std::optional
                         fields.push_back({static_cast<std::size_t>(field.firstByte()),
                                           static_cast<std::size_t>(field.lastByte()),
                                           static_cast<std::size_t>(field.offset + field.width())});
-                std::stable_sort(fields.begin(), fields.end(),
-                                 [](const Covered& a, const Covered& b) { return a.first < b.first; });
+                std::stable_sort(
+                    fields.begin(), fields.end(),
+                    [](const Covered& a, const Covered& b) { return a.first < b.first; });
             }
         return table;
     }();

@@ -58,8 +58,7 @@ constexpr bool bytesAreOwnedOnce(std::span<const FieldSpec> table) {
         for (const auto& b : table) {
             if (&a == &b || a.isText() || b.isText() || (a.sharesBytes() && b.sharesBytes()))
                 continue;
-            if (a.area != b.area && a.area != table.front().area &&
-                b.area != table.front().area)
+            if (a.area != b.area && a.area != table.front().area && b.area != table.front().area)
                 continue; // two blocks: never in one record
             if (a.firstByte() <= b.lastByte() && b.firstByte() <= a.lastByte())
                 return false;

@@ -47,7 +47,7 @@ struct Committed {
     bool textsWritten = false;
     std::optional<std::string> messagesFile; // where its message file goes, when its texts change
     MessageLines messageLines;               // the lines of it the texts take out and put in
-    std::optional<std::string> messages;     // commit alone: the message file as written, when it was
+    std::optional<std::string> messages; // commit alone: the message file as written, when it was
 };
 
 // One edit of one record file of any type, shared by the window and the

@@ -29,12 +29,12 @@ enum class FieldId : std::uint16_t {
 #define ITEM_BITS(id, name, control, offset, coding, mask, meaning) id,
 #define PROTO_FIELD(id, name, area, offset, coding, naming, nameBase, meaning) id,
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning) id,
-#include "item/ItemFields.def"
 #include "item/CritterFields.def"
-#include "item/SceneryFields.def"
-#include "item/WallFields.def"
-#include "item/TileFields.def"
+#include "item/ItemFields.def"
 #include "item/MiscFields.def"
+#include "item/SceneryFields.def"
+#include "item/TileFields.def"
+#include "item/WallFields.def"
 #undef PROTO_BITS
 #undef PROTO_FIELD
 #undef ITEM_BITS
@@ -172,17 +172,17 @@ inline constexpr FieldSpec kFields[] = {
     {FieldId::id,       name, control, Area::Header, offset, FieldCoding::coding,                  \
      FieldNaming::None, -1,   meaning, mask},
 #define PROTO_FIELD(id, name, area, offset, coding, naming, nameBase, meaning)                     \
-    {FieldId::id,         name, "",      Area::area, offset, FieldCoding::coding,                  \
+    {FieldId::id,         name, "",      Area::area, offset,  FieldCoding::coding,                 \
      FieldNaming::naming, -1,   meaning, 0,          nameBase},
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning)                                  \
     {FieldId::id,       name, "",      Area::area, offset, FieldCoding::coding,                    \
      FieldNaming::None, -1,   meaning, mask},
-#include "item/ItemFields.def"
 #include "item/CritterFields.def"
-#include "item/SceneryFields.def"
-#include "item/WallFields.def"
-#include "item/TileFields.def"
+#include "item/ItemFields.def"
 #include "item/MiscFields.def"
+#include "item/SceneryFields.def"
+#include "item/TileFields.def"
+#include "item/WallFields.def"
 #undef PROTO_BITS
 #undef PROTO_FIELD
 #undef ITEM_BITS
@@ -222,15 +222,15 @@ inline constexpr std::size_t kMisc = 0
 // Each kind's table, in the order the doors list its fields.
 inline constexpr std::span<const FieldSpec> kItemFields{kFields, fieldtables::kItems};
 inline constexpr std::span<const FieldSpec> kCritterFields{kItemFields.data() + kItemFields.size(),
-                                                          fieldtables::kCritters};
+                                                           fieldtables::kCritters};
 inline constexpr std::span<const FieldSpec> kSceneryFields{
     kCritterFields.data() + kCritterFields.size(), fieldtables::kScenery};
 inline constexpr std::span<const FieldSpec> kWallFields{
     kSceneryFields.data() + kSceneryFields.size(), fieldtables::kWalls};
 inline constexpr std::span<const FieldSpec> kTileFields{kWallFields.data() + kWallFields.size(),
-                                                       fieldtables::kTiles};
+                                                        fieldtables::kTiles};
 inline constexpr std::span<const FieldSpec> kMiscFields{kTileFields.data() + kTileFields.size(),
-                                                       fieldtables::kMisc};
+                                                        fieldtables::kMisc};
 
 // The description of a field.
 constexpr const FieldSpec& fieldSpec(FieldId id) {

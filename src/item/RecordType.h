@@ -63,7 +63,8 @@ struct RecordType {
         if (selectorWidth == 1)
             return at[0];
         if (selectorWidth == 4)
-            return static_cast<std::int32_t>(std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 |
+            return static_cast<std::int32_t>(std::uint32_t{at[0]} << 24 |
+                                             std::uint32_t{at[1]} << 16 |
                                              std::uint32_t{at[2]} << 8 | std::uint32_t{at[3]});
         return -1;
     }
@@ -153,8 +154,7 @@ const RecordType& recordTypeOf(std::string_view bytes, const std::string& path);
 
 // recordTypeOf for bytes that must be of type `expected`: Error("\"<path>\" is
 // a critter prototype, not an item") when byte 0 names another type.
-void requireRecordType(const RecordType& expected, std::string_view bytes,
-                       const std::string& path);
+void requireRecordType(const RecordType& expected, std::string_view bytes, const std::string& path);
 
 // The noun with its article: "an item", "a critter".
 std::string withArticle(std::string_view noun);
