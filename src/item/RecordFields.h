@@ -29,12 +29,15 @@ enum class FieldId : std::uint16_t {
 #define ITEM_BITS(id, name, control, offset, coding, mask, meaning) id,
 #define PROTO_FIELD(id, name, area, offset, coding, naming, nameBase, meaning) id,
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning) id,
-#include "item/CritterFields.def"
+// The tables in the order of their ids, not sorted:
+// clang-format off
 #include "item/ItemFields.def"
-#include "item/MiscFields.def"
+#include "item/CritterFields.def"
 #include "item/SceneryFields.def"
-#include "item/TileFields.def"
 #include "item/WallFields.def"
+#include "item/TileFields.def"
+#include "item/MiscFields.def"
+// clang-format on
 #undef PROTO_BITS
 #undef PROTO_FIELD
 #undef ITEM_BITS
@@ -177,12 +180,15 @@ inline constexpr FieldSpec kFields[] = {
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning)                                  \
     {FieldId::id,       name, "",      Area::area, offset, FieldCoding::coding,                    \
      FieldNaming::None, -1,   meaning, mask},
-#include "item/CritterFields.def"
+// The tables in the order of their ids, not sorted:
+// clang-format off
 #include "item/ItemFields.def"
-#include "item/MiscFields.def"
+#include "item/CritterFields.def"
 #include "item/SceneryFields.def"
-#include "item/TileFields.def"
 #include "item/WallFields.def"
+#include "item/TileFields.def"
+#include "item/MiscFields.def"
+// clang-format on
 #undef PROTO_BITS
 #undef PROTO_FIELD
 #undef ITEM_BITS
