@@ -36,11 +36,11 @@ static_assert(flagBitsAt(kTileFields, 16) == 0xFFFFFFFFu);
 static_assert(flagBitsAt(kMiscFields, 20) == 0xFFFFFFFFu);
 static_assert(flagBitsAt(kMiscFields, 24) == 0xFFFFFFFFu);
 
-// Within a table, one name and one control name name one field.
+// Within a table, one name names one field.
 constexpr bool namesAreUnique(std::span<const FieldSpec> table) {
     for (const auto& a : table)
         for (const auto& b : table)
-            if (&a != &b && (a.name == b.name || (!a.control.empty() && a.control == b.control)))
+            if (&a != &b && a.name == b.name)
                 return false;
     return true;
 }
@@ -84,15 +84,6 @@ static_assert(idsAreRows());
 
 const FieldSpec* findField(std::string_view stableName) {
     return kItemRecord.findField(stableName);
-}
-
-const FieldSpec* findFieldByControl(std::string_view control) {
-    if (control.empty())
-        return nullptr;
-    for (const auto& field : kItemFields)
-        if (field.control == control)
-            return &field;
-    return nullptr;
 }
 
 } // namespace pw

@@ -12,7 +12,4 @@ namespace pw {
 // nullptr: kItemRecord.findField.
 const FieldSpec* findField(std::string_view stableName);
 
-// The field shown by the window's control `control`, or nullptr.
-const FieldSpec* findFieldByControl(std::string_view control);
-
 } // namespace pw

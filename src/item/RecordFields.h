@@ -25,8 +25,8 @@ enum class CritterSkill { CRITTER_SKILLS(CRITTER_ENUMERATOR) };
 enum class FieldId : std::uint16_t;
 #else
 enum class FieldId : std::uint16_t {
-#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning) id,
-#define ITEM_BITS(id, name, control, offset, coding, mask, meaning) id,
+#define ITEM_FIELD(id, name, area, offset, coding, naming, category, meaning) id,
+#define ITEM_BITS(id, name, offset, coding, mask, meaning) id,
 #define PROTO_FIELD(id, name, area, offset, coding, naming, nameBase, meaning) id,
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning) id,
 // The tables in the order of their ids, not sorted:
@@ -85,14 +85,14 @@ enum class FieldNaming {
 
 struct FieldSpec {
     FieldId id;
-    std::string_view name;    // the stable name of the command line and the JSON
-    std::string_view control; // the window's control that shows it; empty: none yet
-    Area area;                // the records that have it: a record's first part for every
-                              // one, else a block's
-    int offset;               // file offset of the value's first byte; 0 for the texts
+    std::string_view name; // the stable name of the command line and the JSON
+    Area area;             // the records that have it: a record's first part for every
+                           // one, else a block's
+    int offset;            // file offset of the value's first byte; 0 for the texts
     FieldCoding coding;
     FieldNaming naming;
-    int categoryByte; // what the window writes in the byte before a 24-bit number; -1 none
+    int categoryByte; // what an edit that changes a 24-bit number writes in the byte before it;
+                      // -1 none
     std::string_view meaning;
     std::uint32_t mask = 0; // Bit and Masked: their bits of the 32-bit number at `offset`
     int nameBase = 0;       // ProtoMessage: the proto.msg key of the value 0
@@ -168,18 +168,18 @@ struct FieldSpec {
 
 // Every row of every table, in FieldId order.
 inline constexpr FieldSpec kFields[] = {
-#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning)             \
-    {FieldId::id,         name,     control, Area::area, offset, FieldCoding::coding,              \
+#define ITEM_FIELD(id, name, area, offset, coding, naming, category, meaning)                      \
+    {FieldId::id,         name,     Area::area, offset, FieldCoding::coding,                       \
      FieldNaming::naming, category, meaning},
-#define ITEM_BITS(id, name, control, offset, coding, mask, meaning)                                \
-    {FieldId::id,       name, control, Area::Header, offset, FieldCoding::coding,                  \
-     FieldNaming::None, -1,   meaning, mask},
+#define ITEM_BITS(id, name, offset, coding, mask, meaning)                                         \
+    {FieldId::id,       name, Area::Header, offset, FieldCoding::coding,                           \
+     FieldNaming::None, -1,   meaning,      mask},
 #define PROTO_FIELD(id, name, area, offset, coding, naming, nameBase, meaning)                     \
-    {FieldId::id,         name, "",      Area::area, offset,  FieldCoding::coding,                 \
-     FieldNaming::naming, -1,   meaning, 0,          nameBase},
+    {FieldId::id,         name, Area::area, offset, FieldCoding::coding,                           \
+     FieldNaming::naming, -1,   meaning,    0,      nameBase},
 #define PROTO_BITS(id, name, area, offset, coding, mask, meaning)                                  \
-    {FieldId::id,       name, "",      Area::area, offset, FieldCoding::coding,                    \
-     FieldNaming::None, -1,   meaning, mask},
+    {FieldId::id,       name, Area::area, offset, FieldCoding::coding,                             \
+     FieldNaming::None, -1,   meaning,    mask},
 // The tables in the order of their ids, not sorted:
 // clang-format off
 #include "item/ItemFields.def"

@@ -7,6 +7,7 @@
 #include "item/FolderListing.h"
 #include "item/ItemsList.h"
 #include "item/LayeredListing.h"
+#include "item/RecordType.h"
 #include "item/SaveLocation.h"
 #include "settings/RecentItems.h"
 #include "ui/Codepage.h"
@@ -312,7 +313,7 @@ void TopenWindow::TimerTimer() {
             missing = !files;
             if (files) {
                 const std::string listPath = (directory.empty() ? std::string() : directory + "/") +
-                                             std::string(kItemsListName);
+                                             std::string(kItemRecord.listFile);
                 if (const auto list = layers.find(listPath))
                     names = listedItemNames(list->path);
                 listed = listLayeredFiles(std::move(*files), options);
@@ -322,8 +323,9 @@ void TopenWindow::TimerTimer() {
             // The archive's items with the loose copies beside it that override
             // them; those copies belong to its items folder alone, and only
             // while that folder is there.
-            const bool itemsFolder = !missing && Archive::keyOf(archive->inner) ==
-                                                     std::optional<std::string>("proto/items");
+            const bool itemsFolder =
+                !missing && Archive::keyOf(archive->inner) ==
+                                std::optional<std::string>(kItemRecord.gameFolder);
             const std::optional<std::string> looseFolder =
                 itemsFolder ? std::optional(archivedItemsSaveFolder(*archive, std::string()))
                             : std::nullopt;

@@ -44,9 +44,9 @@ std::vector<int> codesOf(const pw::RecordType& type) {
     return codes;
 }
 
-// One table per type serves every door: a stable name and a control name
-// each find exactly their field of their type, and every field's bytes lie
-// in the part of the file that holds it.
+// One table per type serves every door: a stable name finds exactly its
+// field of its type, and every field's bytes lie in the part of the file
+// that holds it.
 TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
     for (const pw::RecordType* type : pw::recordTypes()) {
         std::map<std::string_view, int> names;
@@ -54,10 +54,6 @@ TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
             SCOPED_TRACE(std::string(type->noun) + " " + std::string(field.name));
             EXPECT_EQ(type->findField(field.name), &field);
             EXPECT_EQ(&pw::recordTypeOfField(field), type);
-            if (!field.control.empty()) {
-                EXPECT_EQ(pw::findFieldByControl(field.control), &field);
-                ++names[field.control];
-            }
             EXPECT_EQ(&pw::fieldSpec(field.id), &field);
             ++names[field.name];
             if (field.isText())
