@@ -129,14 +129,6 @@ struct RecordFilter::Condition {
     std::string written;   // the condition as written, for messages
 };
 
-std::optional<RecordColumn> findColumn(std::string_view name) {
-    if (name == "file")
-        return RecordColumn{};
-    if (const FieldSpec* field = findField(name))
-        return RecordColumn{field};
-    return std::nullopt;
-}
-
 RecordFilter::RecordFilter() = default;
 RecordFilter::~RecordFilter() = default;
 RecordFilter::RecordFilter(const RecordFilter&) = default;
@@ -259,18 +251,16 @@ bool RecordFilter::matches(const RecordView& record, NumberNames* names) const {
             break;
         }
         case Match::Number:
-            holds = itemHasField(record.bytes, *field) &&
-                    compareNumbers(condition.op, readFieldValue(record.bytes, *field),
-                                   condition.number);
+            holds =
+                itemHasField(record.bytes, *field) &&
+                compareNumbers(condition.op, columnNumber(record.bytes, *field), condition.number);
             break;
         case Match::Name: {
             if (!itemHasField(record.bytes, *field))
                 return false;
             std::optional<std::string_view> name;
             if (field->id == FieldId::Kind) {
-                const std::int64_t code = readFieldValue(record.bytes, *field);
-                name =
-                    itemKindLabel(code >= 0 && code < kItemKindCount ? static_cast<int>(code) : -1);
+                name = itemKindLabel(itemKindCode(record.bytes));
             } else {
                 if (!names)
                     throw Error(condition.written + " needs the names of numbers");

@@ -3,6 +3,7 @@
 #include "common/Error.h"
 #include "item/ItemFields.h"
 #include "item/NumberNames.h"
+#include "item/RecordColumn.h"
 #include "item/RecordView.h"
 
 #include <cstddef>
@@ -26,16 +27,6 @@ class FilterError : public Error {
     std::size_t m_position, m_length;
 };
 
-// The subject of a condition or a sort: a field of the record (the texts
-// name and description among them), or the file's name.
-struct RecordColumn {
-    const FieldSpec* field = nullptr; // nullptr: the file name
-    bool isFile() const { return field == nullptr; }
-};
-
-// The column of a stable field name or "file"; nothing for any other name.
-std::optional<RecordColumn> findColumn(std::string_view name);
-
 // A compiled filter: conditions separated by blanks, all of which must hold,
 // each FIELD OP VALUE with OP one of = != < <= > >= ~ (blanks around OP are
 // allowed). FIELD is a stable field name or "file". A VALUE with blanks is
@@ -43,8 +34,8 @@ std::optional<RecordColumn> findColumn(std::string_view name);
 //  - Numbers compare as numbers, VALUE in decimal or as hex after $ or 0x.
 //  - A number with names (material, kind, damage.type, ...) also matches
 //    by its name with = and != ignoring letter case, and ~ is a substring
-//    match on its name; kind's names are its labels (armor ... key, and
-//    unknown beyond them).
+//    match on its name; kind is the code that chooses the block
+//    (columnNumber), its names the labels (armor ... key, unknown beyond).
 //  - Texts (name, description, file) compare ignoring letter case; ~ is a
 //    substring match.
 //  - A condition on a field the record lacks (another kind's block, a file

@@ -56,7 +56,7 @@ std::vector<std::size_t> sortOrder(std::span<const RecordView> records, const Re
         numbers.reserve(records.size());
         for (const RecordView& record : records)
             numbers.push_back(itemHasField(record.bytes, *field)
-                                  ? std::optional(readFieldValue(record.bytes, *field))
+                                  ? std::optional(columnNumber(record.bytes, *field))
                                   : std::nullopt);
         return orderBy(numbers, key.descending);
     }

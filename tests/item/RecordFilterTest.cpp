@@ -148,6 +148,21 @@ TEST_F(RecordFilterTest, SelectsTheRecordsTheBytesAndNamesSay) {
     }
 }
 
+TEST(RecordFilter, KindIsTheCodeThatChoosesTheBlock) {
+    // Bytes 32-34 belong to the kind's 32-bit number but choose nothing: the
+    // record is a weapon, with a weapon's fields, as list shows it.
+    std::string weapon = makeItem(3, {{"damage.min", 7}});
+    weapon[32] = '\x01';
+    const pw::RecordView view{weapon, "w.pro", "", ""};
+    for (const char* expression : {"kind=weapon", "kind=3", "kind=weapon damage.min=7"}) {
+        SCOPED_TRACE(expression);
+        EXPECT_TRUE(pw::RecordFilter::parse(expression).matches(view, nullptr));
+    }
+    const std::string key = makeItem(6, {});
+    const std::vector<pw::RecordView> views{view, {key, "k.pro", "", ""}};
+    EXPECT_EQ(pw::sortOrder(views, pw::parseSortKey("kind")), (std::vector<std::size_t>{0, 1}));
+}
+
 TEST_F(RecordFilterTest, ErrorsNameTheTokenAtFault) {
     const struct {
         const char* expression;
