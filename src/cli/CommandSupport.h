@@ -28,6 +28,8 @@ std::string itemSavePath(const Context& context, const std::string& argument);
 // The bytes of a whole item file (readItemFile); a read error names the file:
 // "Cannot open file \"<path>\". <reason>".
 std::string readItem(const std::string& path);
+// The same without the size check: a file shorter than a header too.
+std::string readItemBytes(const std::string& path);
 
 // Opens the item an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.
