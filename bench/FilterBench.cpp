@@ -25,7 +25,9 @@ const Records& records() {
     static const Records held = [] {
         const auto& data = benchData();
         Records r;
-        r.listed = listFolder(data.items, data.msgFile, [](const std::string&) {});
+        ListingOptions options;
+        options.proItemMsgFile = data.msgFile;
+        r.listed = listFolder(data.items, options);
         for (const auto& item : r.listed)
             r.bytes.push_back(readFile(joinPath(data.items, item.fileName)));
         for (std::size_t i = 0; i < r.listed.size(); ++i)

@@ -3,20 +3,18 @@
 #include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
-#include "common/FileCommit.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
+#include "item/BatchCommit.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
 #include "text/Cp1252.h"
-#include "text/TextLines.h"
 
 #include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <set>
 
 namespace pw::cli {
 
@@ -118,48 +116,18 @@ ItemEdit textsOnly(const ItemEdit& edit) {
     return texts;
 }
 
-// The lines of pro_item.msg that a commit takes out and puts in.
+// The lines of pro_item.msg that an edit's texts take out and put in.
 void reportMessageLines(std::ostream& out, const Committed& committed) {
-    if (!committed.messages)
+    if (!committed.textsWritten)
         return;
-    auto split = [](const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            std::string line = text.substr(start, end - start);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end;
-        }
-        return lines;
-    };
-    const auto before = split(committed.messagesBefore.value_or(std::string()));
-    const auto after = split(*committed.messages);
-    const std::multiset<std::string> beforeSet(before.begin(), before.end());
-    const std::multiset<std::string> afterSet(after.begin(), after.end());
     const std::string file = committed.messagesFile.value_or("pro_item.msg");
-    for (const auto& line : before)
-        if (!afterSet.count(line))
-            out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
-    for (const auto& line : after)
-        if (!beforeSet.count(line))
-            out << "  " << file << ": + " << cp1252ToUtf8(line) << "\n";
+    for (const auto& line : committed.messageLines.removed)
+        out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
+    for (const auto& line : committed.messageLines.added)
+        out << "  " << file << ": + " << cp1252ToUtf8(line) << "\n";
 }
 
 } // namespace
-
-void commitEdit(const ItemEdit& edit, const Context& context) {
-    try {
-        edit.commit(placesOf(context));
-    } catch (const FileError& e) {
-        if (e.path() != edit.path())
-            throw;
-        throw Error(commitFailure(edit, e));
-    }
-}
 
 namespace {
 
@@ -272,14 +240,14 @@ bool isKindLabel(std::string_view text, int code) {
     return equalIgnoringAsciiCase(text, itemKindLabel(code));
 }
 
-std::string describeChanges(const ItemEdit& edit) {
+std::string describeChanges(const RecordType& record, const ItemEdit& edit) {
     std::string text;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : record.fields) {
         if (field.isText() || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (!itemHasField(before, field)) {
+        if (!record.has(before, field)) {
             text += " " + std::string(field.name) + " " + std::to_string(value);
             continue;
         }
@@ -296,11 +264,11 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
     if (!context.names)
         return;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : context.record->fields) {
         if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (itemHasField(before, field) && readFieldValue(before, field) == value)
+        if (context.record->has(before, field) && readFieldValue(before, field) == value)
             continue;
         std::optional<std::string> name;
         try {
@@ -316,9 +284,8 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
 }
 
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore) {
-    int failed = failedBefore;
+    bool failed = failedBefore;
     bool changed = false;
-    const CommitPlaces places = placesOf(context);
     bool toOutput = false;
     for (const auto& planned : edits)
         toOutput = toOutput || planned.edit.path() == "-";
@@ -329,76 +296,49 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
         failed = true;
     };
 
+    BatchCommit batch(placesOf(context));
+    std::vector<std::size_t> added;
+    std::vector<Committed> staged;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const ItemEdit& edit = edits[i].edit;
+        try {
+            staged.push_back(batch.add(edit.path() == "-" ? textsOnly(edit) : edit));
+            added.push_back(i);
+        } catch (const std::exception& e) {
+            fail(commitFailure(edit, e));
+        }
+    }
+
     if (context.dryRun) {
-        for (const auto& planned : edits) {
-            try {
-                FileCommit files;
-                const Committed would = planned.edit.path() == "-"
-                                            ? textsOnly(planned.edit).stage(places, files)
-                                            : planned.edit.stage(places, files);
-                const bool itemChanges = planned.edit.itemChanged();
-                if (!itemChanges && !would.textsWritten)
-                    continue;
-                changed = true;
-                report << "would change " << planned.file << ":" << planned.changes << "\n";
-                reportMessageLines(report, would);
-            } catch (const std::exception& e) {
-                fail(e.what());
-            }
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            const PlannedEdit& planned = edits[added[k]];
+            if (!planned.edit.itemChanged() && !staged[k].textsWritten)
+                continue;
+            changed = true;
+            report << "would change " << planned.file << ":" << planned.changes << "\n";
+            reportMessageLines(report, staged[k]);
         }
         return failed ? kSomeFailed : kDone;
     }
 
-    std::vector<FileCommit> commits(edits.size());
-    std::vector<const FileCommit*> batch;
-    std::vector<std::size_t> batched;
-    auto done = [&](const PlannedEdit& planned, bool itemWritten, bool textsWritten) {
-        changed = changed || itemWritten || textsWritten;
-        if (!planned.report.empty())
-            report << planned.report << "\n";
-    };
-    for (std::size_t i = 0; i < edits.size(); ++i) {
-        const PlannedEdit& planned = edits[i];
-        try {
-            if (planned.edit.path() == "-") {
-                const std::string& bytes = planned.edit.bytes();
-                const bool textsWritten =
-                    planned.edit.hasTexts() && textsOnly(planned.edit).commit(places).textsWritten;
-                context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                done(planned, planned.edit.itemChanged(), textsWritten);
-            } else if (planned.edit.hasTexts()) {
-                // pro_item.msg is read anew for each edit of its texts.
-                try {
-                    const Committed committed = planned.edit.commit(places);
-                    done(planned, committed.itemWritten, committed.textsWritten);
-                } catch (const std::exception& e) {
-                    throw Error(commitFailure(planned.edit, e));
-                }
-            } else {
-                planned.edit.stage(places, commits[i]);
-                if (commits[i].empty()) {
-                    done(planned, false, false);
-                    continue;
-                }
-                batch.push_back(&commits[i]);
-                batched.push_back(i);
+    const auto failures = batch.run();
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const PlannedEdit& planned = edits[added[k]];
+        if (failures[k]) {
+            try {
+                std::rethrow_exception(failures[k]);
+            } catch (const std::exception& e) {
+                fail(commitFailure(planned.edit, e));
             }
-        } catch (const std::exception& e) {
-            fail(e.what());
-        }
-    }
-    const auto failures = FileCommit::runBatch(batch);
-    for (std::size_t k = 0; k < batched.size(); ++k) {
-        const PlannedEdit& planned = edits[batched[k]];
-        if (!failures[k]) {
-            done(planned, true, false);
             continue;
         }
-        try {
-            std::rethrow_exception(failures[k]);
-        } catch (const std::exception& e) {
-            fail(commitFailure(planned.edit, e));
+        if (planned.edit.path() == "-") {
+            const std::string& bytes = planned.edit.bytes();
+            context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
+        changed = changed || planned.edit.itemChanged() || staged[k].textsWritten;
+        if (!planned.report.empty())
+            report << planned.report << "\n";
     }
     if (failed)
         return kSomeFailed;

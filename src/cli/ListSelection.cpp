@@ -98,10 +98,9 @@ std::vector<ListRow> selectRows(Context& context, const std::string& directory,
     for (auto& item : items) {
         ListRow row{&item, {}, {}};
         try {
-            // Inside the game a folder's files are named with "/", as the game names them.
+            // The listing names the file of the layer it read, or none in a plain folder.
             row.bytes =
-                readItemBytes(context.layers ? itemPath(context, directory + "/" + item.fileName)
-                                             : joinPath(directory, item.fileName));
+                readItemBytes(item.path.empty() ? joinPath(directory, item.fileName) : item.path);
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             failed = true;

@@ -123,7 +123,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
         try {
             LoadedItem item;
             try {
-                item = itemFromJson(*dump.items[i], dump.paths[i]);
+                item = itemFromJson(*context.record, *dump.items[i], dump.paths[i]);
             } catch (const JsonError& e) {
                 throw Error(located(e));
             }
@@ -138,7 +138,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
             if (context.names && item.description)
                 edit.setDescription(*item.description);
             warnUnlisted(context, edit, namer, target);
-            std::string changes = describeChanges(edit);
+            std::string changes = describeChanges(*context.record, edit);
             std::string report = "loaded " + edit.path();
             planned.push_back({target, std::move(edit), std::move(report), std::move(changes)});
         } catch (const Error& e) {

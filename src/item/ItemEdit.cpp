@@ -1,19 +1,10 @@
 #include "item/ItemEdit.h"
 
 #include "common/Error.h"
-#include "common/FileCommit.h"
-#include "common/FileIo.h"
-#include "common/VirtualFs.h"
+#include "item/BatchCommit.h"
 #include "item/FieldCodec.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
-#include "item/SaveLocation.h"
-#include "text/MessageEdit.h"
-#include "text/NameKeys.h"
-#include "text/TextFile.h"
-#include "text/TextSaveLocation.h"
-
-#include <vector>
 
 namespace pw {
 
@@ -102,71 +93,11 @@ bool ItemEdit::itemChanged() const {
 }
 
 Committed ItemEdit::commit(const CommitPlaces& places) const {
-    FileCommit files;
-    Committed done = stage(places, files);
-    try {
-        files.run();
-    } catch (const std::exception& failure) {
-        // The message file's own errors name it, as its reads do.
-        if (const auto* file = dynamic_cast<const FileError*>(&failure);
-            file && done.messagesFile && file->path() == *done.messagesFile)
-            throw Error("Cannot open file \"" + *done.messagesFile + "\". " + file->what());
-        throw;
-    }
-    return done;
-}
-
-Committed ItemEdit::stage(const CommitPlaces& places, FileCommit& files) const {
-    Committed done;
-    done.itemFile = m_path;
-    // The message file as it is now, whatever changed it since the item was read.
-    std::string msgFile;
-    std::string oldMessages;
-    std::string newMessages;
-    if (hasTexts()) {
-        msgFile = places.archiveSaveFolder
-                      ? textFileToRead(places.proItemMsgFile, *places.archiveSaveFolder)
-                      : places.proItemMsgFile;
-        msgFile = resolveFileName(msgFile);
-        oldMessages = readTextFile(msgFile);
-        const auto textId =
-            static_cast<std::int32_t>(readFieldValue(m_bytes, fieldSpec(FieldId::TextId)));
-        std::vector<MessageChange> changes;
-        if (m_name)
-            changes.push_back({itemNameKey(textId), *m_name, "name"});
-        if (m_description)
-            changes.push_back({itemDescriptionKey(textId), *m_description, "description"});
-        newMessages = editMessages(oldMessages, changes);
-    }
-    const bool textsChange = hasTexts() && newMessages != oldMessages;
-    // Files read from an archive go to loose copies, which the game reads first.
-    if (places.archiveSaveFolder && itemChanged())
-        done.itemFile = itemFileToWrite(m_path, *places.archiveSaveFolder);
-
-    // What the message file that is written held before: it gets that back
-    // when the item cannot be written (nothing: it is removed again).
-    if (textsChange) {
-        std::optional<std::string> msgBefore = oldMessages;
-        if (places.proItemMsgSaveFile) {
-            const std::string target = resolveFileName(*places.proItemMsgSaveFile);
-            if (target != msgFile)
-                msgBefore = pathKind(target) == PathKind::File
-                                ? std::optional<std::string>(readTextFile(target))
-                                : std::nullopt;
-            msgFile = target;
-        } else if (places.archiveSaveFolder) {
-            msgFile = textFileToWrite(msgFile, *places.archiveSaveFolder);
-        }
-        files.stage(msgFile, newMessages, msgBefore, places.makeFolders);
-        done.textsWritten = true;
-        done.messages = newMessages;
-        done.messagesBefore = oldMessages;
-        done.messagesFile = msgFile;
-    }
-    if (itemChanged()) {
-        files.stage(done.itemFile, m_bytes, std::nullopt, places.makeFolders);
-        done.itemWritten = true;
-    }
+    BatchCommit batch(places);
+    Committed done = batch.add(*this);
+    if (auto failure = batch.run().front())
+        std::rethrow_exception(failure);
+    done.messages = batch.messagesWritten();
     return done;
 }
 

@@ -1,5 +1,7 @@
 #include "item/ItemFields.h"
 
+#include "item/RecordType.h"
+
 namespace pw {
 namespace {
 
@@ -31,23 +33,10 @@ constexpr bool namesAreUnique() {
 }
 static_assert(namesAreUnique());
 
-// Names the command line took before a field was understood better.
-struct FormerName {
-    std::string_view name;
-    FieldId field;
-};
-constexpr FormerName kFormerNames[] = {{"reloadAp", FieldId::CriticalFailure}};
-
 } // namespace
 
 const FieldSpec* findField(std::string_view stableName) {
-    for (const auto& field : kItemFields)
-        if (field.name == stableName)
-            return &field;
-    for (const auto& former : kFormerNames)
-        if (former.name == stableName)
-            return &fieldSpec(former.field);
-    return nullptr;
+    return kItemRecord.findField(stableName);
 }
 
 const FieldSpec* findFieldByControl(std::string_view control) {

@@ -146,7 +146,8 @@ constexpr const FieldSpec& fieldSpec(FieldId id) {
     return kItemFields[static_cast<std::size_t>(id)];
 }
 
-// The field of that stable name (or of a name it had before), or nullptr.
+// The item field of that stable name (or of a name it had before), or
+// nullptr: kItemRecord.findField.
 const FieldSpec* findField(std::string_view stableName);
 
 // The field shown by the window's control `control`, or nullptr.

@@ -37,7 +37,7 @@ TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
             continue;
         const pw::Area area = field.storedIn();
         const int start = area == pw::Area::Header ? 0 : pw::kBlockStart;
-        const int size = area == pw::Area::Header ? pw::kHeaderSize : pw::blockSize(area);
+        const int size = pw::kItemRecord.sizeOf(area);
         EXPECT_GE(field.offset, start);
         EXPECT_LE(field.offset + field.width(), start + size);
         if (field.categoryByte >= 0) {
