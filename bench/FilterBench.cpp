@@ -41,7 +41,7 @@ void filterAll(benchmark::State& state, const char* expression) {
     const auto& views = records().views;
     std::size_t passed = 0;
     for (auto _ : state) {
-        const auto filter = RecordFilter::parse(expression);
+        const auto filter = RecordFilter::parse(kItemRecord, expression);
         passed = 0;
         for (const auto& view : views)
             passed += filter.matches(view, nullptr) ? 1 : 0;
@@ -63,7 +63,7 @@ BENCHMARK(FilterByNameAndNumber)->Unit(benchmark::kMillisecond);
 
 void sortAll(benchmark::State& state, const char* key) {
     const auto& views = records().views;
-    const auto parsed = parseSortKey(key);
+    const auto parsed = parseSortKey(kItemRecord, key);
     for (auto _ : state)
         benchmark::DoNotOptimize(sortOrder(views, parsed));
 }

@@ -53,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Names names;
 
     try {
-        const auto filter = pw::RecordFilter::parse(text);
+        const auto filter = pw::RecordFilter::parse(pw::kItemRecord, text);
         fuzz::check(filter.columns().empty() == filter.empty(), "columns without conditions");
-        const auto twice = pw::RecordFilter::parse(std::string(text) + " " + std::string(text));
+        const auto twice =
+            pw::RecordFilter::parse(pw::kItemRecord, std::string(text) + " " + std::string(text));
         for (const auto& record : records)
             fuzz::check(filter.matches(record, &names) == twice.matches(record, &names),
                         "a filter joined with itself selects otherwise");
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     try {
-        const auto key = pw::parseSortKey(text);
+        const auto key = pw::parseSortKey(pw::kItemRecord, text);
         const auto order = pw::sortOrder(records, key);
         fuzz::check(order.size() == records.size(), "the sort lost or added records");
         fuzz::check(std::set<std::size_t>(order.begin(), order.end()).size() == order.size(),
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool absentSeen = false;
         for (std::size_t i : order) {
             const auto* field = key.column.field;
-            const bool present = !field || field->isText() || pw::itemHasField(bytes[i], *field);
+            const bool present = !field || field->isText() || pw::kItemRecord.has(bytes[i], *field);
             fuzz::check(!(present && absentSeen), "a record lacking the field sorted first");
             absentSeen = absentSeen || !present;
         }

@@ -38,7 +38,7 @@ int listCommand(Context& context, const std::string& directory, const ListQuery&
     }
     ListSelection selection;
     try {
-        selection = parseSelection(query, context.names);
+        selection = parseSelection(context, query);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kUsageError;

@@ -5,7 +5,6 @@
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "item/FieldNamer.h"
-#include "item/ItemBytes.h"
 #include "text/Cp1252.h"
 
 #include <algorithm>
@@ -38,11 +37,14 @@ std::string textOf(const RecordColumn& column, const ListRow& row) {
 
 } // namespace
 
-ListSelection parseSelection(const ListQuery& query, bool names) {
+ListSelection parseSelection(const Context& context, const ListQuery& query) {
+    const RecordType& record = *context.record;
+    const bool names = context.names;
     ListSelection selection;
+    selection.record = &record;
     try {
         if (query.where)
-            selection.filter = RecordFilter::parse(*query.where);
+            selection.filter = RecordFilter::parse(record, *query.where);
     } catch (const FilterError& e) {
         throw optionError("--where", e.what());
     }
@@ -51,7 +53,7 @@ ListSelection parseSelection(const ListQuery& query, bool names) {
         throw optionError("--where", "names are read from the text files; leave out --no-names");
     try {
         if (query.sort)
-            selection.sort = parseSortKey(*query.sort);
+            selection.sort = parseSortKey(record, *query.sort);
     } catch (const FilterError& e) {
         throw optionError("--sort", e.what());
     }
@@ -65,7 +67,7 @@ ListSelection parseSelection(const ListQuery& query, bool names) {
             if (comma == std::string::npos)
                 comma = query.fields->size();
             const std::string name = query.fields->substr(start, comma - start);
-            const auto column = findColumn(name);
+            const auto column = findColumn(record, name);
             if (!column)
                 throw optionError("--fields", "unknown field \"" + name +
                                                   "\"; protowright-cli fields lists them");
@@ -131,8 +133,8 @@ void appendFieldCells(std::string& line, const ListRow& row, const ListSelection
         line += '\t';
         if (column.isFile() || column.field->isText())
             line += oneLine(textOf(column, row));
-        else if (itemHasField(row.bytes, *column.field))
-            line += std::to_string(columnNumber(row.bytes, *column.field));
+        else if (selection.record->has(row.bytes, *column.field))
+            line += std::to_string(columnNumber(*selection.record, row.bytes, *column.field));
     }
 }
 
@@ -143,8 +145,8 @@ void addFieldMembers(Json& entry, const ListRow& row, const ListSelection& selec
             continue;
         if (column.isFile() || column.field->isText())
             entry[key] = textOf(column, row);
-        else if (itemHasField(row.bytes, *column.field))
-            entry[key] = columnNumber(row.bytes, *column.field);
+        else if (selection.record->has(row.bytes, *column.field))
+            entry[key] = columnNumber(*selection.record, row.bytes, *column.field);
         else
             entry[key] = nullptr;
     }

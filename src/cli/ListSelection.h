@@ -14,6 +14,7 @@ namespace pw::cli {
 
 // What --where, --sort and --fields ask of a listing.
 struct ListSelection {
+    const RecordType* record = &kItemRecord;
     RecordFilter filter;
     std::optional<RecordSortKey> sort;
     std::vector<RecordColumn> fields;
@@ -22,11 +23,12 @@ struct ListSelection {
     bool readsRecords() const { return !filter.empty() || sort || !fields.empty(); }
 };
 
-// The selection of a query's options. Throws Error naming the option and the
-// token at fault ("--where: unknown field \"pricey\""), or the text a column
-// needs when `names` is false ("--sort: name is read from the text files;
-// leave out --no-names").
-ListSelection parseSelection(const ListQuery& query, bool names);
+// The selection of a query's options, on the fields of the context's record
+// type. Throws Error naming the option and the token at fault ("--where:
+// unknown field \"pricey\""), or the text a column needs when the context
+// reads no names ("--sort: name is read from the text files; leave out
+// --no-names").
+ListSelection parseSelection(const Context& context, const ListQuery& query);
 
 // A listed item the selection keeps.
 struct ListRow {

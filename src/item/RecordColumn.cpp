@@ -4,18 +4,19 @@
 
 namespace pw {
 
-std::optional<RecordColumn> findColumn(std::string_view name) {
+std::optional<RecordColumn> findColumn(const RecordType& record, std::string_view name) {
     if (name == "file")
         return RecordColumn{};
-    if (const FieldSpec* field = findField(name))
+    if (const FieldSpec* field = record.findField(name))
         return RecordColumn{field};
     return std::nullopt;
 }
 
-std::int64_t columnNumber(std::string_view record, const FieldSpec& field) {
-    if (field.id == FieldId::Kind)
-        return itemKindCode(record);
-    return readFieldValue(record, field);
+std::int64_t columnNumber(const RecordType& record, std::string_view bytes,
+                          const FieldSpec& field) {
+    if (field.id == record.kindField)
+        return record.selector(bytes);
+    return readFieldValue(bytes, field);
 }
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,14 +16,14 @@ struct RecordColumn {
     bool isFile() const { return field == nullptr; }
 };
 
-// The column of a stable field name (or a name it had before) or "file";
-// nothing for any other name.
-std::optional<RecordColumn> findColumn(std::string_view name);
+// The column of one of the record's stable field names (or a name it had
+// before) or "file"; nothing for any other name.
+std::optional<RecordColumn> findColumn(const RecordType& record, std::string_view name);
 
-// The number a filter or a sort reads of a field the record holds (not a
-// text): its value, but for kind the code that chooses the record's block
-// (byte 35), which the list's kind column shows; the two differ only where
-// bytes 32-34 are not zero.
-std::int64_t columnNumber(std::string_view record, const FieldSpec& field);
+// The number a filter or a sort reads of a field the record's bytes hold
+// (not a text): its value, but for the kind field the selector's code that
+// chooses the block (an item's byte 35), which the list's kind column shows;
+// the two differ only where an item's bytes 32-34 are not zero.
+std::int64_t columnNumber(const RecordType& record, std::string_view bytes, const FieldSpec& field);
 
 } // namespace pw

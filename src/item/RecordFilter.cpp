@@ -2,7 +2,6 @@
 
 #include "common/NumberText.h"
 #include "item/FoldedText.h"
-#include "item/ItemArea.h"
 #include "item/ItemBytes.h"
 
 #include <algorithm>
@@ -129,15 +128,16 @@ struct RecordFilter::Condition {
     std::string written;   // the condition as written, for messages
 };
 
-RecordFilter::RecordFilter() = default;
+RecordFilter::RecordFilter() : m_record(&kItemRecord) {}
 RecordFilter::~RecordFilter() = default;
 RecordFilter::RecordFilter(const RecordFilter&) = default;
 RecordFilter::RecordFilter(RecordFilter&&) noexcept = default;
 RecordFilter& RecordFilter::operator=(const RecordFilter&) = default;
 RecordFilter& RecordFilter::operator=(RecordFilter&&) noexcept = default;
 
-RecordFilter RecordFilter::parse(std::string_view text) {
+RecordFilter RecordFilter::parse(const RecordType& record, std::string_view text) {
     RecordFilter filter;
+    filter.m_record = &record;
     std::size_t at = 0;
     auto skipBlanks = [&] {
         while (at < text.size() && isBlank(text[at]))
@@ -160,7 +160,7 @@ RecordFilter RecordFilter::parse(std::string_view text) {
                                   quotedToken(text.substr(start, end - start)),
                               start, end - start);
         }
-        const auto column = findColumn(name);
+        const auto column = findColumn(record, name);
         if (!column)
             throw FilterError("unknown field " + quotedToken(name), start, name.size());
         skipBlanks();
@@ -235,6 +235,7 @@ RecordFilter RecordFilter::parse(std::string_view text) {
 }
 
 bool RecordFilter::matches(const RecordView& record, NumberNames* names) const {
+    const RecordType& type = *m_record;
     for (const Condition& condition : m_conditions) {
         const FieldSpec* field = condition.column.field;
         bool holds = false;
@@ -251,16 +252,16 @@ bool RecordFilter::matches(const RecordView& record, NumberNames* names) const {
             break;
         }
         case Match::Number:
-            holds =
-                itemHasField(record.bytes, *field) &&
-                compareNumbers(condition.op, columnNumber(record.bytes, *field), condition.number);
+            holds = type.has(record.bytes, *field) &&
+                    compareNumbers(condition.op, columnNumber(type, record.bytes, *field),
+                                   condition.number);
             break;
         case Match::Name: {
-            if (!itemHasField(record.bytes, *field))
+            if (!type.has(record.bytes, *field))
                 return false;
             std::optional<std::string_view> name;
-            if (field->id == FieldId::Kind) {
-                name = itemKindLabel(itemKindCode(record.bytes));
+            if (field->id == type.kindField) {
+                name = type.kindLabel(type.selector(record.bytes));
             } else {
                 if (!names)
                     throw Error(condition.written + " needs the names of numbers");
@@ -284,8 +285,8 @@ bool RecordFilter::empty() const {
 }
 
 bool RecordFilter::usesNumberNames() const {
-    return std::any_of(m_conditions.begin(), m_conditions.end(), [](const Condition& c) {
-        return c.match == Match::Name && c.column.field->id != FieldId::Kind;
+    return std::any_of(m_conditions.begin(), m_conditions.end(), [&](const Condition& c) {
+        return c.match == Match::Name && c.column.field->id != m_record->kindField;
     });
 }
 

@@ -57,7 +57,8 @@ class RecordFilter {
     // price", "~ needs a text or a number with names; price has none",
     // "\"<\" needs a number for material; \"metal\" is not one", "unclosed
     // quote", "a blank must follow the closing quote".
-    static RecordFilter parse(std::string_view expression);
+    // The conditions are on the fields of `record`, which must outlive the filter.
+    static RecordFilter parse(const RecordType& record, std::string_view expression);
 
     // Whether every condition holds for `record`. `names` answers the
     // conditions on names of numbers; it may be null when usesNumberNames()
@@ -78,6 +79,7 @@ class RecordFilter {
     struct Condition;
 
   private:
+    const RecordType* m_record;
     std::vector<Condition> m_conditions;
 };
 

@@ -9,8 +9,8 @@
 
 namespace pw {
 
-RecordSortKey parseSortKey(std::string_view text) {
-    RecordSortKey key;
+RecordSortKey parseSortKey(const RecordType& record, std::string_view text) {
+    RecordSortKey key{&record, {}, false};
     std::string_view name = text;
     if (name.starts_with('-')) {
         key.descending = true;
@@ -21,7 +21,7 @@ RecordSortKey parseSortKey(std::string_view text) {
         throw FilterError("no field to sort by", 0, 0);
     if (name.empty())
         throw FilterError("a field must follow \"-\"", 0, text.size());
-    const auto column = findColumn(name);
+    const auto column = findColumn(record, name);
     if (!column)
         throw FilterError("unknown field \"" + std::string(name) + "\"", at, name.size());
     key.column = *column;
@@ -55,8 +55,8 @@ std::vector<std::size_t> sortOrder(std::span<const RecordView> records, const Re
         std::vector<std::optional<std::int64_t>> numbers;
         numbers.reserve(records.size());
         for (const RecordView& record : records)
-            numbers.push_back(itemHasField(record.bytes, *field)
-                                  ? std::optional(columnNumber(record.bytes, *field))
+            numbers.push_back(key.record->has(record.bytes, *field)
+                                  ? std::optional(columnNumber(*key.record, record.bytes, *field))
                                   : std::nullopt);
         return orderBy(numbers, key.descending);
     }

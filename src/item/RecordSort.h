@@ -12,6 +12,7 @@ namespace pw {
 
 // What records are sorted by: one column, ascending or descending.
 struct RecordSortKey {
+    const RecordType* record; // whose fields the column is of
     RecordColumn column;
     bool descending = false;
 };
@@ -20,7 +21,8 @@ struct RecordSortKey {
 // field name or "file". Throws FilterError for an unknown field ("unknown
 // field \"pricey\""), a lone "-" ("a field must follow \"-\"") or an empty
 // text ("no field to sort by").
-RecordSortKey parseSortKey(std::string_view text);
+// The column is of `record`, which must outlive the key.
+RecordSortKey parseSortKey(const RecordType& record, std::string_view text);
 
 // The positions of `records` in the order of `key`: numbers (a named one by
 // its number) as numbers, texts (name, description, file) ignoring letter

@@ -76,7 +76,7 @@ class RecordFilterTest : public ::testing::Test {
     }
 
     std::set<std::size_t> matching(const std::string& expression) {
-        const auto filter = pw::RecordFilter::parse(expression);
+        const auto filter = pw::RecordFilter::parse(pw::kItemRecord, expression);
         std::set<std::size_t> found;
         const auto all = views();
         for (std::size_t i = 0; i < all.size(); ++i)
@@ -87,7 +87,7 @@ class RecordFilterTest : public ::testing::Test {
 
     std::vector<std::size_t> sorted(const std::string& key) {
         const auto all = views();
-        return pw::sortOrder(all, pw::parseSortKey(key));
+        return pw::sortOrder(all, pw::parseSortKey(pw::kItemRecord, key));
     }
 
     FakeNames names;
@@ -156,11 +156,12 @@ TEST(RecordFilter, KindIsTheCodeThatChoosesTheBlock) {
     const pw::RecordView view{weapon, "w.pro", "", ""};
     for (const char* expression : {"kind=weapon", "kind=3", "kind=weapon damage.min=7"}) {
         SCOPED_TRACE(expression);
-        EXPECT_TRUE(pw::RecordFilter::parse(expression).matches(view, nullptr));
+        EXPECT_TRUE(pw::RecordFilter::parse(pw::kItemRecord, expression).matches(view, nullptr));
     }
     const std::string key = makeItem(6, {});
     const std::vector<pw::RecordView> views{view, {key, "k.pro", "", ""}};
-    EXPECT_EQ(pw::sortOrder(views, pw::parseSortKey("kind")), (std::vector<std::size_t>{0, 1}));
+    EXPECT_EQ(pw::sortOrder(views, pw::parseSortKey(pw::kItemRecord, "kind")),
+              (std::vector<std::size_t>{0, 1}));
 }
 
 TEST_F(RecordFilterTest, ErrorsNameTheTokenAtFault) {
@@ -187,7 +188,7 @@ TEST_F(RecordFilterTest, ErrorsNameTheTokenAtFault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);
         try {
-            pw::RecordFilter::parse(c.expression);
+            pw::RecordFilter::parse(pw::kItemRecord, c.expression);
             ADD_FAILURE() << "no error";
         } catch (const pw::FilterError& e) {
             EXPECT_STREQ(e.what(), c.message);
@@ -202,24 +203,25 @@ TEST_F(RecordFilterTest, NamesOfNumbersAreAskedOnlyWhereAConditionNeedsThem) {
     // The kind's labels and codes need no text file.
     for (const char* expression : {"kind=weapon", "material=1", "name~rocket"}) {
         SCOPED_TRACE(expression);
-        const auto filter = pw::RecordFilter::parse(expression);
+        const auto filter = pw::RecordFilter::parse(pw::kItemRecord, expression);
         EXPECT_FALSE(filter.usesNumberNames());
         EXPECT_TRUE(filter.matches(all[0], nullptr));
     }
-    const auto named = pw::RecordFilter::parse("kind=weapon material=metal");
+    const auto named = pw::RecordFilter::parse(pw::kItemRecord, "kind=weapon material=metal");
     EXPECT_TRUE(named.usesNumberNames());
     EXPECT_THROW(named.matches(all[0], nullptr), pw::Error);
     // Records the kind condition rules out never reach the names.
     EXPECT_FALSE(named.matches(all[2], nullptr));
 
-    const auto texts = pw::RecordFilter::parse("file~a description~b name~c price>1");
+    const auto texts =
+        pw::RecordFilter::parse(pw::kItemRecord, "file~a description~b name~c price>1");
     EXPECT_TRUE(texts.usesName());
     EXPECT_TRUE(texts.usesDescription());
     std::vector<std::string> columns;
     for (const auto& column : texts.columns())
         columns.emplace_back(column.isFile() ? "file" : column.field->name);
     EXPECT_EQ(columns, (std::vector<std::string>{"file", "description", "name", "price"}));
-    EXPECT_FALSE(pw::RecordFilter::parse("price>1").usesName());
+    EXPECT_FALSE(pw::RecordFilter::parse(pw::kItemRecord, "price>1").usesName());
 }
 
 TEST_F(RecordFilterTest, SortsByNumbersAndTextsStablyWithMissingFieldsLast) {
@@ -260,7 +262,7 @@ TEST(RecordSortKey, ErrorsNameTheField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         try {
-            pw::parseSortKey(c.key);
+            pw::parseSortKey(pw::kItemRecord, c.key);
             ADD_FAILURE() << "no error";
         } catch (const pw::FilterError& e) {
             EXPECT_STREQ(e.what(), c.message);
