@@ -134,6 +134,8 @@ TEST_F(RecordFilterTest, SelectsTheRecordsTheBytesAndNamesSay) {
         {"name~rocket", {0, 3}},
         {"name=\"combat knife\"", {1}},
         {"name~\"t k\"", {1}},
+        {"name ~ \"COMBAT knife\"", {1}},
+        {"name=\"\"", {4}},
         {"name~\xC3\x89LAN", {5}},
         {"name<d", {1, 4}},
         {"description~tube", {0}},
