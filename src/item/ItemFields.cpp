@@ -27,7 +27,7 @@ static_assert(flagBitsAt(24) == 0xFFFFFF00u);
 constexpr bool namesAreUnique() {
     for (const auto& a : kItemFields)
         for (const auto& b : kItemFields)
-            if (&a != &b && (a.name == b.name || (!a.control.empty() && a.control == b.control)))
+            if (&a != &b && a.name == b.name)
                 return false;
     return true;
 }
@@ -37,15 +37,6 @@ static_assert(namesAreUnique());
 
 const FieldSpec* findField(std::string_view stableName) {
     return kItemRecord.findField(stableName);
-}
-
-const FieldSpec* findFieldByControl(std::string_view control) {
-    if (control.empty())
-        return nullptr;
-    for (const auto& field : kItemFields)
-        if (field.control == control)
-            return &field;
-    return nullptr;
 }
 
 } // namespace pw
