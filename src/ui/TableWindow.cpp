@@ -188,7 +188,11 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     });
 }
 
-TtableWindow::~TtableWindow() = default;
+TtableWindow::~TtableWindow() {
+    // The table, a child, clears its stack as it goes, when this window is a
+    // bare QWidget already: its caption must not be updated then.
+    m_table->undoStack()->disconnect(this);
+}
 
 std::vector<TableColumn> TtableWindow::chosenColumns() const {
     std::vector<TableColumn> columns{
