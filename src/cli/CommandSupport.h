@@ -29,6 +29,8 @@ std::string itemSavePath(const Context& context, const std::string& argument);
 // names (recordTypeOf gives it); a read error names the file: "Cannot open
 // file \"<path>\". <reason>", and so do recordTypeOf's errors.
 std::string readItem(const std::string& path);
+// The same without the size check: a file shorter than a header too.
+std::string readItemBytes(const std::string& path);
 
 // Opens the record an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.

@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/ItemJson.h"
+#include "cli/ListSelection.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
@@ -22,6 +23,13 @@ std::string_view listLabel(const RecordType* record, int kindCode) {
     return kindCode < 0 ? std::string_view("-") : record->kindLabel(kindCode);
 }
 
+// The record type of a listed file, by its byte 0; nullptr for none.
+const RecordType* recordOf(const ListedItem& item) {
+    return item.typeCode >= 0 && static_cast<std::size_t>(item.typeCode) < recordTypes().size()
+               ? recordTypes()[static_cast<std::size_t>(item.typeCode)]
+               : nullptr;
+}
+
 // Whether --kind names a type or a kind of one, ignoring case.
 bool isListLabel(std::string_view label) {
     for (const RecordType* record : recordTypes()) {
@@ -36,8 +44,9 @@ bool isListLabel(std::string_view label) {
 
 } // namespace
 
-int listCommand(Context& context, const std::string& directory,
-                const std::optional<std::string>& kind, bool json) {
+int listCommand(Context& context, const std::string& directory, const ListQuery& query) {
+    const auto& kind = query.kind;
+    const bool json = query.json;
     std::optional<int> wantedCode;
     std::optional<std::string> wantedLabel;
     if (kind) {
@@ -57,6 +66,13 @@ int listCommand(Context& context, const std::string& directory,
             }
             wantedLabel = *kind;
         }
+    }
+    ListSelection selection;
+    try {
+        selection = parseSelection(context, query, directory);
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kUsageError;
     }
     int status = kDone;
     std::vector<ListedItem> items;
@@ -80,18 +96,30 @@ int listCommand(Context& context, const std::string& directory,
         *context.err << e.what() << "\n";
         return kSomeFailed;
     }
+    std::erase_if(items, [&](const ListedItem& item) {
+        const RecordType* record = recordOf(item);
+        return (wantedCode && item.kindCode != *wantedCode) ||
+               (wantedLabel &&
+                !equalIgnoringAsciiCase(listLabel(record, item.kindCode), *wantedLabel) &&
+                !(record && equalIgnoringAsciiCase(record->noun, *wantedLabel)));
+    });
+    std::vector<ListRow> rows;
+    try {
+        bool failed = false;
+        rows = selectRows(context, directory, items, selection, failed);
+        if (failed)
+            status = kSomeFailed;
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kSomeFailed;
+    }
     Json all = Json::array();
     // The text goes out in one write, not a few small ones per item.
     std::string text;
-    for (const auto& item : items) {
-        const RecordType* record = item.typeCode >= 0 && item.typeCode < 6
-                                       ? recordTypes()[static_cast<std::size_t>(item.typeCode)]
-                                       : nullptr;
+    for (const auto& row : rows) {
+        const ListedItem& item = *row.item;
+        const RecordType* record = recordOf(item);
         const std::string_view label = listLabel(record, item.kindCode);
-        if ((wantedCode && item.kindCode != *wantedCode) ||
-            (wantedLabel && !equalIgnoringAsciiCase(label, *wantedLabel) &&
-             !(record && equalIgnoringAsciiCase(record->noun, *wantedLabel))))
-            continue;
         if (json) {
             Json entry;
             entry["file"] = item.fileName;
@@ -103,6 +131,7 @@ int listCommand(Context& context, const std::string& directory,
             // Left out without names, as dump leaves out its texts.
             if (context.names)
                 entry["name"] = cp1252ToUtf8(item.name);
+            addFieldMembers(entry, row, selection);
             all.push_back(std::move(entry));
         } else {
             text.append(item.fileName).append("\t").append(label).append("\t");
@@ -115,6 +144,7 @@ int listCommand(Context& context, const std::string& directory,
             }
             text += '\t';
             appendCp1252AsUtf8(text, item.name);
+            appendFieldCells(text, row, selection);
             text += '\n';
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "item/NumberNames.h"
 #include "item/RecordFields.h"
 #include "text/TextFilePaths.h"
 
@@ -21,10 +22,10 @@ struct RecordType;
 // files of `paths` with the rules of text/NameKeys.h. Each file is read once,
 // at its first use, and indexed: many items can be named at the cost of one
 // read per file. Texts are message-file bytes (Windows-1252).
-class FieldNamer {
+class FieldNamer : public NumberNames {
   public:
     explicit FieldNamer(TextFilePaths paths);
-    ~FieldNamer();
+    ~FieldNamer() override;
 
     // The name shown beside the field of `item`, a record of the field's
     // type: a message text (maybe empty), or a list entry; nothing when the
@@ -34,7 +35,8 @@ class FieldNamer {
     std::optional<std::string> nameOf(const FieldSpec& field, std::string_view item);
     // nameOf without a copy: a view into what the namer read, valid until
     // forget() or the namer's end.
-    std::optional<std::string_view> nameView(const FieldSpec& field, std::string_view item);
+    std::optional<std::string_view> nameView(const FieldSpec& field,
+                                             std::string_view item) override;
 
     std::string itemName(std::int32_t textId);
     std::string itemDescription(std::int32_t textId);

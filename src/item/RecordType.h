@@ -89,11 +89,13 @@ struct RecordType {
 
     // Whether the record holds the field: first-part fields always, block
     // fields when the selector chooses their block, and either only when
-    // their bytes lie in the file. Bytes shorter than the first part (a
-    // damaged file) hold no field. Inline: a dump asks it of every field of
-    // every record.
+    // their bytes lie in the file. Bytes of another type (byte 0) or shorter
+    // than the first part (a damaged file) hold no field of this one: a
+    // prototype is never read as another kind. Inline: a dump asks it of
+    // every field of every record.
     bool has(std::string_view record, const FieldSpec& field) const {
-        if (record.size() < static_cast<std::size_t>(headerSize()))
+        if (record.size() < static_cast<std::size_t>(headerSize()) ||
+            static_cast<unsigned char>(record[0]) != typeCode)
             return false;
         if (field.area != firstArea() && blockOf(selector(record)) != field.area)
             return false;

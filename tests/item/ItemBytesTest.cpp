@@ -16,6 +16,7 @@ std::string patternItem(std::size_t size, int kindCode) {
     std::string item(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         item[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    item[0] = 0; // an item's type
     item[pw::kKindCodeOffset] = static_cast<char>(kindCode);
     return item;
 }
