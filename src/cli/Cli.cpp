@@ -164,10 +164,10 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     list->add_flag("--json", json, "JSON instead of lines");
 
     auto* check = app.add_subcommand(
-        "check", "Every problem of an items folder that keeps the game from loading its items "
-                 "as meant: items.lst against the files, IDs, sizes, kinds and numbers without "
-                 "a name or line");
-    check->add_option("DIR", directory, "Item folder")->required();
+        "check", "Every problem of a folder of prototypes (items, critters, scenery, walls, tiles "
+                 "or misc) that keeps the game from loading them as meant: its list against the "
+                 "files, types, IDs, sizes, kinds and numbers without a name or line");
+    check->add_option("DIR", directory, "Folder of prototypes")->required();
     check->add_flag("--json", json, "JSON instead of lines");
 
     std::vector<std::string> extractArgs;
@@ -189,14 +189,15 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     std::string newFrom;
     std::optional<std::string> newName, newDescription, newInto;
     auto* newItem = app.add_subcommand(
-        "new", "Makes a new item from an item file: the next ID of the folder's items.lst, a free "
-               "file name and text ID, its name in pro_item.msg and its line in items.lst");
-    newItem->add_option("FROM", newFrom, "Item file to copy")->required();
+        "new", "Makes a new prototype from a prototype file of any type: the next ID of the "
+               "folder's list (items.lst, critters.lst, ...), a free file name and text ID, its "
+               "name in the type's message file (pro_item.msg, pro_crit.msg, ...) and its line in "
+               "the list");
+    newItem->add_option("FROM", newFrom, "Prototype file to copy")->required();
     newItem->add_option("--name", newName, "Name of the new item (default: the copied item's)");
     newItem->add_option("--description", newDescription,
                         "Description of the new item (default: the copied item's)");
-    newItem->add_option("--into", newInto,
-                        "Items folder with its items.lst (default: the folder of FROM)");
+    newItem->add_option("--into", newInto, "Folder with its list (default: the folder of FROM)");
     newItem->add_flag("--dry-run", dryRun, "Show what would be made, write nothing");
 
     std::optional<std::string> fieldsType;
