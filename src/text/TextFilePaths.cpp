@@ -50,8 +50,12 @@ void deriveKindTextFiles(TextFilePaths& paths) {
         const std::string_view folder = folderOf(anchor);
         std::string path;
         if (auto root = rootBefore(folder, file.anchorGameFolder)) {
-            path.append(*root).append(file.gameFolder);
-            path += kPathSeparator;
+            // In the separators the anchor's path is written with.
+            const char separator = folder.back();
+            path.append(*root);
+            for (const char* c = file.gameFolder; *c; ++c)
+                path += *c == '/' ? separator : *c;
+            path += separator;
         } else {
             path = folder;
         }
