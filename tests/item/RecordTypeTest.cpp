@@ -5,7 +5,7 @@
 #include "text/AiPackets.h"
 #include "text/TextFilePaths.h"
 
-#include "PrototypeFixtures.h"
+#include "support/PrototypeFixtures.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
