@@ -352,6 +352,13 @@ std::int64_t numberOf(const Json& value, const JsonPath& at, const FieldSpec& fi
     throw JsonError(at, "field \"" + std::string(field.name) + "\" must hold a whole number");
 }
 
+// What is wrong with bytes whose byte 0 is not their type's.
+std::string typeByteMismatch(std::string_view bytes, const RecordType& record) {
+    return "byte 0 is " + std::to_string(static_cast<unsigned char>(bytes[0])) +
+           ", but the type is " + std::string(record.noun) + " (" +
+           std::to_string(record.typeCode) + ")";
+}
+
 // "items", "critters", "scenery": how a message names records of a type.
 std::string plural(const RecordType& record) {
     return record.noun == "scenery" || record.noun == "misc" ? std::string(record.noun)
@@ -503,6 +510,9 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
         } catch (const Error& e) {
             throw JsonError(valueAt, e.what());
         }
+        // An item's ID holds byte 0: it must leave the type as it is.
+        if (static_cast<unsigned char>(bytes[0]) != record.typeCode)
+            throw JsonError(valueAt, typeByteMismatch(bytes, record));
         // Both attack modes share their byte, the flags their numbers.
         std::string what = !field->sharesBytes() ? "field " + key
                            : field->mask == 0    ? std::string("the attack modes")
@@ -576,10 +586,8 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
                                 " is neither a field nor among the hidden bytes");
     // An item's ID, or hidden bytes, must not make it another type.
     if (findRecordType(bytes) != &record)
-        throw JsonError(object.contains("type") ? child(at, "type") : at,
-                        "byte 0 is " + std::to_string(static_cast<unsigned char>(bytes[0])) +
-                            ", not " + std::to_string(record.typeCode) + ", the type " +
-                            std::string(record.noun));
+        throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,
+                        typeByteMismatch(bytes, record));
     return loaded;
 }
 

@@ -161,6 +161,37 @@ TEST_F(KindsTest, ACreatureRefusesTheItemsFields) {
     EXPECT_EQ(textFile("pro_crit.msg"), critters);
 }
 
+// A dump cannot turn a file into another type: not by its ID, its hidden
+// bytes or its "type"; nothing is written.
+TEST_F(KindsTest, ADumpKeepsItsType) {
+    const std::string weapon = put("w.pro", makeItem(3, {{"itemId", 1}}));
+    const std::string creature = put("c.pro", rat());
+    const ordered_json item = ordered_json::parse(cli({"dump", weapon}).out);
+    const ordered_json creatureDump = ordered_json::parse(cli({"dump", creature}).out);
+    ordered_json byId = item;
+    byId["fields"]["itemId"] = 16777217;
+    ordered_json byHidden = creatureDump;
+    byHidden["hidden"] = ordered_json::array({{{"offset", 0}, {"bytes", "03"}}});
+    ordered_json retyped = creatureDump;
+    retyped["type"] = "wall";
+    ordered_json unknown = creatureDump;
+    unknown["type"] = "dog";
+    const std::pair<ordered_json, const char*> cases[] = {
+        {byId, "byte 0 is 1, but the type is item (0)"},
+        {byHidden, "byte 0 is 3, but the type is critter (1)"},
+        {retyped, "headArt is not a field of a wall"},
+        {unknown, "\"type\" must be item, critter, scenery, wall, tile or misc"},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(message);
+        Run load = cli({"load", dir.write("d.json", json.dump(1))});
+        EXPECT_EQ(load.code, 1);
+        EXPECT_NE(load.err.find(message), std::string::npos) << load.err;
+    }
+    EXPECT_EQ(TempDir::read(weapon), makeItem(3, {{"itemId", 1}}));
+    EXPECT_EQ(TempDir::read(creature), rat());
+}
+
 // set changes a creature's own fields in its own bytes, its name in
 // pro_crit.msg; a 412-byte creature stays 412 bytes and skips a damage type.
 TEST_F(KindsTest, SetEditsACreatureAndItsName) {
