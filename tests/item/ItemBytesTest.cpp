@@ -24,7 +24,9 @@ std::string patternItem(std::size_t size, int kindCode) {
 // A record of `type` whose bytes differ from byte to byte, its selector (for
 // a type with kinds) `code`.
 std::string patternRecord(const pw::RecordType& type, std::size_t size, int code) {
-    std::string record = patternItem(size, 0);
+    std::string record(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        record[i] = static_cast<char>((i * 37 + 11) & 0xFF);
     record[0] = static_cast<char>(type.typeCode);
     if (type.selectorWidth == 1)
         record[static_cast<std::size_t>(type.selectorOffset)] = static_cast<char>(code);
