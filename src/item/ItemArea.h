@@ -47,11 +47,10 @@ struct RecordKind {
     std::string_view name;  // as a list of the window shows it
     std::optional<Area> block;
 };
-using ItemKind = RecordKind;
 
 // The item kinds, by kind code (header byte 35). Codes 0-4 have a block;
 // misc and key have none.
-inline constexpr ItemKind kItemKinds[] = {
+inline constexpr RecordKind kItemKinds[] = {
     {"armor", "Armor", Area::Armor}, {"container", "Container", Area::Container},
     {"drug", "Drug", Area::Drug},    {"weapon", "Weapon", Area::Weapon},
     {"ammo", "Ammo", Area::Ammo},    {"misc", "Misc", std::nullopt},
