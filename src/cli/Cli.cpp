@@ -71,8 +71,9 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     std::optional<std::string> filesDir;
     bool noNames = false;
     app.add_option("--files", filesDir,
-                   "Folder holding the eight text files (pro_item.msg, proto.msg, ...); default: "
-                   "the folders the editor uses");
+                   "Folder holding the text files (pro_item.msg, proto.msg, ..., and the other "
+                   "types' pro_crit.msg, pro_scen.msg, scenery.lst, heads.lst, ai.txt, ...); "
+                   "default: the folders the editor uses");
     std::optional<std::string> gameDir;
     app.add_option("--game", gameDir,
                    "Game folder: item paths are then paths inside the game "
@@ -149,7 +150,8 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     list->add_option("DIR", directory, "Item folder")->required();
     list->add_option(
         "--kind", listQuery.kind,
-        "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
+        "Only files of this type or kind (item, critter, scenery, wall, tile, misc; armor ... "
+        "key, unknown; door ... generic; any letter case), or of an item's kind code");
     list->add_option("--where", listQuery.where,
                      "Only items for which every condition holds, blank-separated FIELD OP VALUE "
                      "with OP = != < <= > >= or ~ (contains): \"kind=weapon weight>10\", "
