@@ -2,6 +2,8 @@
 
 #include "item/RecordType.h"
 
+#include <algorithm>
+
 namespace pw::cli {
 namespace {
 
@@ -15,9 +17,12 @@ std::string joined(const std::vector<std::string>& words) {
 } // namespace
 
 std::string bashCompletion(const CompletionWords& words) {
-    std::vector<std::string> fields;
-    for (const auto& field : kItemRecord.fields)
-        fields.emplace_back(field.name);
+    // Every type's names, each once, and the type itself.
+    std::vector<std::string> fields = {"type"};
+    for (const RecordType* record : recordTypes())
+        for (const auto& field : record->fields)
+            if (std::find(fields.begin(), fields.end(), field.name) == fields.end())
+                fields.emplace_back(field.name);
     std::vector<std::string> commands;
     std::string cases;
     for (const auto& command : words.commands) {
@@ -50,6 +55,12 @@ std::string bashCompletion(const CompletionWords& words) {
            ";;\n"
            "        --kind) COMPREPLY=($(compgen -W \"armor container drug weapon ammo misc key "
            "unknown\" -- \"$cur\")); return ;;\n"
+           // A descending sort's "-" stays in front of the field completed.
+           "        --sort) local sign=''; [[ $cur == -* ]] && sign=-;\n"
+           "            COMPREPLY=($(compgen -P \"$sign\" -W \"$fields file\" -- \"${cur#-}\")); "
+           "return ;;\n"
+           "        --where) COMPREPLY=($(compgen -W \"$fields file\" -- \"$cur\"));\n"
+           "            compopt -o nospace 2>/dev/null; return ;;\n"
            "        --shell) COMPREPLY=($(compgen -W \"bash zsh\" -- \"$cur\")); return ;;\n"
            "    esac\n"
            "    if [[ -z $command ]]; then\n"

@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/FieldCodec.h"
@@ -15,8 +16,9 @@ namespace {
 
 // What a column of the CSV holds.
 struct Column {
-    const FieldSpec* field = nullptr; // null: the file, the kind, or a name shown beside a number
+    std::string field; // empty: the file, the type, the kind, or a name shown beside a number
     bool isFile = false;
+    bool isType = false;
     bool isKind = false;
 };
 
@@ -27,14 +29,16 @@ std::vector<Column> columnsOf(const CsvRow& header) {
         Column column;
         if (cell == "file") {
             column.isFile = haveFile = true;
+        } else if (cell == kTypeName) {
+            column.isType = true;
         } else if (cell == "kind") {
             column.isKind = true;
         } else if (cell.ends_with(kNameColumnSuffix) &&
-                   findField(
+                   isFieldName(
                        std::string_view(cell).substr(0, cell.size() - kNameColumnSuffix.size()))) {
             // Shown for reading; the number beside it is what counts.
-        } else if (const FieldSpec* field = findField(cell)) {
-            column.field = field;
+        } else if (isFieldName(cell)) {
+            column.field = cell;
         } else {
             throw Error("unknown column \"" + cell + "\"; protowright-cli fields lists the fields");
         }
@@ -59,10 +63,11 @@ std::int64_t cellNumber(const std::string& cell, const FieldSpec& field) {
     }
 }
 
-// The kind code a kind column names, as itemKindLabel gives it.
-std::optional<int> kindCodeOf(const std::string& label) {
-    for (int code = 0; code < 256; ++code)
-        if (isKindLabel(label, code))
+// The kind code a kind column names for a record of `record`'s type, as its
+// kindLabel gives it.
+std::optional<int> kindCodeOf(const RecordType& record, const std::string& label) {
+    for (int code = 0; code <= static_cast<int>(record.kinds.size()); ++code)
+        if (isKindLabel(record, label, code))
             return code;
     return std::nullopt;
 }
@@ -103,31 +108,45 @@ int importCommand(Context& context, const std::string& csvFile) {
             for (std::size_t c = 0; c < columns.size(); ++c)
                 if (columns[c].isFile)
                     file = besideDocument(context, csvFile, unescapeFileName(row[c]));
-            ItemEdit edit = openItem(context, file);
+            RecordEdit edit = openItem(context, file);
+            const RecordType& record = edit.record();
             std::string changes;
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const std::string& cell = row[c];
+                if (columns[c].isType) {
+                    if (!cell.empty() && !equalIgnoringAsciiCase(cell, record.noun))
+                        throw Error("the file is " + withArticle(record.noun) + ", not " +
+                                    withArticle(cell) +
+                                    ": byte 0 says what a file is, and "
+                                    "nothing changes it");
+                    continue;
+                }
                 if (columns[c].isKind) {
-                    if (isKindLabel(cell, edit.kindCode()))
+                    if (cell.empty() || isKindLabel(record, cell, edit.kindCode()))
                         continue;
-                    const auto code = kindCodeOf(cell);
-                    if (!code)
-                        throw Error("unknown kind \"" + cell + "\"");
+                    const auto code = kindCodeOf(record, cell);
+                    if (!code || !record.hasKinds())
+                        throw Error("unknown kind \"" + cell + "\" of " + withArticle(record.noun));
                     const int old = edit.kindCode();
                     edit.setKind(*code);
                     changes += " kind " + std::to_string(old) + " -> " + std::to_string(*code);
                     continue;
                 }
-                const FieldSpec* field = columns[c].field;
-                if (!field)
+                if (columns[c].field.empty())
                     continue;
-                if (!edit.has(*field)) {
-                    if (!cell.empty())
-                        throw Error(std::string(field->name) + " is not a field of this " +
-                                    std::string(context.record->kindLabel(edit.kindCode())) + " " +
-                                    std::string(context.record->noun) + " of " +
-                                    std::to_string(edit.bytes().size()) + " bytes");
-                    continue;
+                const FieldSpec* field = record.findField(columns[c].field);
+                if (!field || !edit.has(*field)) {
+                    if (cell.empty())
+                        continue;
+                    if (!field)
+                        throw Error(columns[c].field + " is not a field of " +
+                                    withArticle(record.noun));
+                    const std::string kind =
+                        record.hasKinds() ? std::string(record.kindLabel(edit.kindCode())) + " "
+                                          : std::string();
+                    throw Error(std::string(field->name) + " is not a field of this " + kind +
+                                std::string(record.noun) + " of " +
+                                std::to_string(edit.bytes().size()) + " bytes");
                 }
                 if (field->isText()) {
                     if (!context.names)
@@ -135,7 +154,7 @@ int importCommand(Context& context, const std::string& csvFile) {
                     const std::string text = utf8ToCp1252(cell, field->name);
                     if (namer.nameOf(*field, edit.bytes()).value_or("") == text)
                         continue;
-                    if (field->id == FieldId::Name)
+                    if (field->naming == FieldNaming::ItemName)
                         edit.setName(text);
                     else
                         edit.setDescription(text);

@@ -18,7 +18,8 @@ namespace pw::cli {
 namespace {
 
 struct Assignment {
-    const FieldSpec* field;
+    std::string name; // a field of some type's; each record takes its own type's
+    bool isText;      // name or description
     char op;          // '=', '*' or '+'
     std::string text; // message-file bytes, for the texts
     std::int64_t number = 0;
@@ -64,13 +65,15 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
             return std::nullopt;
     if (name.empty())
         return std::nullopt;
-    const FieldSpec* field = findField(name);
-    if (!field)
+    if (name == kTypeName)
+        throw UsageError("type is byte 0, which says what the file is: it cannot be set");
+    if (!isFieldName(name))
         throw UsageError("unknown field \"" + name + "\" in \"" + argument +
                          "\"; protowright-cli fields lists them");
     std::string value = argument.substr(eq + 1);
-    Assignment a{field, op, {}, 0, 1};
-    if (field->isText()) {
+    const bool isText = name == "name" || name == "description";
+    Assignment a{name, isText, op, {}, 0, 1};
+    if (isText) {
         if (op != '=')
             throw UsageError("\"" + name + "\" is a text and can only be set with =");
         a.text = utf8ToCp1252(value, name);
@@ -139,8 +142,8 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
         if (files.empty())
             throw UsageError("set needs at least one item file");
         for (const auto& a : assignments)
-            if (a.field->isText() && !context.names)
-                throw UsageError("setting " + std::string(a.field->name) +
+            if (a.isText && !context.names)
+                throw UsageError("setting " + a.name +
                                  " needs the text files; leave out --no-names");
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
@@ -153,26 +156,33 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
     bool failed = false;
     for (const auto& file : files) {
         try {
-            ItemEdit edit = [&] {
+            RecordEdit edit = [&] {
                 if (file != "-")
                     return openItem(context, file);
-                // A filter: the item read from standard input goes to standard output.
+                // A filter: the record read from standard input goes to standard output.
                 const std::string bytes = readInput(context, file);
-                return ItemEdit("-", bytes, bytes);
+                return RecordEdit("-", bytes, bytes);
             }();
+            const RecordType& record = edit.record();
+            // A field of another type is refused, and the file left as it is.
+            for (const auto& a : assignments)
+                if (!record.findField(a.name))
+                    throw Error(quoted(file) + ": " + a.name + " is not a field of " +
+                                withArticle(record.noun));
             std::string changes;
             for (const auto& a : assignments) {
-                const FieldSpec& field = *a.field;
+                const FieldSpec& field = fieldOf(record, a.name);
                 if (!edit.has(field)) {
+                    const std::string kind =
+                        record.hasKinds() ? std::string(record.kindLabel(edit.kindCode())) + " "
+                                          : std::string();
                     *context.err << "skipped " << quoted(file) << ": " << field.name
-                                 << " is not a field of this "
-                                 << context.record->kindLabel(edit.kindCode()) << " "
-                                 << context.record->noun << " of " << edit.bytes().size()
-                                 << " bytes\n";
+                                 << " is not a field of this " << kind << record.noun << " of "
+                                 << edit.bytes().size() << " bytes\n";
                     continue;
                 }
                 if (field.isText()) {
-                    if (field.id == FieldId::Name)
+                    if (field.naming == FieldNaming::ItemName)
                         edit.setName(a.text);
                     else
                         edit.setDescription(a.text);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "item/ItemEdit.h"
+#include "item/RecordEdit.h"
 
 #include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,11 @@
 
 namespace pw {
 
-// Many item edits written together: the one way the doors save items, one
-// (ItemEdit::commit) or many (the command line's set, load and import).
+// Many record edits written together: the one way the doors save records,
+// one (RecordEdit::commit) or many (the command line's set, load and import).
+// Each record's texts go to its type's message file (pro_item.msg for items,
+// pro_crit.msg for creatures, ...); what is said of pro_item.msg below holds
+// for each of them.
 //
 // What a batch promises:
 //  - Each edit is checked as it is added; one that fails a check is refused
@@ -47,7 +51,8 @@ class BatchCommit {
     // cannot take (editMessages), pro_item.msg that cannot be read ("Cannot
     // open file \"<path>\". <reason>"), an archived item whose loose copy
     // exists (itemFileToWrite).
-    Committed add(const ItemEdit& edit);
+    // Also Error when the places give no message file for the record's type.
+    Committed add(const RecordEdit& edit);
 
     // Writes what was added; once. Returns each added edit's failure at its
     // index of addition, null for one written (or with nothing to write): the
@@ -56,21 +61,25 @@ class BatchCommit {
     // the message on lines of its own, with the file's path.
     std::vector<std::exception_ptr> run();
 
-    // pro_item.msg as run wrote it; nothing when it was not written.
-    const std::optional<std::string>& messagesWritten() const { return m_messagesWritten; }
+    // The message file of `record` (pro_item.msg by default) as run wrote it;
+    // nothing when it was not written.
+    std::optional<std::string> messagesWritten(const RecordType& record = kItemRecord) const;
 
   private:
     struct Messages;
     struct Staged;
-    Messages& messages();
+    Messages& messages(const RecordType& record);
+    // Writes one message file with the texts of the edits that survived;
+    // fails those whose texts it cannot write.
+    void writeMessages(Messages& file, std::vector<std::exception_ptr>& failures);
     // Puts back what the edit's item file held, as its texts cannot be
     // written; returns the edit's failure.
     static std::exception_ptr giveBack(Staged& staged, std::exception_ptr reason);
 
     CommitPlaces m_places;
-    std::unique_ptr<Messages> m_messages; // read at the first edit with texts
+    std::map<int, std::unique_ptr<Messages>> m_messages; // by type code, read at the first
+                                                         // edit with texts
     std::vector<Staged> m_staged;
-    std::optional<std::string> m_messagesWritten;
 };
 
 } // namespace pw

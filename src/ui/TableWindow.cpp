@@ -9,6 +9,7 @@
 #include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
+#include "item/RecordFilter.h"
 #include "item/RecordType.h"
 #include "item/SaveLocation.h"
 #include "settings/TableColumns.h"
@@ -188,7 +189,11 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     });
 }
 
-TtableWindow::~TtableWindow() = default;
+TtableWindow::~TtableWindow() {
+    // The table, a child, clears its stack as it goes, when this window is a
+    // bare QWidget already: its caption must not be updated then.
+    m_table->undoStack()->disconnect(this);
+}
 
 std::vector<TableColumn> TtableWindow::chosenColumns() const {
     std::vector<TableColumn> columns{
@@ -242,8 +247,11 @@ void TtableWindow::showFolder(const QString& folder) {
         record.path = item.path.empty() ? joinPath(directory, item.fileName) : item.path;
         record.archived = item.archived;
         record.bytes = record.read = readItemFile(record.path);
-        if (record.bytes.size() < static_cast<std::size_t>(kHeaderSize))
-            continue; // not an item: the open window names it
+        // Items only: a prototype of another type, or a file too short for
+        // one, is the open window's and check's to name.
+        if (findRecordType(record.bytes) != &kItemRecord ||
+            record.bytes.size() < static_cast<std::size_t>(kHeaderSize))
+            continue;
         if (!layers.empty())
             record.saveFile = layers.savePath(gamePathIn(directory, item.fileName));
         else
@@ -262,9 +270,26 @@ void TtableWindow::showFolder(const QString& folder) {
 }
 
 void TtableWindow::filterFieldChange() {
-    // Until a filter language is there, every record stays.
-    m_table->setFilter({});
+    // The command line's language, compiled as one types; an error is shown
+    // under the line and the rows stay as they were.
+    RecordFilter filter;
+    try {
+        filter = RecordFilter::parse(kItemRecord, filterField->text().toStdString());
+    } catch (const FilterError& e) {
+        filterError->setText(QString::fromStdString(e.what()));
+        filterError->show();
+        return;
+    }
     filterError->hide();
+    if (filter.empty()) {
+        m_table->setFilter({});
+        return;
+    }
+    FieldNamer* names = m_namer.get();
+    m_table->setFilter([filter = std::move(filter), names](const TableRecord& record) {
+        const std::string file = record.fileName();
+        return filter.matches({record.bytes, file, record.name, record.description}, names);
+    });
 }
 
 void TtableWindow::updateCount() {

@@ -127,9 +127,9 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
         {{"list", dir.file("items"), "--kind", "Sword"},
          2,
-         "unknown kind \"Sword\"; use armor, container, drug, weapon, ammo, misc, key, unknown or "
-         "a "
-         "kind code\n"},
+         "unknown kind \"Sword\"; use a type (item, critter, scenery, wall, tile, misc), an "
+         "item's kind (armor, container, drug, weapon, ammo, misc, key, unknown), a scenery's "
+         "(door, stairs, elevator, ladderBottom, ladderTop, generic) or a kind code\n"},
     };
 #ifndef _WIN32
     // A pipe that nothing writes to is refused, not waited on.
@@ -395,7 +395,7 @@ TEST_F(Scripting, CsvRoundTripsAndAppliesOnlyChangedCells) {
     const std::string bPath = item("b.pro", b);
     Run exported = cli({"export", "--csv", dir.file("items")});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(exported.out.rfind("file,kind,itemId,textId,name,description,", 0), 0u)
+    EXPECT_EQ(exported.out.rfind("file,type,kind,itemId,textId,name,description,", 0), 0u)
         << exported.out;
     EXPECT_NE(exported.out.find("\"Wrench, \"\"Rusty\"\"\""), std::string::npos);
     EXPECT_NE(exported.out.find("Caf\xC3\xA9 Vest"), std::string::npos);
@@ -459,6 +459,11 @@ TEST_F(Scripting, BashCompletionOffersCommandsAndFields) {
     EXPECT_NE(complete("protowright-cli ex", "ex").find("export\n"), std::string::npos);
     EXPECT_NE(complete("protowright-cli get dam", "dam").find("damage.type\n"), std::string::npos);
     EXPECT_NE(complete("protowright-cli set --dr", "--dr").find("--dry-run\n"), std::string::npos);
+    EXPECT_NE(complete("protowright-cli list --wh", "--wh").find("--where\n"), std::string::npos);
+    EXPECT_NE(complete("protowright-cli list d --sort -pri", "-pri").find("-price\n"),
+              std::string::npos);
+    EXPECT_NE(complete("protowright-cli list d --where we", "we").find("weight\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "common/FileIo.h"
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <nlohmann/json.hpp>
 
@@ -92,7 +93,8 @@ TEST_F(List, ItemsInTheOpenWindowsOrderWithKindAndId) {
 
     Run weapons = cli({"list", dir.file("items"), "--kind", "weapon", "--json"});
     EXPECT_EQ(nlohmann::json::parse(weapons.out),
-              nlohmann::json::parse(R"([{"file": "00000003.pro", "kind": "weapon", "kindCode": 3,
+              nlohmann::json::parse(
+                  R"([{"file": "00000003.pro", "type": "item", "kind": "weapon", "kindCode": 3,
                                          "itemId": 3, "textId": 100, "name": "beta"}])"));
     EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "6"}).out, "00000002.pro\tkey\t2\tBeta\n");
     EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "sword"}).code, 2);
@@ -113,10 +115,151 @@ TEST_F(List, WithoutNamesReadsNoTextFile) {
     Run json = cli({"--no-names", "list", dir.file("items"), "--json"});
     EXPECT_EQ(json.code, 0) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),
-              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "armor", "kindCode": 0,
+              nlohmann::json::parse(
+                  R"([{"file": "00000001.pro", "type": "item", "kind": "armor", "kindCode": 0,
                                          "itemId": 1, "textId": 200},
-                                        {"file": "00000002.pro", "kind": "key", "kindCode": 6,
+                                        {"file": "00000002.pro", "type": "item", "kind": "key", "kindCode": 6,
                                          "itemId": 2, "textId": 100}])"));
+}
+
+// Items whose names, kinds and numbers decide --where, --sort and --fields:
+// two weapons of one price, whose tie keeps the open window's order.
+class ListQuery : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        text("pro_item.msg", "{100}{}{Rocket Launcher}\r\n{101}{}{Big tube}\r\n"
+                             "{200}{}{Combat Knife}\r\n{201}{}{Sharp}\r\n"
+                             "{300}{}{Heavy Rocket}\r\n{301}{}{For the launcher}\r\n"
+                             "{400}{}{Leather Vest}\r\n{500}{}{Scrap Axe}\r\n");
+        item("00000001.pro", makeItem(3, {{"itemId", 1},
+                                          {"textId", 100},
+                                          {"price", 3000},
+                                          {"weight", 15},
+                                          {"material", 3},
+                                          {"damage.type", 4}}));
+        item("00000002.pro",
+             makeItem(3, {{"itemId", 2}, {"textId", 200}, {"price", 40}, {"weight", 2}}));
+        item("00000003.pro",
+             makeItem(4, {{"itemId", 3}, {"textId", 300}, {"price", 500}, {"weight", 12}}));
+        item("00000004.pro",
+             makeItem(0, {{"itemId", 4}, {"textId", 400}, {"price", 700}, {"weight", 20}}));
+        item("00000005.pro",
+             makeItem(3, {{"itemId", 5}, {"textId", 500}, {"price", 3000}, {"weight", 11}}));
+    }
+
+    Run list(std::vector<std::string> options) {
+        options.insert(options.begin(), {"list", dir.file("items")});
+        return cli(std::move(options));
+    }
+};
+
+TEST_F(ListQuery, SelectsAndOrdersAsTheBytesAndNamesSay) {
+    const struct {
+        std::vector<std::string> options;
+        const char* out;
+    } cases[] = {
+        {{"--where", "kind=weapon weight>10", "--sort=-price", "--fields", "price,weight"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\t3000\t15\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\t3000\t11\n"},
+        {{"--where", "name~rocket"},
+         "00000003.pro\tammo\t3\tHeavy Rocket\n"
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"},
+        // A price range by weight; a field the kind lacks is an empty cell.
+        {{"--where", "price>=40 price<=700", "--sort", "weight", "--fields", "price,damage.min"},
+         "00000002.pro\tweapon\t2\tCombat Knife\t40\t0\n"
+         "00000003.pro\tammo\t3\tHeavy Rocket\t500\t\n"
+         "00000004.pro\tarmor\t4\tLeather Vest\t700\t\n"},
+        // Names of numbers from proto.msg; != leaves out the kinds without the field.
+        {{"--where", "material=COPPER", "--fields", "material"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\t3\n"},
+        {{"--where", "damage.type!=fire"},
+         "00000002.pro\tweapon\t2\tCombat Knife\n00000005.pro\tweapon\t5\tScrap Axe\n"},
+        {{"--where", "description~\"the launcher\"", "--fields", "description"},
+         "00000003.pro\tammo\t3\tHeavy Rocket\tFor the launcher\n"},
+        // Sorted alone, every item; those lacking the field last, in the listing's order.
+        {{"--sort", "-damage.type", "--kind", "weapon"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"
+         "00000002.pro\tweapon\t2\tCombat Knife\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\n"},
+        {{"--sort", "-attack1.range", "--where", "price>100"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\n"
+         "00000003.pro\tammo\t3\tHeavy Rocket\n"
+         "00000004.pro\tarmor\t4\tLeather Vest\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        Run run = list(c.options);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+TEST_F(ListQuery, JsonRowsCarryTheFieldsAsMembers) {
+    Run run = list({"--where", "price>=500", "--sort", "-weight", "--fields",
+                    "price,damage.min,description,kind", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // kind stays the row's label; a field the item lacks is null.
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"([
+      {"file": "00000004.pro", "type": "item", "kind": "armor", "kindCode": 0, "itemId": 4, "textId": 400,
+       "name": "Leather Vest", "price": 700, "damage.min": null, "description": ""},
+      {"file": "00000001.pro", "type": "item", "kind": "weapon", "kindCode": 3, "itemId": 1, "textId": 100,
+       "name": "Rocket Launcher", "price": 3000, "damage.min": 0, "description": "Big tube"},
+      {"file": "00000003.pro", "type": "item", "kind": "ammo", "kindCode": 4, "itemId": 3, "textId": 300,
+       "name": "Heavy Rocket", "price": 500, "damage.min": null,
+       "description": "For the launcher"},
+      {"file": "00000005.pro", "type": "item", "kind": "weapon", "kindCode": 3, "itemId": 5, "textId": 500,
+       "name": "Scrap Axe", "price": 3000, "damage.min": 0, "description": ""}])"));
+}
+
+TEST_F(ListQuery, WrongOptionsAreNamedAndNamesAreNeededOnlyForNames) {
+    const struct {
+        std::vector<std::string> options;
+        const char* err;
+    } cases[] = {
+        {{"--where", "kind=weapon weigth>10"}, "--where: unknown field \"weigth\"\n"},
+        {{"--where", "price>lots"}, "--where: \"lots\" is not a number for price\n"},
+        {{"--where", "name~\"rocket"}, "--where: unclosed quote\n"},
+        {{"--sort", "-pricey"}, "--sort: unknown field \"pricey\"\n"},
+        {{"--fields", "price,wieght"},
+         "--fields: unknown field \"wieght\"; protowright-cli fields lists them\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        Run run = list(c.options);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+
+    // Without text files the numbers and kinds still select and sort.
+    std::filesystem::remove_all(dir.file("files"));
+    Run bare = cli({"--no-names", "list", dir.file("items"), "--where", "kind=weapon price>100",
+                    "--sort", "weight", "--fields", "weight"});
+    EXPECT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(bare.out, "00000005.pro\tweapon\t5\t\t11\n00000001.pro\tweapon\t1\t\t15\n");
+    for (std::vector<std::string> options : {std::vector<std::string>{"--where", "name~rocket"},
+                                             {"--where", "material=copper"},
+                                             {"--sort", "name"},
+                                             {"--fields", "description"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        options.insert(options.begin(), {"--no-names", "list", dir.file("items")});
+        Run run = cli(options);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("read from the text files; leave out --no-names"), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST_F(ListQuery, AFileThatCannotBeReadIsNamedAndTheOthersListed) {
+    // Listed by its head, but read whole: a folder named like an item fails there.
+    std::filesystem::create_directories(dir.file("items/00000009.pro"));
+    Run run = list({"--where", "price>2000"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "00000001.pro\tweapon\t1\tRocket Launcher\n"
+                       "00000005.pro\tweapon\t5\tScrap Axe\n");
+    EXPECT_NE(run.err.find("00000009.pro"), std::string::npos) << run.err;
 }
 
 TEST(Usage, ExitCodesHelpAndVersion) {
@@ -141,20 +284,40 @@ TEST(Usage, ExitCodesHelpAndVersion) {
     EXPECT_EQ(version.second, "protowright-cli " + std::string(PROTOWRIGHT_VERSION_TEXT) + "\n");
 }
 
+// Every field of every type is listed with its type, the kinds that hold
+// it, its offset and width; one type's alone with --type.
 TEST(Fields, ListsEveryStableNameWithItsPlace) {
     std::ostringstream out;
     EXPECT_EQ(pw::cli::fieldsCommand(out), 0);
-    for (const auto& field : pw::kItemFields)
-        EXPECT_NE(out.str().find("\n" + std::string(field.name) + " "), std::string::npos)
-            << field.name;
-    EXPECT_NE(out.str().find("\nprice                   all        48      4         base price\n"),
-              std::string::npos)
-        << out.str();
-    EXPECT_NE(out.str().find("\nattack2.mode            all        27      bits 4-7  "),
-              std::string::npos);
-    EXPECT_NE(out.str().find("\nflags.twoHanded         all        24      bit 9     "),
-              std::string::npos)
-        << out.str();
+    for (const pw::RecordType* type : pw::recordTypes())
+        for (const auto& field : type->fields) {
+            const std::string line = std::string(field.name) +
+                                     std::string(28 - field.name.size(), ' ') +
+                                     std::string(type->noun);
+            EXPECT_NE(out.str().find("\n" + line + " "), std::string::npos) << line;
+        }
+    for (const char* line : {
+             "\nprice                       item     all                     48      4         "
+             "base price\n",
+             "\nattack2.mode                item     all                     27      bits 4-7  ",
+             "\nflags.twoHanded             item     all                     24      bit 9     ",
+             "\nbase.strength               critter  all                     48      4         ",
+             "\nbonus.gender                critter  all                     324     4         ",
+             "\nskill.outdoorsman           critter  all                     396     4         ",
+             "\ndamageType                  critter  all                     412     4         ",
+             "\ndoor.extra                  scenery  door                    45      4         ",
+             "\nladder.destination          scenery  ladderBottom/ladderTop  41      4         ",
+             "\nflags.look                  tile     all                     16      bit 13    ",
+             "\nmaterial                    wall     all                     32      4         ",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << out.str();
+    std::ostringstream tiles;
+    EXPECT_EQ(pw::cli::fieldsCommand(tiles, "Tile"), 0);
+    EXPECT_EQ(tiles.str().find(" critter "), std::string::npos);
+    EXPECT_EQ(tiles.str().find("light."), std::string::npos) << "tiles have no light";
+    EXPECT_NE(
+        tiles.str().find("\nflags.flat                  tile     all                     12 "),
+        std::string::npos);
 }
 
 // The README's set-up: git diff of a changed item shows the changed line.
