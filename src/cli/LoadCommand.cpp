@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/ItemJson.h"
+#include "cli/JsonLimits.h"
 #include "common/Error.h"
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
@@ -97,6 +98,12 @@ int loadCommand(Context& context, const std::string& jsonFile,
     };
     DumpItems dump;
     try {
+        if (const auto breach = findJsonLimitBreach(text)) {
+            const TextPosition p = positionOf(text, breach->offset);
+            *context.err << quoted(jsonFile) << ", line " << p.line << ", column " << p.column
+                         << ": " << breach->message << "\n";
+            return kSomeFailed;
+        }
         document = Json::parse(text);
         dump = itemsOf(document);
     } catch (const Json::parse_error& e) {
@@ -105,6 +112,9 @@ int loadCommand(Context& context, const std::string& jsonFile,
         auto colon = what.find(": ", what.find("column"));
         *context.err << quoted(jsonFile) << ", line " << p.line << ", column " << p.column << ": "
                      << (colon == std::string::npos ? what : what.substr(colon + 2)) << "\n";
+        return kSomeFailed;
+    } catch (const Json::exception& e) {
+        *context.err << quoted(jsonFile) << ": " << e.what() << "\n";
         return kSomeFailed;
     } catch (const JsonError& e) {
         *context.err << located(e) << "\n";

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 
@@ -89,11 +90,20 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
     return a;
 }
 
+// The new number of a field that holds `old`; throws Error for a sum beyond
+// 64 bits, which no field holds.
 std::int64_t newValue(const Assignment& a, std::int64_t old) {
     if (a.op == '=')
         return a.number;
-    if (a.op == '+')
-        return old + a.number; // both within 64 bits by far: no overflow
+    if (a.op == '+') {
+        if ((a.number > 0 && old > INT64_MAX - a.number) ||
+            (a.number < 0 && old < INT64_MIN - a.number))
+            throw Error(std::to_string(old) + " + " + std::to_string(a.number) +
+                        " is out of range for " + std::string(a.field->name) + " (" +
+                        std::to_string(a.field->min()) + " to " + std::to_string(a.field->max()) +
+                        ")");
+        return old + a.number;
+    }
     double scaled = std::round(static_cast<double>(old) * a.factor);
     if (!(scaled > -9.0e18 && scaled < 9.0e18))
         return scaled < 0 ? INT64_MIN : INT64_MAX;
@@ -178,8 +188,9 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
                     continue;
                 }
                 const std::int64_t old = edit.get(field);
-                const std::int64_t value = newValue(a, old);
+                std::int64_t value = old;
                 try {
+                    value = newValue(a, old);
                     checkFieldValue(field, value);
                     if (value != old)
                         edit.set(field, value);

@@ -38,17 +38,37 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-[[noreturn]] void refuseShape(std::string_view bytes, const MsgGroup& key,
-                              const MessageChange& change) {
-    const std::size_t open = openOf(bytes, key);
+// The line of `bytes` that byte `at` lies on, from 1.
+std::size_t lineOf(std::string_view bytes, std::size_t at) {
     std::size_t line = 1;
-    for (std::size_t i = 0; i < open; ++i)
+    for (std::size_t i = 0; i < at; ++i)
         if (bytes[i] == '\n' ||
             (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
             ++line;
+    return line;
+}
+
+[[noreturn]] void refuseShape(std::string_view bytes, const MsgGroup& key,
+                              const MessageChange& change) {
     throw Error("The " + std::string(change.field) + " is not saved: the entry {" + change.key +
-                "} on line " + std::to_string(line) + " of pro_item.msg is not of the form {" +
-                change.key + "}{}{text} on one line. Correct it there first");
+                "} on line " + std::to_string(lineOf(bytes, openOf(bytes, key))) +
+                " of pro_item.msg is not of the form {" + change.key +
+                "}{}{text} on one line. Correct it there first");
+}
+
+// A group that runs on without its "}" takes in whatever follows, the next
+// entries too: it holds a "{" (no text written here can), or reaches the end.
+bool isUnclosed(std::string_view bytes, const MsgGroup& group) {
+    const std::size_t end = openOf(bytes, group) + 1 + group.content.size();
+    return group.content.find('{') != std::string_view::npos || end >= bytes.size();
+}
+
+[[noreturn]] void refuseUnclosed(std::string_view bytes, const MsgGroup& key,
+                                 const MessageChange& change) {
+    throw Error("The " + std::string(change.field) + " is not saved: the entry {" + change.key +
+                "} on line " + std::to_string(lineOf(bytes, openOf(bytes, key))) +
+                " of pro_item.msg lacks a \"}\", so that it runs on into what follows. "
+                "Correct it there first");
 }
 
 void applyChange(std::string& content, const MessageChange& change) {
@@ -72,9 +92,10 @@ void applyChange(std::string& content, const MessageChange& change) {
     // The extra group opens right behind the key, and the group a lookup
     // reads as the text is the next one, on the same line.
     auto extra = nextMsgGroup(bytes, key->end);
-    if (!extra || openOf(bytes, *extra) != key->end || extra->end > bytes.size() ||
-        bytes[extra->end - 1] != '}')
+    if (!extra || openOf(bytes, *extra) != key->end)
         refuseShape(bytes, *key, change);
+    if (isUnclosed(bytes, *extra))
+        refuseUnclosed(bytes, *key, change);
     auto text = nextMsgGroup(bytes, std::min(key->end + 2, bytes.size()));
     if (!text)
         refuseShape(bytes, *key, change);
@@ -84,6 +105,8 @@ void applyChange(std::string& content, const MessageChange& change) {
     for (std::size_t i = extra->end; i < textOpen; ++i)
         if (!isBlank(bytes[i]))
             refuseShape(bytes, *key, change);
+    if (isUnclosed(bytes, *text))
+        refuseUnclosed(bytes, *key, change);
     if (text->content == change.text)
         return;
     const std::string_view lineBreak = lineBreakNear(content, textOpen);
@@ -100,6 +123,12 @@ void checkMessageText(std::string_view text, std::string_view field) {
     if (text.find('\x1A') != std::string_view::npos)
         throw Error("The " + std::string(field) +
                     " may not hold the character 26 (Ctrl+Z): pro_item.msg would end there");
+    if (text.find('\0') != std::string_view::npos)
+        throw Error("The " + std::string(field) +
+                    " may not hold a zero byte: the game would end the text there");
+    if (text.size() > kMaxMessageText)
+        throw Error("The " + std::string(field) + " is " + std::to_string(text.size()) +
+                    " bytes long; at most " + std::to_string(kMaxMessageText) + " are taken");
 }
 
 std::string editMessages(std::string_view content, std::span<const MessageChange> changes) {

@@ -208,6 +208,9 @@ struct BadJson {
     const char* at = nullptr; // text on the line named, when not `to`
 };
 
+// A field's value nested one level deeper than load takes.
+const std::string kDeepPrice = "\"price\": " + std::string(65, '[') + std::string(65, ']');
+
 class BadDump : public DumpLoad, public ::testing::WithParamInterface<BadJson> {};
 
 // Each bad dump is refused with its position and message; neither the item
@@ -254,7 +257,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"kind\" \"weapon\" does not match the field kind, 5 (misc)", 3,
                 "\"kind\": \"weapon\""},
         BadJson{"fields of another kind", "\"kind\": \"weapon\"", "\"kind\": \"armor\"",
-                "\"kind\" \"armor\" does not match the field kind, 3 (weapon)", 3}),
+                "\"kind\" \"armor\" does not match the field kind, 3 (weapon)", 3},
+        BadJson{"hidden run at an offset that overflows a sum", "\"hidden\": []",
+                "\"hidden\": [{\"offset\": 9223372036854775807, \"bytes\": \"00\"}]",
+                "hidden bytes at 9223372036854775807 lie outside the 122-byte item", 14},
+        BadJson{"nested beyond the limit", "\"price\": 40", kDeepPrice.c_str(),
+                "arrays and objects nested deeper than 64 levels", 76, "\"price\": [[["},
+        BadJson{"number beyond a double", "\"price\": 40", "\"price\": 1e400",
+                "the number 1e400 is out of range", 14},
+        BadJson{"zero byte in a name", "\"name\": \"Rusty Pipe Wrench\"",
+                "\"name\": \"Rusty\\u0000Pipe\"",
+                "The name may not hold a zero byte: the game would end the text there", 5}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)
