@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -167,6 +168,12 @@ bool isWindowsDeviceName(std::string_view name);
 // form behind "\\?\", or "\\?\UNC\" for a network path.
 std::wstring windowsPath(const std::string& path);
 #endif
+
+// What tells one file on disk from another, whatever path names it: equal
+// for two paths of the same file (links followed, "./" or letter case where
+// the system ignores it), different for two files. Nothing when `path` names
+// no file or folder on disk (also inside an archive).
+std::optional<std::string> fileIdentity(const std::string& path);
 
 // The name to open for `path`: `path` itself when it exists, otherwise the
 // entry of the same directory whose name equals its file name ignoring ASCII

@@ -477,6 +477,13 @@ void fileio::syncReal(const std::vector<std::string>& paths) {
 #endif
 }
 
+std::optional<std::string> fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (fileio::archiveHolding(path) || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 std::string fileio::resolveRealName(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0)

@@ -498,6 +498,22 @@ void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     temp.commitOver(target, attributes);
 }
 
+std::optional<std::string> fileIdentity(const std::string& path) {
+    if (fileio::archiveHolding(path))
+        return std::nullopt;
+    // Opened for no access at all, which asks nothing of the file's security;
+    // a folder needs the backup flag to be opened.
+    Handle f;
+    f.h = CreateFileW(windowsPath(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (f.h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(f.h, &info))
+        return std::nullopt;
+    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) +
+           ":" + std::to_string(info.nFileIndexLow);
+}
+
 std::string fileio::resolveRealName(const std::string& path) {
     return path;
 }

@@ -6,6 +6,8 @@
 #include "settings/SettingsStore.h"
 #include "support/EnvGuard.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // A game laid out as a stock install with a patch and a loose override:
@@ -123,6 +125,33 @@ TEST_F(GameTest, SavesGoToTheTopLooseFolder) {
     Run show = game_({"show", "proto/items/00000031.pro"});
     EXPECT_NE(show.out.find("price: 80\n"), std::string::npos) << show.out;
     EXPECT_NE(show.out.find("name: Oiled Wrench\n"), std::string::npos) << show.out;
+}
+
+// A dump's "file" stays inside the game's top loose folder, and no link there
+// leads it elsewhere.
+TEST_F(GameTest, LoadWritesOnlyInsideTheGame) {
+    Run dump = game_({"dump", "proto/items/00000031.pro"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    auto json = nlohmann::ordered_json::parse(dump.out);
+    const std::string outside = dir.write("outside.pro", "keep");
+    std::filesystem::create_symlink(outside, dir.file("game/data/Proto/Items/link.pro"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"proto/items/../../../outside.pro",
+         "Cannot write file \"proto/items/../../../outside.pro\". It leads outside the game"},
+        {"proto\\..\\..\\outside.pro",
+         "Cannot write file \"proto\\..\\..\\outside.pro\". It leads outside the game"},
+        {"proto/items/link.pro",
+         "Cannot write file \"" + dir.file("game/data/Proto/Items/link.pro") + "\". \"" +
+             dir.file("game/data/Proto/Items/link.pro") + "\" is a symbolic link"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        json["file"] = file;
+        Run load = game_({"load", dir.write("d.json", json.dump())});
+        EXPECT_EQ(load.code, 1);
+        EXPECT_EQ(load.err, message + "\n");
+    }
+    EXPECT_EQ(TempDir::read(outside), "keep");
 }
 
 TEST_F(GameTest, TheMessageFileIsCopiedUpWhenOnlyAnArchiveHasIt) {
