@@ -17,6 +17,7 @@
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <unordered_map>
 
 namespace pw::cli {
 
@@ -309,6 +310,49 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
             *context.err << "warning: " << quoted(file) << ": " << field.name << " " << value
                          << " has no entry in its list; taken all the same\n";
     }
+}
+
+namespace {
+
+// One key per file a write would reach: the file's identity when it is
+// there, else its absolute path, spelt as the system compares names.
+std::string writeTargetKey(const std::string& path) {
+    if (auto identity = fileIdentity(path))
+        return *identity;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(toFsPath(path), ec);
+    std::string key = "new " + fromFsPath(absolute.lexically_normal());
+#ifdef _WIN32
+    key = lowerAscii(key);
+#endif
+    return key;
+}
+
+} // namespace
+
+bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits) {
+    auto placeOf = [](const PlannedEdit& planned) {
+        return planned.place.empty() ? quoted(planned.file) : planned.place;
+    };
+    std::unordered_map<std::string, std::size_t> first; // key -> index of its first edit
+    std::vector<bool> drop(edits.size(), false);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i].edit.path() == "-")
+            continue;
+        auto [at, isNew] = first.try_emplace(writeTargetKey(edits[i].edit.path()), i);
+        if (isNew)
+            continue;
+        drop[at->second] = drop[i] = true;
+        *context.err << placeOf(edits[i]) << " names the same file as "
+                     << placeOf(edits[at->second]) << "; neither is written\n";
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        if (!drop[i])
+            edits[kept++] = std::move(edits[i]);
+    const bool dropped = kept < edits.size();
+    edits.erase(edits.begin() + static_cast<std::ptrdiff_t>(kept), edits.end());
+    return dropped;
 }
 
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore) {

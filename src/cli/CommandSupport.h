@@ -55,7 +55,15 @@ struct PlannedEdit {
     ItemEdit edit;
     std::string report;  // the line once written ("<file>: price 40 -> 41"); may be empty
     std::string changes; // for a dry run: " price 40 -> 41 ..." after the file's name
+    std::string place;   // where it was asked for, in messages; the quoted file when empty
 };
+
+// Takes out of `edits` every edit whose file another one writes too (the
+// same file however named: "./", letter case where the system ignores it,
+// links), the first one among them included, and names each on err with the
+// place of the first: "<place> names the same file as <first place>; neither
+// is written". Returns whether it took any out.
+bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits);
 
 // Writes the edits: the item files with one sync of the disk for all, each
 // replaced atomically, an edit that changes pro_item.msg on its own, and one

@@ -196,12 +196,17 @@ int loadCommand(Context& context, const std::string& jsonFile,
             warnUnlisted(context, edit, namer, target);
             std::string changes = describeChanges(edit);
             std::string report = "loaded " + edit.path();
-            planned.push_back({target, std::move(edit), std::move(report), std::move(changes)});
+            const TextPosition p = locateJson(text, dump.paths[i]);
+            planned.push_back({target, std::move(edit), std::move(report), std::move(changes),
+                               quoted(jsonFile) + ", the item at line " + std::to_string(p.line) +
+                                   ", column " + std::to_string(p.column) + " (" + quoted(target) +
+                                   ")"});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             failed = true;
         }
     }
+    failed = dropDuplicates(context, planned) || failed;
     const int status = writeBatch(context, planned, failed);
     return status == kNothingChanged ? kDone : status;
 }

@@ -208,6 +208,7 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
             failed = true;
         }
     }
+    failed = dropDuplicates(context, planned) || failed;
     return writeBatch(context, planned, failed);
 }
 
