@@ -347,9 +347,13 @@ bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits) {
                      << placeOf(edits[at->second]) << "; neither is written\n";
     }
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < edits.size(); ++i)
-        if (!drop[i])
-            edits[kept++] = std::move(edits[i]);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (drop[i])
+            continue;
+        if (kept != i)
+            edits[kept] = std::move(edits[i]);
+        ++kept;
+    }
     const bool dropped = kept < edits.size();
     edits.erase(edits.begin() + static_cast<std::ptrdiff_t>(kept), edits.end());
     return dropped;
