@@ -196,11 +196,9 @@ int loadCommand(Context& context, const std::string& jsonFile,
             warnUnlisted(context, edit, namer, target);
             std::string changes = describeChanges(edit);
             std::string report = "loaded " + edit.path();
-            const TextPosition p = locateJson(text, dump.paths[i]);
             planned.push_back({target, std::move(edit), std::move(report), std::move(changes),
-                               quoted(jsonFile) + ", the item at line " + std::to_string(p.line) +
-                                   ", column " + std::to_string(p.column) + " (" + quoted(target) +
-                                   ")"});
+                               quoted(jsonFile) + ", item " + std::to_string(i + 1) + " (" +
+                                   quoted(target) + ")"});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             failed = true;

@@ -449,7 +449,9 @@ TEST_F(Scripting, FilesNamedTwiceAreWrittenByNeither) {
     ASSERT_EQ(dump.code, 0) << dump.err;
     Run load = cli({"load", dir.write("twice.json", dump.out)});
     EXPECT_EQ(load.code, 1);
-    EXPECT_NE(load.err.find("twice.json\", the item at line "), std::string::npos) << load.err;
+    EXPECT_EQ(load.err, "\"" + dir.file("twice.json") + "\", item 3 (\"" + a +
+                            "\") names the same file as \"" + dir.file("twice.json") +
+                            "\", item 1 (\"" + a + "\"); neither is written\n");
     EXPECT_NE(load.err.find("(\"" + a + "\") names the same file as \"" + dir.file("twice.json") +
                             "\", the item at line 4, column 5 (\"" + a + "\"); neither is written"),
               std::string::npos)
