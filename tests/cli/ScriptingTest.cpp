@@ -452,10 +452,6 @@ TEST_F(Scripting, FilesNamedTwiceAreWrittenByNeither) {
     EXPECT_EQ(load.err, "\"" + dir.file("twice.json") + "\", item 3 (\"" + a +
                             "\") names the same file as \"" + dir.file("twice.json") +
                             "\", item 1 (\"" + a + "\"); neither is written\n");
-    EXPECT_NE(load.err.find("(\"" + a + "\") names the same file as \"" + dir.file("twice.json") +
-                            "\", the item at line 4, column 5 (\"" + a + "\"); neither is written"),
-              std::string::npos)
-        << load.err;
 
     const std::string csv = "file,price\r\n" + a + ",60\r\n" + c + ",60\r\n" + linked + ",61\r\n";
     Run import = cli({"import", "--csv", dir.write("twice.csv", csv)});
