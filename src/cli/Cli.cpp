@@ -1,6 +1,7 @@
 #include "cli/CliSettings.h"
 #include "cli/Commands.h"
 #include "cli/Completion.h"
+#include "cli/DescriptorOutput.h"
 #include "common/Error.h"
 #include "common/Version.h"
 
@@ -55,12 +56,33 @@ std::optional<std::string> commandWord(int argc, const char* const* argv) {
 
 } // namespace
 
+namespace {
+
+int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err);
+
+} // namespace
+
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     return runCli(argc, argv, std::cin, out, err);
 }
 
 int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
            std::ostream& err) {
+    const int code = runCommand(argc, argv, in, out, err);
+    // What the command printed is part of what it did: output cut short by a
+    // full disk or a closed pipe is a failure, not a success.
+    if (auto failure = outputFailure(out)) {
+        err << *failure << "\n";
+        return kSomeFailed;
+    }
+    return code;
+}
+
+namespace {
+
+int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     CLI::App app{"Protowright command line: Duskland item files as text, for version control, "
                  "scripts and batch edits.",
                  "protowright-cli"};
@@ -325,5 +347,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
         return checkCommand(context, directory, json);
     return listCommand(context, directory, kind, json);
 }
+
+} // namespace
 
 } // namespace pw::cli

@@ -1,5 +1,7 @@
 #include "cli/CommandSupport.h"
 
+#include "cli/DescriptorOutput.h"
+
 #include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
@@ -396,8 +398,10 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
     std::vector<FileCommit> commits(edits.size());
     std::vector<const FileCommit*> batch;
     std::vector<std::size_t> batched;
+    std::size_t written = 0;
     auto done = [&](const PlannedEdit& planned, bool itemWritten, bool textsWritten) {
         changed = changed || itemWritten || textsWritten;
+        written += itemWritten || textsWritten;
         if (!planned.report.empty())
             report << planned.report << "\n";
     };
@@ -405,10 +409,16 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
         const PlannedEdit& planned = edits[i];
         try {
             if (planned.edit.path() == "-") {
+                // The item first: its texts are not written when it did not
+                // get out (the failure is said once, as the command ends).
                 const std::string& bytes = planned.edit.bytes();
+                context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (outputFailure(*context.out)) {
+                    failed = true;
+                    continue;
+                }
                 const bool textsWritten =
                     planned.edit.hasTexts() && textsOnly(planned.edit).commit(places).textsWritten;
-                context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 done(planned, planned.edit.itemChanged(), textsWritten);
             } else if (planned.edit.hasTexts()) {
                 // pro_item.msg is read anew for each edit of its texts.
@@ -444,6 +454,12 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
             fail(commitFailure(planned.edit, e));
         }
     }
+    // A report cut short (a reader that went away) stopped no write; what the
+    // lines no longer say is said here.
+    if (&report == context.out && outputFailure(report))
+        *context.err << "The report was cut short; the batch went on: " << written
+                     << (written == 1 ? " file" : " files")
+                     << " written, each failure named above\n";
     if (failed)
         return kSomeFailed;
     return changed ? kDone : kNothingChanged;
