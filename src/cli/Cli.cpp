@@ -119,7 +119,7 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     auto* get = app.add_subcommand("get", "The values of fields, tab-separated, one line per "
                                           "file (the file first when there are several)");
     get->add_option("FIELDS", getFields, "Field names, separated by commas")->required();
-    get->add_option("FILE", files, "Item file(s)");
+    get->add_option("FILE", files, "Item files or folders");
 
     std::vector<std::string> exportInputs;
     std::optional<std::string> exportFields;
@@ -143,7 +143,7 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
 
     auto* dump = app.add_subcommand("dump", "JSON of each item: fields with their names and the "
                                             "bytes no field shows");
-    dump->add_option("FILE", files, "Item file(s); - reads standard input");
+    dump->add_option("FILE", files, "Item files or folders; - reads standard input");
 
     std::string jsonFile;
     std::optional<std::string> outFile;

@@ -9,6 +9,7 @@
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
+#include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
 #include "text/Cp1252.h"
@@ -79,6 +80,30 @@ std::string itemPath(const Context& context, const std::string& argument) {
 
 std::string itemSavePath(const Context& context, const std::string& argument) {
     return context.layers ? context.layers->savePath(argument) : argument;
+}
+
+std::vector<std::string> itemFilesOf(const Context& context, const std::string& argument,
+                                     const std::function<void(const std::string&)>& onError) {
+    bool folder = false;
+    if (argument != "-") {
+        if (context.layers) {
+            const auto found = context.layers->find(argument);
+            folder = found && (pathKind(found->path) == PathKind::Folder ||
+                               found->path == context.layers->layers()[found->layer].path);
+        } else {
+            folder = pathKind(argument) == PathKind::Folder;
+        }
+    }
+    if (!folder)
+        return {argument};
+    const auto listed = context.layers
+                            ? listLayeredFolder(*context.layers, argument, std::nullopt, onError)
+                            : listFolder(argument, std::nullopt, onError);
+    std::vector<std::string> files;
+    for (const auto& item : listed)
+        files.push_back(context.layers ? argument + "/" + item.fileName
+                                       : joinPath(argument, item.fileName));
+    return files;
 }
 
 ItemEdit openItem(const Context& context, const std::string& argument) {

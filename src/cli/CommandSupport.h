@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "item/ItemEdit.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,13 @@ std::string itemSavePath(const Context& context, const std::string& argument);
 // The bytes of a whole item file (readItemFile); a read error names the file:
 // "Cannot open file \"<path>\". <reason>".
 std::string readItem(const std::string& path);
+
+// The item files an argument names: itself, or the items of the folder it
+// names (with --game a folder inside the game) in the open window's order;
+// an item of the folder that cannot be read goes to `onError`. Throws Error
+// naming a folder that cannot be listed.
+std::vector<std::string> itemFilesOf(const Context& context, const std::string& argument,
+                                     const std::function<void(const std::string&)>& onError);
 
 // Opens the item an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.

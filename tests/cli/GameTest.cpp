@@ -200,6 +200,23 @@ TEST_F(GameTest, NewItemsGoToTheTopLooseFolder) {
 }
 
 // list and extract see the merged view: each file once, from its top layer.
+// A folder inside the game is its items, from the layers that win, for every
+// command that takes folders.
+TEST_F(GameTest, ExportDumpAndGetTakeAFolderAsListDoes) {
+    Run get = game_({"get", "price", "proto/items"});
+    ASSERT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "proto/items/00000031.pro\t77\nproto/items/00000032.PRO\t12345\n");
+    Run exported = game_({"export", "--csv", "--fields", "price", "proto/items"});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.out, "file,kind,price\r\nproto/items/00000031.pro,misc,77\r\n"
+                            "proto/items/00000032.PRO,misc,12345\r\n");
+    Run dump = game_({"dump", "proto/items"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    const auto items = nlohmann::ordered_json::parse(dump.out).at("items");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]["file"], "proto/items/00000032.PRO");
+}
+
 TEST_F(GameTest, ListAndExtractSeeTheMergedView) {
     Run list = game_({"list", "proto/items"});
     ASSERT_EQ(list.code, 0) << list.err;
