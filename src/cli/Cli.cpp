@@ -226,7 +226,8 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
                         "color.pal in the picture's folder or up to two folders above it");
     picture->add_option("--frame", pictureFrame, "Frame of the direction, from 0 (default 0)");
     picture->add_option("--direction", pictureDirection, "Direction, 0 to 5 (default 0)");
-    picture->add_option("-o,--output", pictureOut, "PNG file to write")->required();
+    picture->add_option("-o,--output", pictureOut, "PNG file to write; - writes standard output")
+        ->required();
 
     std::string shell = "bash";
     auto* completion = app.add_subcommand(
