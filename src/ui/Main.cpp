@@ -364,7 +364,7 @@ void TmainWindow::fillTextLines() {
 
 void TmainWindow::fillAmmoTypeList() {
     try {
-        fillFromMsg(m_calibres, m_program.paths().protoMsgFile, 300, 318, 1);
+        fillCalibres(m_calibres, m_program.paths().protoMsgFile);
     } catch (...) {
         showCalibres(); // emptied, with what was read before the failure
         throw;
