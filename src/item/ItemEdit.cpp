@@ -43,25 +43,48 @@ std::int64_t ItemEdit::get(const FieldSpec& field) const {
 void ItemEdit::set(const FieldSpec& field, std::int64_t value) {
     if (field.id == FieldId::Kind) {
         checkFieldValue(field, value);
-        setKind(static_cast<int>(value));
+        const int old = kindCode();
+        writeFieldValue(m_bytes, field, value);
+        relayout(old);
         return;
     }
     if (field.isText() || !has(field))
         throw Error(std::string(field.name) + " is not a field of this " +
                     std::string(itemKindLabel(kindCode())) + " item of " +
                     std::to_string(m_bytes.size()) + " bytes");
+    const bool changes = readFieldValue(m_bytes, field) != value;
     writeFieldValue(m_bytes, field, value);
+    // A picture or looks number changed to a real one carries its category,
+    // whichever door changed it; "none" (all 24 bits set) makes the whole
+    // number -1 again.
+    if (changes && field.categoryByte >= 0)
+        m_bytes[static_cast<std::size_t>(field.offset - 1)] =
+            static_cast<char>(value == 0xFFFFFF ? 0xFF : field.categoryByte);
 }
 
 void ItemEdit::setKind(int code) {
+    checkFieldValue(fieldSpec(FieldId::Kind), code);
+    if (code > 255)
+        throw Error(std::to_string(code) + " is out of range for the kind code (0 to 255)");
     const int old = kindCode();
-    // The block's fields follow the kind code; another block cannot be made
-    // field by field.
-    if (kindTextOf(old) != kindTextOf(code))
-        throw Error("kind " + std::to_string(code) + " (" + std::string(itemKindLabel(code)) +
-                    ") does not match the fields of this " + std::string(itemKindLabel(old)) +
-                    " item");
-    writeFieldValue(m_bytes, fieldSpec(FieldId::Kind), code);
+    m_bytes[kKindCodeOffset] = static_cast<char>(code);
+    relayout(old);
+}
+
+void ItemEdit::relayout(int oldCode) {
+    const std::optional<Area> before = blockAreaOf(oldCode);
+    const std::optional<Area> after = blockAreaOf(kindCode());
+    if (before == after)
+        return;
+    // Another block's bytes mean nothing to the new kind: the record becomes
+    // the header and a blank block of its kind. Back to the block the file
+    // was read with, its bytes as read come back, and any behind them.
+    m_bytes.resize(kHeaderSize);
+    if (m_original.size() >= static_cast<std::size_t>(kHeaderSize) &&
+        blockAreaOf(itemKindCode(m_original)) == after)
+        m_bytes.append(m_original, kHeaderSize);
+    else if (after)
+        m_bytes.append(static_cast<std::size_t>(blockSize(*after)), '\0');
 }
 
 void ItemEdit::setName(std::string name) {

@@ -56,11 +56,18 @@ class ItemEdit {
     bool has(const FieldSpec& field) const;
     std::int64_t get(const FieldSpec& field) const;
     // Throws Error when the item lacks the field or its bytes cannot hold
-    // `value`. A number its list has no entry for is taken: names are shown
-    // beside numbers, never a reason to refuse one.
+    // `value`, naming the field and its range. A number its list has no entry
+    // for is taken: names are shown beside numbers, never a reason to refuse
+    // one. A change of a picture or looks number writes its category byte
+    // (the field's categoryByte, 255 with "none"); a change of the kind is
+    // setKind's.
     void set(const FieldSpec& field, std::int64_t value);
-    // A kind code that keeps the block layout (armor to armor, misc to key or
-    // to an unknown code); throws Error for one that needs another block.
+    // The kind code (byte 35, 0-255). A code of the same block (armor to
+    // armor, misc to key or to an unknown code) changes that byte only; one
+    // of another block makes the record the header and a blank block of the
+    // new kind (none for misc, key and unknown codes): the old block and any
+    // bytes behind it are dropped. Back to the block of the file as read,
+    // its bytes as read (and any behind them) come back instead.
     void setKind(int code);
 
     // The name and description to write into pro_item.msg at the item's text
@@ -95,6 +102,8 @@ class ItemEdit {
     const std::string& original() const { return m_original; }
 
   private:
+    void relayout(int oldCode);
+
     std::string m_path;
     std::string m_original;
     std::string m_bytes;

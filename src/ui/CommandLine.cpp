@@ -4,7 +4,6 @@
 #include "common/FileIo.h"
 #include "common/Version.h"
 #include "common/VirtualFs.h"
-#include "item/ItemImage.h"
 #include "settings/SettingsStore.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"

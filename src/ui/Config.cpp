@@ -388,7 +388,7 @@ void TconfigWindow::_writeDirectories() {
             }
         });
         main.fillTextLines();
-        if (!m_program.item().itemFile.empty())
+        if (m_program.document().isOpen())
             main.showOpenedItem();
     });
 }

@@ -1,35 +1,34 @@
-// The values between the item image and the main window's controls: each
-// field of the table bound to its control, shown from the image, converted back
-// into a copy of it for a save or a type change, and compared with what was
-// last loaded or saved to tell unsaved changes.
-#include "ui/Main.h"
+// The form between the open record and the main window's controls: each field
+// of the table bound to its control, shown from the document, and every edit
+// of a control handed to the document, which checks it by the core's rules.
+#include "ui/ItemForm.h"
 
 #include "common/Error.h"
 #include "common/NumberText.h"
-#include "common/VirtualFs.h"
 #include "item/ItemFields.h"
-#include "item/ItemImage.h"
-#include "item/SaveLocation.h"
-#include "settings/RecentItems.h"
+#include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
-#include "ui/MainWindowParts.h"
+#include "ui/ItemControls.h"
 #include "ui/Program.h"
+#include "ui/RecordDocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
-#include <QHash>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -58,15 +57,20 @@ class FirstFailure {
     std::exception_ptr m_first;
 };
 
-} // namespace
-
-namespace {
-
-// The fields the window shows through a control of their own; the kind, the
+// The fields the form shows through a control of their own; the kind, the
 // attack modes and the texts have handlers of their own.
 bool boundByTable(const FieldSpec& field) {
-    return !field.isText() && !field.control.empty() && field.id != FieldId::Kind &&
-           field.coding != FieldCoding::LowNibble && field.coding != FieldCoding::HighNibble;
+    return !field.isText() && field.id != FieldId::Kind && field.coding != FieldCoding::LowNibble &&
+           field.coding != FieldCoding::HighNibble;
+}
+
+// The name of the control that shows a field: its own, or for a field of a
+// row made from its coding alone, its stable name.
+QString controlNameOf(const FieldSpec& field) {
+    std::string_view name = controlName(field.id);
+    if (name.empty())
+        name = field.name;
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 // The flags numbers' other bits, as they read in the format's notes.
@@ -75,9 +79,191 @@ QString hex32(std::uint32_t value) {
            QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
 }
 
+// A control's label as a message names it: without its colon.
+QString shortLabel(const QWidget* control) {
+    QString label = labelOf(control);
+    if (label.endsWith(u':'))
+        label.chop(1);
+    return label;
+}
+
 } // namespace
 
-void TmainWindow::bindFields(QWidget* page) {
+TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
+    : QObject(window), m_program(program), m_document(program.document()), m_pages(pages),
+      m_window(window) {
+    for (int p = 0; p < kPageCount; ++p) {
+        auto* widget = new QWidget;
+        widget->setObjectName(QString::fromLatin1(kPageNames[p].object));
+        m_pageWidgets[static_cast<std::size_t>(p)] = widget;
+    }
+    // The pages no item needs yet live in the tab widget's stack all the
+    // same, hidden, so that they are owned and found like the others.
+    for (int p = 0; p < kPageCount; ++p)
+        m_pages->addTab(m_pageWidgets[static_cast<std::size_t>(p)],
+                        QString::fromLatin1(kPageNames[p].caption));
+    while (m_pages->count() > 1)
+        m_pages->removeTab(1);
+    buildCommonPage(m_pageWidgets[CommonPage]);
+    buildOtherFields(m_pageWidgets[CommonPage], CommonPage);
+    m_pageBuilt[CommonPage] = true;
+    bindPage(CommonPage);
+    connect(&m_document, &RecordDocument::opened, this, [this] {
+        m_shownValues.clear();
+        m_shownName.reset();
+        m_shownDescription.reset();
+        m_openPending = true;
+    });
+    connect(&m_document, &RecordDocument::changed, this, [this] {
+        if (!m_openPending)
+            guard([this] { showDocument(); });
+    });
+}
+
+QWidget* TitemForm::page(Page which) {
+    QWidget* widget = m_pageWidgets[static_cast<std::size_t>(which)];
+    if (m_pageBuilt[static_cast<std::size_t>(which)])
+        return widget;
+    m_pageBuilt[static_cast<std::size_t>(which)] = true;
+    switch (which) {
+    case WeaponPage:
+        buildWeaponPage(widget);
+        break;
+    case ArmorPage:
+        buildArmorPage(widget);
+        break;
+    case ContainerPage:
+        buildContainerPage(widget);
+        break;
+    case DrugPage:
+        buildDrugPage(widget);
+        break;
+    case AmmoPage:
+        buildAmmoPage(widget);
+        break;
+    case FlagsPage:
+        buildFlagsPage(widget);
+        break;
+    case CommonPage:
+        break;
+    }
+    buildOtherFields(widget, which);
+    // Children made in a page already shown stay hidden unless shown.
+    if (widget->isVisible())
+        for (auto* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+    bindPage(which);
+    // The page's controls join the keyboard order at its end: the controls
+    // after the pages go after them again.
+    QWidget* last = m_window->previousInFocusChain();
+    while (last != m_window &&
+           (last->focusPolicy() == Qt::NoFocus ||
+            std::find(m_following.begin(), m_following.end(), last) != m_following.end()))
+        last = last->previousInFocusChain();
+    for (QWidget* next : m_following) {
+        if (last != m_window)
+            QWidget::setTabOrder(last, next);
+        last = next;
+    }
+    return widget;
+}
+
+void TitemForm::buildEveryPage() {
+    for (int p = 0; p < kPageCount; ++p)
+        page(static_cast<Page>(p));
+}
+
+void TitemForm::bindPage(Page which) {
+    QWidget* widget = m_pageWidgets[static_cast<std::size_t>(which)];
+    const std::size_t before = m_fields.size();
+    bindFields(widget);
+    // Every control of the page hands its edits to the document.
+    for (std::size_t i = before; i < m_fields.size(); ++i) {
+        const BoundField entry = m_fields[i];
+        const FieldId id = entry.layout->id;
+        if (entry.field && id != FieldId::TextId) {
+            connect(entry.field, &QLineEdit::textChanged, this, [this, id] {
+                if (m_showing == 0)
+                    fieldEdited(*bound(id));
+            });
+        } else if (entry.list) {
+            // Picked by the user or set by code alike; what the form shows runs nothing.
+            connect(entry.list, &QComboBox::currentIndexChanged, this, [this, id](int index) {
+                if (m_showing == 0 && index >= 0)
+                    guard([&] { listPicked(*bound(id), index); });
+            });
+        } else if (entry.check) {
+            connect(entry.check, &QCheckBox::toggled, this, [this, id](bool on) {
+                if (m_showing == 0)
+                    guard([&] { m_document.setField(id, on ? 1 : 0, labelFor(*bound(id))); });
+            });
+        }
+    }
+    std::sort(m_fields.begin(), m_fields.end(),
+              [](const BoundField& a, const BoundField& b) { return a.layout < b.layout; });
+
+    auto onChange = [this](QLineEdit* f, void (TitemForm::*handler)()) {
+        connect(f, &QLineEdit::textChanged, this,
+                [this, handler] { guard([&] { (this->*handler)(); }); });
+    };
+    switch (which) {
+    case CommonPage:
+        onChange(textIDfield, &TitemForm::setNameDesc);
+        onChange(materialIDfield, &TitemForm::_changeMaterialName);
+        connect(nameField, &QLineEdit::textChanged, this, [this] {
+            textEdited(FieldId::Name);
+            emit nameShown();
+        });
+        connect(descField, &QPlainTextEdit::textChanged, this,
+                [this] { textEdited(FieldId::Description); });
+        // User picks only: setting an index from code runs nothing.
+        connect(iTypeList, &QComboBox::activated, this,
+                [this](int index) { guard([&] { iTypeListChange(index); }); });
+        for (QLineEdit* f : {textIDfield, materialIDfield})
+            f->installEventFilter(this);
+        break;
+    case WeaponPage:
+        onChange(damageTypeIDfield, &TitemForm::_changeDmgType);
+        onChange(ammoTypeIDfield, &TitemForm::_changeAmmoType);
+        onChange(fireArtIDField, &TitemForm::_changeFireArtName);
+        onChange(ammoIDfield, &TitemForm::_changeDefaultAmmoName);
+        connect(fireFileList, &QComboBox::currentIndexChanged, this, [this] {
+            if (m_showing == 0)
+                guard([this] { _changeFireArtName(); });
+        });
+        for (QLineEdit* f : {ammoIDfield, damageTypeIDfield, ammoTypeIDfield, fireArtIDField})
+            f->installEventFilter(this);
+        connect(atkMode1List, &QComboBox::currentIndexChanged, this,
+                [this](int index) { attackModePicked(FieldId::Attack1Mode, index); });
+        connect(atkMode2List, &QComboBox::currentIndexChanged, this,
+                [this](int index) { attackModePicked(FieldId::Attack2Mode, index); });
+        break;
+    case ArmorPage:
+        showLooks();
+        break;
+    case DrugPage:
+        showStats();
+        break;
+    case AmmoPage:
+        showCalibres();
+        break;
+    default:
+        break;
+    }
+    // The window's own undo and redo keys reach it from every field.
+    for (auto* f : widget->findChildren<QLineEdit*>())
+        f->installEventFilter(this);
+    for (auto* f : widget->findChildren<QPlainTextEdit*>())
+        f->installEventFilter(this);
+
+    // A group whose rows do not fit its size grows downwards rather than clip them.
+    for (auto* group : widget->findChildren<QGroupBox*>())
+        if (group->sizeHint().height() > group->height())
+            group->resize(group->width(), group->sizeHint().height());
+}
+
+void TitemForm::bindFields(QWidget* page) {
     // The page's controls by name, gathered in one pass rather than one
     // search per field.
     QHash<QString, QWidget*> controls;
@@ -87,8 +273,7 @@ void TmainWindow::bindFields(QWidget* page) {
     for (const auto& f : kItemFields) {
         if (!boundByTable(f))
             continue;
-        QWidget* control = controls.value(
-            QString::fromLatin1(f.control.data(), static_cast<qsizetype>(f.control.size())));
+        QWidget* control = controls.value(controlNameOf(f));
         BoundField entry{&f, qobject_cast<QLineEdit*>(control), qobject_cast<QComboBox*>(control),
                          qobject_cast<QCheckBox*>(control)};
         if (entry.field || entry.list || entry.check)
@@ -96,62 +281,210 @@ void TmainWindow::bindFields(QWidget* page) {
     }
 }
 
-const TmainWindow::BoundField& TmainWindow::bound(FieldId id) const {
+const TitemForm::BoundField* TitemForm::bound(FieldId id) const {
     for (const auto& entry : m_fields)
         if (entry.layout->id == id)
-            return entry;
-    throw std::logic_error("no control for the item field " + std::string(fieldSpec(id).name));
+            return &entry;
+    return nullptr;
 }
 
-QWidget* TmainWindow::controlOf(const BoundField& entry) {
+QWidget* TitemForm::controlOf(const BoundField& entry) {
     return entry.field  ? static_cast<QWidget*>(entry.field)
            : entry.list ? static_cast<QWidget*>(entry.list)
                         : static_cast<QWidget*>(entry.check);
 }
 
-std::optional<Area> TmainWindow::shownBlock() const {
-    return blockAreaOf(m_program.item().byteAt(Area::Header, kKindCodeOffset));
+QString TitemForm::labelFor(const BoundField& entry) const {
+    if (entry.check)
+        return entry.check->text();
+    return shortLabel(controlOf(entry));
 }
 
-QStringList TmainWindow::shownValues() const {
-    const std::optional<Area> block = shownBlock();
-    QStringList values{nameField->text(), plainTextOf(descField),
-                       QString::number(iTypeList->currentIndex())};
-    for (const auto& entry : m_fields) {
-        if (entry.layout->area != Area::Header && entry.layout->area != block)
-            continue;
-        values.append(entry.field  ? entry.field->text()
-                      : entry.list ? QString::number(entry.list->currentIndex())
-                                   : QString::number(entry.check->isChecked()));
+QLineEdit* TitemForm::field(const char* name) const {
+    return m_pages->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QComboBox* TitemForm::list(const char* name) const {
+    return m_pages->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+
+std::string TitemForm::keyText(QLineEdit* f) const {
+    return fromUi(f->text(), labelOf(f));
+}
+
+bool TitemForm::eventFilter(QObject* watched, QEvent* event) {
+    // Undo and redo are the record's, wherever the focus is: a field's own
+    // undo would step its text back behind the document's back.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            event->ignore();
+            return true;
+        }
+        return false;
     }
-    if (block == Area::Weapon && atkMode1List)
-        values << QString::number(atkMode1List->currentIndex())
-               << QString::number(atkMode2List->currentIndex());
-    return values;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    const bool up = key == Qt::Key_Up;
+    guard([&] {
+        if (watched == textIDfield)
+            textIDfieldKeyDown(up);
+        else if (watched == materialIDfield)
+            materialIDfieldKeyDown(up);
+        else if (watched == ammoIDfield)
+            ammoIDfieldKeyDown(up);
+        else if (watched == damageTypeIDfield)
+            damageTypeIDfieldKeyDown(up);
+        else if (watched == ammoTypeIDfield)
+            ammoTypeIDfieldKeyDown(up);
+        else if (watched == fireArtIDField)
+            fireArtIDFieldKeyDown(up);
+    });
+    return false; // the field still gets the key
 }
 
-void TmainWindow::markUnchanged() {
-    m_savedValues = shownValues();
-    setWindowModified(false);
+// --- from the controls to the document ---
+
+void TitemForm::markInput(QWidget* f, const QString& problem) {
+    QPalette palette = f->palette();
+    if (problem.isEmpty()) {
+        if (!m_badInput.remove(f))
+            return;
+        palette.setColor(QPalette::Text, f->parentWidget()->palette().color(QPalette::Text));
+    } else {
+        m_badInput.insert(f, problem);
+        palette.setColor(QPalette::Text, QColor(176, 0, 0));
+    }
+    f->setPalette(palette);
 }
 
-void TmainWindow::updateModified() {
+void TitemForm::fieldEdited(const BoundField& entry) {
+    QLineEdit* f = entry.field;
+    try {
+        // UTF-8, so that the conversion error shows the text as typed.
+        const std::int32_t typed = strToInt(f->text().toStdString());
+        const std::int64_t value =
+            entry.layout->coding == FieldCoding::Masked
+                ? static_cast<std::int64_t>(static_cast<std::uint32_t>(typed))
+                : typed;
+        m_document.setField(entry.layout->id, value, labelFor(entry));
+        markInput(f, {});
+    } catch (const Error& e) {
+        // Kept as typed and marked; Save names it.
+        markInput(f, QString::fromStdString(e.what()));
+    }
+}
+
+void TitemForm::listPicked(const BoundField& entry, int index) {
+    std::int64_t value = index;
+    if (entry.list == statList1 && index == kMinStat2Index)
+        value = kMinStat2Value;
+    m_document.setField(entry.layout->id, value, labelFor(entry));
+}
+
+void TitemForm::attackModePicked(FieldId id, int index) {
+    if (m_showing > 0 || index < 0)
+        return;
+    guard([&] {
+        m_document.setField(id, index,
+                            shortLabel(id == FieldId::Attack1Mode ? atkMode1List : atkMode2List));
+    });
+}
+
+void TitemForm::textEdited(FieldId id) {
     if (m_showing > 0)
         return;
-    setWindowModified(!m_program.item().itemFile.empty() && shownValues() != m_savedValues);
+    QWidget* control = id == FieldId::Name ? static_cast<QWidget*>(nameField) : descField;
+    try {
+        const QString shown = id == FieldId::Name ? nameField->text() : plainTextOf(descField);
+        m_document.setText(id, fromUi(shown, labelOf(control)), shortLabel(control));
+        markInput(control, {});
+    } catch (const Error& e) {
+        // A character the game's text cannot hold, or a brace: Save names it.
+        markInput(control, QString::fromStdString(e.what()));
+    }
 }
 
-void TmainWindow::showField(const BoundField& entry) {
-    const std::int64_t stored = m_program.item().field(entry.layout->id);
-    auto value = static_cast<std::int32_t>(stored);
+void TitemForm::checkInput() {
+    // The texts first, as a save converts them first; their messages name them.
+    for (QWidget* text : {static_cast<QWidget*>(nameField), static_cast<QWidget*>(descField)})
+        if (auto problem = m_badInput.constFind(text); problem != m_badInput.constEnd())
+            throw Error(problem.value().toStdString());
+    for (const auto& entry : m_fields) {
+        QLineEdit* f = entry.field;
+        if (!f || !m_badInput.contains(f) || !m_document.has(entry.layout->id))
+            continue;
+        // Show the user where the text is: its page, the field, the text selected.
+        for (int p = 0; p < m_pages->count(); ++p)
+            if (m_pages->widget(p)->isAncestorOf(f))
+                m_pages->setCurrentIndex(p);
+        f->setFocus();
+        f->selectAll();
+        throw Error(m_badInput.value(f).toStdString() + "\nField: " + shortLabel(f).toStdString());
+    }
+}
+
+void TitemForm::iTypeListChange(int index) {
+    try {
+        m_document.setKind(index, QStringLiteral("Item type"));
+    } catch (...) {
+        const Showing showing(m_showing);
+        setListIndex(iTypeList, m_document.kindCode());
+        throw;
+    }
+}
+
+// --- from the document to the controls ---
+
+void TitemForm::showField(const BoundField& entry) {
+    QWidget* control = controlOf(entry);
+    const int key = static_cast<int>(entry.layout->id);
+    const std::optional<std::int64_t> stored = m_document.has(entry.layout->id)
+                                                   ? std::optional(m_document.get(entry.layout->id))
+                                                   : std::nullopt;
+    if (auto last = m_shownValues.constFind(key);
+        last != m_shownValues.constEnd() && last.value() == stored)
+        return;
+    m_shownValues.insert(key, stored);
+    if (!stored) {
+        // A field the record does not hold (no record, or a block cut short).
+        control->setEnabled(false);
+        if (entry.field) {
+            markInput(entry.field, {});
+            entry.field->clear();
+        } else if (entry.list) {
+            entry.list->setCurrentIndex(-1);
+            entry.list->setPlaceholderText(QString());
+        } else {
+            entry.check->setChecked(false);
+        }
+        return;
+    }
+    control->setEnabled(true);
+    auto value = static_cast<std::int32_t>(*stored);
     if (entry.check) {
-        entry.check->setChecked(stored != 0);
+        entry.check->setChecked(*stored != 0);
         return;
     }
     if (entry.field) {
-        setFieldText(entry.field, entry.layout->coding == FieldCoding::Masked
-                                      ? hex32(static_cast<std::uint32_t>(stored))
-                                      : decimal(value));
+        // A text that already reads as the value stays as typed ("$2A", " 42").
+        const bool masked = entry.layout->coding == FieldCoding::Masked;
+        try {
+            const std::int32_t shown = strToInt(entry.field->text().toStdString());
+            if ((masked ? static_cast<std::int64_t>(static_cast<std::uint32_t>(shown)) : shown) ==
+                *stored) {
+                markInput(entry.field, {});
+                return;
+            }
+        } catch (const Error&) {
+        }
+        markInput(entry.field, {});
+        setFieldText(entry.field,
+                     masked ? hex32(static_cast<std::uint32_t>(*stored)) : decimal(value));
         return;
     }
     QComboBox* l = entry.list;
@@ -161,88 +494,133 @@ void TmainWindow::showField(const BoundField& entry) {
         value = value < kStatEntries ? value : -1;
     setListIndex(l, value);
     // A number the list has no entry for is still shown, and kept by a save.
-    l->setPlaceholderText(l->currentIndex() < 0 ? decimal(static_cast<std::int32_t>(stored))
+    l->setPlaceholderText(l->currentIndex() < 0 ? decimal(static_cast<std::int32_t>(*stored))
                                                 : QString());
 }
 
-void TmainWindow::displayItem() {
-    const ShowingValues showing(*this);
-    const ItemImage& item = m_program.item();
-    const std::string& msgFile = m_program.paths().proItemMsgFile;
+void TitemForm::showDocument() {
+    const Showing showing(m_showing);
+    if (!m_document.isOpen()) {
+        showNoItem();
+        return;
+    }
     FirstFailure failure;
-    auto show = [&](FieldId id) { failure.run([&] { showField(bound(id)); }); };
-
-    show(FieldId::ItemId);
-    show(FieldId::TextId);
-    failure.run([&] {
-        setFieldText(nameField, toUi(getMsgText(msgFile, keyText(textIDfield))));
-        m_program.setShownName(keyText(nameField));
-    });
-    failure.run([&] {
-        std::int32_t textId = strToInt(keyText(textIDfield));
-        descField->setPlainText(toUi(getMsgText(msgFile, itemDescriptionKey(textId))));
-        m_program.setShownDescription(fromUi(plainTextOf(descField), labelOf(descField)));
-    });
-    show(FieldId::GroundArt);
-    show(FieldId::Material);
-    failure.run([&] { _changeMaterialName(); });
-    show(FieldId::Weight);
-    show(FieldId::Price);
-    show(FieldId::InventoryArt);
-    // The rest of the header is on the flags page.
-    ensurePage(FlagsPage);
-    QWidget* flagsPage = mainPages->widget(FlagsPage);
+    showPages();
     for (const auto& entry : m_fields)
-        if (entry.layout->area == Area::Header && flagsPage->isAncestorOf(controlOf(entry)))
-            failure.run([&] { showField(entry); });
-    setListIndex(iTypeList, item.byteAt(pw::Area::Header, kKindCodeOffset));
-    failure.run([&] { showKindPages(); });
-
-    bool open = !item.itemFile.empty();
-    saveButton->setEnabled(open);
-    newButton->setEnabled(open);
-    mainPages->setEnabled(open);
-    updateCaption();
+        failure.run([&] { showField(entry); });
+    setListIndex(iTypeList, m_document.kindCode());
+    if (atkMode1List && m_document.kindCode() == 3) {
+        // Row 1 is always the primary attack (low nibble), row 2 the secondary.
+        setListIndex(atkMode1List, static_cast<int>(m_document.get(FieldId::Attack1Mode)));
+        setListIndex(atkMode2List, static_cast<int>(m_document.get(FieldId::Attack2Mode)));
+    }
+    if (m_shownName != m_document.name()) {
+        m_shownName = m_document.name();
+        markInput(nameField, {});
+        const QString name = toUi(m_document.name());
+        if (nameField->text() != name)
+            nameField->setText(name);
+    }
+    if (m_shownDescription != m_document.description()) {
+        m_shownDescription = m_document.description();
+        markInput(descField, {});
+        const QString description = toUi(m_document.description());
+        if (plainTextOf(descField) != description)
+            descField->setPlainText(description);
+    }
+    emit nameShown();
+    m_pages->setEnabled(true);
     failure.rethrow();
 }
 
-void TmainWindow::showOpenedItem() {
-    // Where to begin is no longer news once an item is there.
-    if (!m_program.item().itemFile.empty() && statusLabel->toolTip() == kNoItemHint) {
-        statusLabel->clear();
-        statusLabel->setToolTip(QString());
+void TitemForm::displayItem() {
+    m_openPending = false;
+    m_shownValues.clear();
+    m_shownName.reset();
+    m_shownDescription.reset();
+    if (!m_document.isOpen()) {
+        showDocument();
+        return;
     }
-    try {
-        if (m_program.item().itemFile.empty())
-            showNoItem();
-        else
-            displayItem();
-    } catch (...) {
-        markUnchanged();
-        throw;
+    // Each name is looked up once the whole record is shown, even when its
+    // number did not change.
+    FirstFailure failure;
+    failure.run([&] { showDocument(); });
+    failure.run([&] { _changeMaterialName(); });
+    if (m_pageBuilt[WeaponPage] && m_document.kindCode() == 3) {
+        failure.run([&] { _changeDmgType(); });
+        failure.run([&] { _changeFireArtName(); });
+        failure.run([&] { _changeAmmoType(); });
+        failure.run([&] { _changeDefaultAmmoName(); });
     }
-    markUnchanged();
-    // The open window offers it among the items last opened.
-    if (!m_program.item().itemFile.empty()) {
-        Registry& registry = m_program.registry();
-        writeRecentItems(registry,
-                         withRecentItem(readRecentItems(registry),
-                                        {m_program.item().itemFile, m_program.itemGamePath()}));
-    }
+    m_pages->setCurrentIndex(CommonPage);
+    failure.rethrow();
 }
 
-void TmainWindow::showNoItem() {
-    const ShowingValues showing(*this);
+void TitemForm::lookUpOpenedTexts() {
+    const std::string& msgFile = m_program.paths().proItemMsgFile;
+    const auto textId = static_cast<std::int32_t>(m_document.get(FieldId::TextId));
+    std::string name;
+    std::string desc;
+    FirstFailure failure;
+    failure.run([&] { name = getMsgText(msgFile, intToStr(textId)); });
+    failure.run([&] { desc = getMsgText(msgFile, itemDescriptionKey(textId)); });
+    m_document.setOpenedTexts(name, desc);
+    failure.rethrow();
+}
+
+void TitemForm::showPages() {
+    // A kind's page is there exactly while the kind code selects its block:
+    // Misc and Key have none. Pages come and go rather than hide, so that
+    // every tab there is reached by a click, Ctrl+Tab and screen readers.
+    std::vector<QWidget*> wanted{m_pageWidgets[CommonPage]};
+    if (m_document.isOpen()) {
+        if (const std::optional<Area> block = blockAreaOf(m_document.kindCode()))
+            wanted.push_back(page(pageOf(*block)));
+        wanted.push_back(page(FlagsPage));
+        const std::optional<Area> block = blockAreaOf(m_document.kindCode());
+        for (const KindRow& row : m_kindRows) {
+            row.label->setVisible(row.block == block);
+            row.control->setVisible(row.block == block);
+        }
+    }
+    std::vector<QWidget*> shown;
+    for (int i = 0; i < m_pages->count(); ++i)
+        shown.push_back(m_pages->widget(i));
+    if (shown == wanted)
+        return;
+    QWidget* current = m_pages->currentWidget();
+    m_pages->setCurrentIndex(CommonPage);
+    while (m_pages->count() > 1)
+        m_pages->removeTab(1);
+    for (std::size_t i = 1; i < wanted.size(); ++i) {
+        const auto which = static_cast<std::size_t>(
+            std::find(m_pageWidgets.begin(), m_pageWidgets.end(), wanted[i]) -
+            m_pageWidgets.begin());
+        m_pages->addTab(wanted[i], QString::fromLatin1(kPageNames[which].caption));
+    }
+    if (std::find(wanted.begin(), wanted.end(), current) != wanted.end())
+        m_pages->setCurrentWidget(current);
+}
+
+void TitemForm::showNoItem() {
+    m_openPending = false;
+    m_shownValues.clear();
+    m_shownName.reset();
+    m_shownDescription.reset();
     // Signals stay blocked: there is nothing to look up.
     for (const auto& entry : m_fields) {
         const QSignalBlocker blocker(controlOf(entry));
-        if (entry.field)
+        if (entry.field) {
+            markInput(entry.field, {});
             entry.field->clear();
-        else if (entry.list)
+        } else if (entry.list) {
             entry.list->setCurrentIndex(-1);
-        else
+        } else {
             entry.check->setChecked(false);
+        }
     }
+    m_badInput.clear();
     for (QLineEdit* f : {nameField, materialNameField, damageTypeNameField, ammoTypeNameFIeld,
                          ammoNameField, fireArtNameField}) {
         if (!f)
@@ -253,201 +631,192 @@ void TmainWindow::showNoItem() {
     for (QComboBox* l : {iTypeList, atkMode1List, atkMode2List})
         if (l)
             l->setCurrentIndex(-1);
-    descField->clear();
-    mainPages->setCurrentIndex(CommonPage);
-    for (int page : kKindPages) {
-        mainPages->setTabVisible(page, false);
-        mainPages->setTabEnabled(page, false);
+    {
+        const QSignalBlocker blocker(descField);
+        descField->clear();
     }
-    mainPages->setTabVisible(FlagsPage, false);
-    showStatus(kNoItemHint, false);
-    saveButton->setEnabled(false);
-    newButton->setEnabled(false);
-    mainPages->setEnabled(false);
-    updateCaption();
+    showPages();
+    m_pages->setEnabled(false);
+    emit nameShown();
 }
 
-QString TmainWindow::layerNameOf(const std::string& path) const {
-    // The layer whose path starts the item's: an archive by its file name, a
-    // folder by its path.
-    for (const GameLayer& layer : m_program.layers().layers()) {
-        if (path.size() > layer.path.size() &&
-            path.compare(0, layer.path.size(), layer.path) == 0 &&
-            (path[layer.path.size()] == '/' || path[layer.path.size()] == '\\'))
-            return layer.archive ? QFileInfo(pathToUi(layer.path)).fileName()
-                                 : pathToUi(layer.path);
-    }
-    return QFileInfo(pathToUi(path)).path();
-}
+// --- related names ---
 
-void TmainWindow::updateCaption() {
-    if (m_program.item().itemFile.empty()) {
-        setWindowTitle(kDesignCaption);
+void TitemForm::setNameDesc() {
+    if (m_showing > 0)
         return;
-    }
-    QString file = pathToUi(m_program.item().itemFile);
-    QString caption = QStringLiteral("Protowright | ") + file.right(12) + QStringLiteral("[*] - ") +
-                      nameField->text();
-    // Save may put the item elsewhere than where it was read: say where.
-    const std::string& itemFile = m_program.item().itemFile;
-    if (!m_program.layers().empty() && !m_program.itemGamePath().empty()) {
-        const std::string saveFile = m_program.layers().savePath(m_program.itemGamePath());
-        if (saveFile != itemFile)
-            caption += QStringLiteral(" (from %1, saved to %2)")
-                           .arg(layerNameOf(itemFile), QFileInfo(pathToUi(saveFile)).path());
-    } else if (auto archived = findArchive(itemFile)) {
-        caption += QStringLiteral(" (from %1, saved to %2)")
-                       .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
-                            pathToUi(archivedItemsSaveFolder(*archived, std::string())));
-    }
-    setWindowTitle(caption);
-}
-
-void TmainWindow::showKindPages() {
-    // A kind's page is there exactly while the kind code selects its block:
-    // Misc and Key have none, whatever block the image still holds. Only the
-    // page shown can be reached, by any key, click or wheel: a hidden tab is
-    // also disabled, which the tab bar's keys, its wheel and Ctrl+Tab all
-    // pass over.
-    mainPages->setCurrentIndex(CommonPage);
-    for (int page : kKindPages) {
-        mainPages->setTabVisible(page, false);
-        mainPages->setTabEnabled(page, false);
-    }
-    ensurePage(FlagsPage);
-    mainPages->setTabVisible(FlagsPage, true);
-    const std::optional<Area> block = shownBlock();
-    for (const KindRow& row : m_kindRows) {
-        row.label->setVisible(row.block == block);
-        row.control->setVisible(row.block == block);
-    }
-    if (block)
-        showKindPage(*block);
-}
-
-void TmainWindow::showKindPage(Area block) {
-    const ItemImage& item = m_program.item();
-    const Page page = pageOf(block);
-    ensurePage(page);
-    mainPages->setTabEnabled(page, true);
-    mainPages->setTabVisible(page, true);
-    FirstFailure failure;
-    if (block == Area::Weapon) {
-        // Row 1 is always the primary attack (low nibble), row 2 the secondary.
-        setListIndex(atkMode1List, static_cast<int>(item.field(FieldId::Attack1Mode)));
-        setListIndex(atkMode2List, static_cast<int>(item.field(FieldId::Attack2Mode)));
-    }
-    // Each name is looked up right after its number, even when the number did not change.
-    const std::pair<FieldId, void (TmainWindow::*)()> lookups[] = {
-        {FieldId::DamageType, &TmainWindow::_changeDmgType},
-        {FieldId::ProjectileFile, &TmainWindow::_changeFireArtName},
-        {FieldId::AmmoCalibre, &TmainWindow::_changeAmmoType},
-        {FieldId::AmmoDefault, &TmainWindow::_changeDefaultAmmoName},
-    };
-    for (const auto& entry : m_fields) {
-        if (entry.layout->area != block)
-            continue;
-        failure.run([&] { showField(entry); });
-        for (auto [id, lookup] : lookups)
-            if (entry.layout->id == id)
-                failure.run([&] { (this->*lookup)(); });
-    }
-    failure.rethrow();
-}
-
-ItemImage TmainWindow::imageFromControls() {
-    ItemImage image = m_program.item();
-    for (const auto& entry : m_fields)
-        if (entry.layout->area == Area::Header)
-            storeField(image, entry);
-
-    // Only the page shown is stored: a block the kind code does not select
-    // keeps what the image holds.
-    const std::optional<Area> block = shownBlock();
-    // The mode byte and its ranges and AP costs come first, in offset order.
-    auto isModeNumber = [](FieldId id) {
-        return id == FieldId::Attack1Range || id == FieldId::Attack2Range ||
-               id == FieldId::Attack1Ap || id == FieldId::Attack2Ap;
-    };
-    if (block == Area::Weapon) {
-        storeAttackModes(image);
-        for (const auto& entry : m_fields)
-            if (entry.layout->area == block && isModeNumber(entry.layout->id))
-                storeField(image, entry);
-    }
-    for (const auto& entry : m_fields)
-        if (entry.layout->area == block && !isModeNumber(entry.layout->id))
-            storeField(image, entry);
-    return image;
-}
-
-std::int32_t TmainWindow::numberIn(QLineEdit* f) {
+    // The texts at the typed key come with the new text ID, as one change.
+    const std::string& msgFile = m_program.paths().proItemMsgFile;
+    const std::string id = keyText(textIDfield);
+    std::string name = getMsgText(msgFile, id);
+    std::string desc = getMsgText(msgFile, typedDescriptionKey(id));
     try {
-        // UTF-8, so that the conversion error shows the text as typed.
-        return strToInt(f->text().toStdString());
+        m_document.setTextId(strToInt(textIDfield->text().toStdString()), std::move(name),
+                             std::move(desc), shortLabel(textIDfield));
+        markInput(textIDfield, {});
     } catch (const Error& e) {
-        // Show the user where the text is: its page, the field, the text selected.
-        for (int page = 0; page < mainPages->count(); ++page)
-            if (mainPages->widget(page)->isAncestorOf(f))
-                mainPages->setCurrentIndex(page);
-        f->setFocus();
-        f->selectAll();
-        QString label = labelOf(f);
-        if (label.endsWith(u':'))
-            label.chop(1);
-        throw Error(std::string(e.what()) + "\nField: " + label.toStdString());
+        markInput(textIDfield, QString::fromStdString(e.what()));
     }
 }
 
-void TmainWindow::storeField(ItemImage& image, const BoundField& entry) {
-    const FieldSpec& layout = *entry.layout;
-    if (entry.check) {
-        image.setField(layout.id, entry.check->isChecked() ? 1 : 0);
-        return;
-    }
-    if (QComboBox* l = entry.list) {
-        int index = l->currentIndex();
-        // A list showing no entry keeps the number the file stored.
-        if (index < 0)
-            return;
-        if (l == statList1 && index == kMinStat2Index)
-            image.setField(layout.id, kMinStat2Value);
-        else
-            image.setField(layout.id, index);
-        // A picture or looks number picked in its list carries its category.
-        if (layout.categoryByte >= 0)
-            image.putByte(layout.area, layout.offset - 1,
-                          static_cast<std::uint8_t>(layout.categoryByte));
-        return;
-    }
-    // A number typed into a field of fewer bytes keeps its low bytes (300 in
-    // a one-byte field stores 44); the projectile file list fills the high byte.
-    const auto value = static_cast<std::uint32_t>(numberIn(entry.field));
-    switch (layout.coding) {
-    case FieldCoding::Byte:
-        image.setField(layout.id, value & 0xFF);
-        break;
-    case FieldCoding::Masked:
-        image.setField(layout.id, value);
-        break;
-    case FieldCoding::Low24:
-        image.setField(layout.id, value & 0xFFFFFF);
-        if (entry.field == fireArtIDField && fireFileList->currentIndex() < 0)
-            image.setField(FieldId::ProjectileFile, value >> 24);
-        break;
-    default:
-        image.setField(layout.id, static_cast<std::int32_t>(value));
-        break;
-    }
+void TitemForm::_changeMaterialName() {
+    const std::string& protoFile = m_program.paths().protoMsgFile;
+    std::string id = keyText(materialIDfield);
+    setFieldText(materialNameField, toUi(getMsgText(protoFile, materialKey(id))));
+    auto fallback = materialFallbackKey(id);
+    if (materialNameField->text().isEmpty() && fallback)
+        setFieldText(materialNameField, toUi(getMsgText(protoFile, *fallback)));
 }
 
-void TmainWindow::storeAttackModes(ItemImage& image) {
-    // Row 1 is the low nibble, row 2 the high one, never exchanged; a row
-    // showing no entry keeps its nibble.
-    if (atkMode1List->currentIndex() >= 0)
-        image.setField(FieldId::Attack1Mode, atkMode1List->currentIndex() & 0x0F);
-    if (atkMode2List->currentIndex() >= 0)
-        image.setField(FieldId::Attack2Mode, atkMode2List->currentIndex() & 0x0F);
+void TitemForm::_changeDmgType() {
+    setFieldText(damageTypeNameField, toUi(getMsgText(m_program.paths().protoMsgFile,
+                                                      damageTypeKey(keyText(damageTypeIDfield)))));
+}
+
+void TitemForm::_changeAmmoType() {
+    setFieldText(ammoTypeNameFIeld, toUi(getMsgText(m_program.paths().protoMsgFile,
+                                                    calibreKey(keyText(ammoTypeIDfield)))));
+}
+
+void TitemForm::_changeFireArtName() {
+    const std::string* file = nullptr;
+    switch (projectileFileOf(fireFileList->currentIndex())) {
+    case ProjectileFile::ProCrit:
+        file = &m_program.paths().proCritMsgFile;
+        break;
+    case ProjectileFile::ProMisc:
+        file = &m_program.paths().proMiscMsgFile;
+        break;
+    case ProjectileFile::None:
+        setFieldText(fireArtNameField, QString());
+        return;
+    }
+    setFieldText(fireArtNameField, toUi(getMsgText(*file, projectileKey(keyText(fireArtIDField)))));
+}
+
+void TitemForm::_changeDefaultAmmoName() {
+    if (isNoAmmoId(keyText(ammoIDfield))) {
+        setFieldText(ammoIDfield, QStringLiteral("0"));
+        return;
+    }
+    setFieldText(ammoNameField, toUi(getMsgText(m_program.paths().proItemMsgFile,
+                                                defaultAmmoKey(keyText(ammoIDfield)))));
+}
+
+// --- Up/Down stepping ---
+
+namespace {
+
+std::int32_t addWrapping(std::int32_t value, std::int32_t delta) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
+                                     static_cast<std::uint32_t>(delta));
+}
+
+void step(QLineEdit* f, std::int32_t delta) {
+    std::int32_t value =
+        strToInt(f->text().toStdString()); // UTF-8, so the error shows what was typed
+    setFieldText(f, decimal(addWrapping(value, delta)));
+}
+} // namespace
+
+void TitemForm::textIDfieldKeyDown(bool up) {
+    if (!up && textIDfield->text() == QStringLiteral("0"))
+        return;
+    step(textIDfield, up ? 100 : -100);
+}
+
+void TitemForm::materialIDfieldKeyDown(bool up) {
+    // The empty text sits between 0 and -1.
+    const QString text = materialIDfield->text();
+    if (up && text.isEmpty())
+        setFieldText(materialIDfield, QStringLiteral("1"));
+    else if (up && text == QStringLiteral("-1"))
+        setFieldText(materialIDfield, QString());
+    else if (!up && text == QStringLiteral("0"))
+        setFieldText(materialIDfield, QString());
+    else if (!up && text.isEmpty())
+        setFieldText(materialIDfield, QStringLiteral("-1"));
+    else
+        step(materialIDfield, up ? 1 : -1);
+}
+
+void TitemForm::ammoIDfieldKeyDown(bool up) {
+    step(ammoIDfield, up ? 1 : -1);
+}
+void TitemForm::damageTypeIDfieldKeyDown(bool up) {
+    step(damageTypeIDfield, up ? 1 : -1);
+}
+void TitemForm::ammoTypeIDfieldKeyDown(bool up) {
+    step(ammoTypeIDfield, up ? 1 : -1);
+}
+void TitemForm::fireArtIDFieldKeyDown(bool up) {
+    step(fireArtIDField, up ? 1 : -1);
+}
+
+// --- the lists' entries ---
+
+void TitemForm::fillAmmoTypeList() {
+    try {
+        fillCalibres(m_calibres, m_program.paths().protoMsgFile);
+    } catch (...) {
+        showCalibres(); // emptied, with what was read before the failure
+        throw;
+    }
+    showCalibres();
+}
+
+void TitemForm::fillGroundArtList() {
+    const Showing showing(m_showing);
+    setListEntries(list("groundArtList"), loadListFile(m_program.paths().itemsLstFile));
+}
+
+void TitemForm::fillInvenArtList() {
+    const Showing showing(m_showing);
+    setListEntries(list("invenArtList"), loadListFile(m_program.paths().invenLstFile));
+}
+
+void TitemForm::fillLooksLists() {
+    m_looks = loadListFile(m_program.paths().critLstFile);
+    showLooks();
+}
+
+void TitemForm::fillStatLists() {
+    std::vector<std::string> entries;
+    try {
+        fillFromMsg(entries, m_program.paths().statMsgFile, 100, 137, 1);
+    } catch (...) {
+        // The first list is emptied, with what was read before the failure;
+        // the others keep theirs.
+        m_stats[0] = entries;
+        showStats();
+        throw;
+    }
+    m_stats = {entries, entries, entries};
+    m_stats[0].emplace_back(kMinStat2Text);
+    showStats();
+}
+
+void TitemForm::showCalibres() {
+    const Showing showing(m_showing);
+    if (m_pageBuilt[AmmoPage])
+        setListEntries(list("ammoTypeList"), m_calibres);
+}
+
+void TitemForm::showLooks() {
+    const Showing showing(m_showing);
+    if (!m_pageBuilt[ArmorPage])
+        return;
+    setListEntries(list("maleLooksList"), m_looks);
+    setListEntries(list("femaleLooksList"), m_looks);
+}
+
+void TitemForm::showStats() {
+    const Showing showing(m_showing);
+    if (!m_pageBuilt[DrugPage])
+        return;
+    const std::array lists{statList1, statList2, statList3};
+    for (std::size_t i = 0; i < m_stats.size(); ++i)
+        setListEntries(lists[i], m_stats[i]);
 }
 
 } // namespace pw::ui

@@ -2,318 +2,211 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "common/NumberText.h"
 #include "common/VirtualFs.h"
 #include "item/ItemEdit.h"
-#include "item/ItemFields.h"
 #include "item/ItemFile.h"
-#include "item/ItemsList.h"
-#include "item/NewItem.h"
 #include "item/SaveLocation.h"
-#include "text/ListFile.h"
-#include "text/MessageFile.h"
+#include "settings/RecentItems.h"
 #include "text/NameKeys.h"
 #include "text/TextSaveLocation.h"
 #include "ui/Codepage.h"
-#include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
 #include "ui/FirstStart.h"
 #include "ui/Help.h"
+#include "ui/ItemForm.h"
 #include "ui/Look.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Program.h"
 #include "ui/ProgramWindows.h"
+#include "ui/RecordDocument.h"
 #include "ui/SaveQuestion.h"
-#include "ui/TextQuestion.h"
-#include "ui/WindowSettings.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
-#include <QShortcut>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTimer>
-
-#include <exception>
-#include <filesystem>
-#include <functional>
-#include <stdexcept>
+#include <QUndoStack>
+#include <QVBoxLayout>
 
 namespace pw::ui {
-namespace {
-
-// Why the text files could not be read, and where the editor looked.
-QString textFilesMissing(const std::string& proItemMsgFile, const std::exception& e) {
-    const QFileInfo file(pathToUi(proItemMsgFile));
-    const QString folder = QDir::toNativeSeparators(file.path());
-    const QString cause = QFileInfo(file.path()).isDir() ? QString::fromStdString(errorText(e))
-                                                         : QStringLiteral("folder does not exist");
-    return QStringLiteral("The game's text files were not found.\n\nLooked in %1: %2\n\n"
-                          "Choose the game's folder (or its data folder, or a mod folder laid "
-                          "out like it), and the editor finds the text files and the items in it.")
-        .arg(folder, cause);
-}
-
-} // namespace
 
 TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* parent)
     : QWidget(parent), m_program(program), m_windows(windows) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(kDesignCaption);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(651, 386);
     applyLook(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 6);
+    layout->setSpacing(6);
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setObjectName(QStringLiteral("menuBar"));
+    layout->setMenuBar(m_menuBar);
 
     mainPages = new QTabWidget(this);
     mainPages->setObjectName(QStringLiteral("mainPages"));
-    mainPages->setGeometry(0, 0, 651, 349);
     // Its tab bar is named after the page shown; the pages as a whole need a name too.
     mainPages->setAccessibleName(QStringLiteral("Item pages"));
-    mainPages->addTab(buildCommonPage(), QStringLiteral("Stats common to all items"));
-    // The other pages are empty until an item needs them (ensurePage).
-    const std::pair<const char*, const char*> laterPages[] = {
-        {"weaponPage", "Weapon stats"},       {"armorPage", "Armor stats"},
-        {"containerPage", "Container stats"}, {"drugPage", "Drug/Medicine stats"},
-        {"ammoPage", "Ammunition stats"},     {"flagsPage", "Flags and more"},
-    };
-    for (const auto& [name, caption] : laterPages) {
-        auto* page = new QWidget;
-        page->setObjectName(QString::fromLatin1(name));
-        mainPages->addTab(page, QString::fromLatin1(caption));
-    }
-    m_pageBuilt[CommonPage] = true;
-    mainPages->setTabVisible(FlagsPage, false);
-    for (int page : kKindPages) {
-        mainPages->setTabVisible(page, false);
-        mainPages->setTabEnabled(page, false);
-    }
+    mainPages->setMinimumSize(651, 349);
+    layout->addWidget(mainPages, 1);
+    m_form = new TitemForm(m_program, mainPages, this);
     mainPages->setCurrentIndex(CommonPage);
     mainPages->setEnabled(false);
 
     // What the last save did, beside the tabs; where to begin while no item is shown.
-    statusLabel = new QLabel(this);
+    statusLabel = new QLabel(mainPages);
     statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // It lies in the tab row: a click there is the tabs'.
+    statusLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_statusTimer = new QTimer(this);
     m_statusTimer->setSingleShot(true);
     m_statusTimer->setInterval(8000);
-    showStatus(kNoItemHint, false);
     connect(m_statusTimer, &QTimer::timeout, this, [this] {
-        statusLabel->clear();
-        if (m_program.item().itemFile.empty())
+        if (m_program.document().isOpen())
+            showStatus(QString(), false);
+        else
             showStatus(kNoItemHint, false);
     });
+    connect(mainPages->tabBar(), &QTabBar::currentChanged, this, [this] { placeStatus(); });
 
-    buildButtonRow();
-    bindHandlers();
-    bindPage(CommonPage);
+    buildActions();
+    layout->addWidget(buildButtonRow());
+    showStatus(kNoItemHint, false);
+
+    RecordDocument& document = m_program.document();
+    connect(document.undoStack(), &QUndoStack::cleanChanged, this, [this] { updateModified(); });
+    connect(document.undoStack(), &QUndoStack::indexChanged, this, [this] { updateModified(); });
+    connect(&document, &RecordDocument::changed, this, [this] {
+        updateEnabled();
+        updateModified();
+        placeStatus(); // the tabs may be others now
+    });
+    connect(m_form, &TitemForm::nameShown, this, [this] { updateCaption(); });
+    updateEnabled();
+
+    // Today's fixed size is the least the pages need; more only adds room.
+    setMinimumSize(651, 386 + m_menuBar->sizeHint().height());
+    resize(minimumSize());
 }
 
-void TmainWindow::ensurePage(int page) {
-    if (m_pageBuilt[static_cast<std::size_t>(page)])
-        return;
-    m_pageBuilt[static_cast<std::size_t>(page)] = true;
-    QWidget* widget = mainPages->widget(page);
-    switch (page) {
-    case WeaponPage:
-        buildWeaponPage(widget);
-        break;
-    case ArmorPage:
-        buildArmorPage(widget);
-        break;
-    case ContainerPage:
-        buildContainerPage(widget);
-        break;
-    case DrugPage:
-        buildDrugPage(widget);
-        break;
-    case AmmoPage:
-        buildAmmoPage(widget);
-        break;
-    case FlagsPage:
-        buildFlagsPage(widget);
-        break;
-    default:
-        return;
-    }
-    // Children made in a page already shown stay hidden unless shown.
-    if (widget->isVisible())
-        for (auto* child : widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                child->show();
-    bindPage(page);
-    // The page's controls join the keyboard order at its end: the button
-    // row goes after them again, as it comes after every page.
-    QWidget* last = previousInFocusChain();
-    while (last != this && (last->focusPolicy() == Qt::NoFocus || qobject_cast<QPushButton*>(last)))
-        last = last->previousInFocusChain();
-    for (const char* name :
-         {"openButton", "saveButton", "newButton", "configButton", "closeButton", "aboutButton"}) {
-        auto* button =
-            findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        if (last != this)
-            setTabOrder(last, button);
-        last = button;
-    }
-}
-
-void TmainWindow::buildEveryPage() {
-    for (int page = 0; page < mainPages->count(); ++page)
-        ensurePage(page);
-}
-
-void TmainWindow::bindPage(int page) {
-    QWidget* widget = mainPages->widget(page);
-    bindFields(widget);
-    // In the table's order, whichever page came first: a save stores them so.
-    std::sort(m_fields.begin(), m_fields.end(),
-              [](const BoundField& a, const BoundField& b) { return a.layout < b.layout; });
-
-    auto onChange = [this](QLineEdit* f, void (TmainWindow::*handler)()) {
-        connect(f, &QLineEdit::textChanged, this,
-                [this, handler] { guard([&] { (this->*handler)(); }); });
+void TmainWindow::buildActions() {
+    auto action = [this](const char* name, const QString& text, QKeySequence key,
+                         std::function<void()> run) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { guard(run); });
+        addAction(a); // its key works wherever the focus is in the window
+        return a;
     };
-    switch (page) {
-    case CommonPage:
-        onChange(textIDfield, &TmainWindow::setNameDesc);
-        onChange(nameField, &TmainWindow::nameFieldChange);
-        onChange(materialIDfield, &TmainWindow::_changeMaterialName);
-        // User picks only: setting an index from code runs nothing.
-        connect(iTypeList, &QComboBox::activated, this,
-                [this](int index) { guard([&] { iTypeListChange(index); }); });
-        for (QLineEdit* f : {textIDfield, materialIDfield})
-            f->installEventFilter(this);
-        connect(iTypeList, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
-        connect(nameField, &QLineEdit::textChanged, this, [this] { updateModified(); });
-        connect(descField, &QPlainTextEdit::textChanged, this, [this] { updateModified(); });
-        break;
-    case WeaponPage:
-        onChange(damageTypeIDfield, &TmainWindow::_changeDmgType);
-        onChange(ammoTypeIDfield, &TmainWindow::_changeAmmoType);
-        onChange(fireArtIDField, &TmainWindow::_changeFireArtName);
-        onChange(ammoIDfield, &TmainWindow::_changeDefaultAmmoName);
-        for (QLineEdit* f : {ammoIDfield, damageTypeIDfield, ammoTypeIDfield, fireArtIDField})
-            f->installEventFilter(this);
-        for (QComboBox* l : {atkMode1List, atkMode2List})
-            connect(l, &QComboBox::currentIndexChanged, this, [this] { updateModified(); });
-        break;
-    case ArmorPage:
-        showLooks();
-        break;
-    case DrugPage:
-        showStats();
-        break;
-    case AmmoPage:
-        showCalibres();
-        break;
-    default:
-        break;
-    }
+    m_openAction = action("openAction", QStringLiteral("&Open..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_O), [this] { _showOpenWindow(); });
+    m_saveAction = action("saveAction", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                          [this] { saveButtonClick(); });
+    m_newAction = action("newAction", QStringLiteral("&New from this..."),
+                         QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newButtonClick(); });
+    m_quitAction = action("quitAction", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                          [this] { close(); });
+    m_configAction = action("configAction", QStringLiteral("&Configuration..."), QKeySequence(),
+                            [this] { _showConfig(); });
+    m_helpAction = action("helpAction", QStringLiteral("&Help"), QKeySequence(Qt::Key_F1),
+                          [this] { showHelp(this); });
+    m_aboutAction = action("aboutAction", QStringLiteral("&About..."), QKeySequence(),
+                           [this] { aboutButtonClick(); });
 
-    // Every control a save reads tells whether something is unsaved.
-    for (const auto& entry : m_fields) {
-        if (!widget->isAncestorOf(controlOf(entry)))
-            continue;
-        if (entry.field)
-            connect(entry.field, &QLineEdit::textChanged, this, [this] { updateModified(); });
-        else if (entry.list)
-            connect(entry.list, &QComboBox::currentIndexChanged, this,
-                    [this] { updateModified(); });
-        else
-            connect(entry.check, &QCheckBox::toggled, this, [this] { updateModified(); });
-    }
+    // "Undo Price", "Redo Item type": the stack names the step.
+    QUndoStack* stack = m_program.document().undoStack();
+    m_undoAction = stack->createUndoAction(this, QStringLiteral("&Undo"));
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = stack->createRedoAction(this, QStringLiteral("&Redo"));
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addActions({m_undoAction, m_redoAction});
 
-    // A group whose rows do not fit its size grows downwards rather than clip them.
-    for (auto* group : widget->findChildren<QGroupBox*>())
-        if (group->sizeHint().height() > group->height())
-            group->resize(group->width(), group->sizeHint().height());
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    file->addActions({m_openAction, m_saveAction, m_newAction});
+    file->addSeparator();
+    file->addAction(m_quitAction);
+    m_menuBar->addMenu(QStringLiteral("&Edit"))->addActions({m_undoAction, m_redoAction});
+    m_menuBar->addMenu(QStringLiteral("&Tools"))->addAction(m_configAction);
+    m_menuBar->addMenu(QStringLiteral("&Help"))->addActions({m_helpAction, m_aboutAction});
+    // The button that shows the menus a narrow bar has no room for.
+    for (QWidget* more : m_menuBar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More menus"));
 }
 
-QLineEdit* TmainWindow::field(const char* name) const {
-    return findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
-QComboBox* TmainWindow::list(const char* name) const {
-    return findChild<QComboBox*>(QString::fromLatin1(name));
-}
-
-void TmainWindow::bindHandlers() {
-    auto button = [this](const char* name) {
-        return findChild<QPushButton*>(QString::fromLatin1(name));
+QWidget* TmainWindow::buildButtonRow() {
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("buttonRow"));
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(4, 0, 4, 0);
+    buttons->setSpacing(5);
+    struct Button {
+        const char* name;
+        const char* caption;
+        QAction* action;
+        int width;
     };
-    connect(button("closeButton"), &QPushButton::clicked, this, &QWidget::close);
-    connect(button("aboutButton"), &QPushButton::clicked, this, [this] { aboutButtonClick(); });
-    connect(button("configButton"), &QPushButton::clicked, this, [this] { _showConfig(); });
-    connect(button("openButton"), &QPushButton::clicked, this, [this] { _showOpenWindow(); });
-    connect(saveButton, &QPushButton::clicked, this,
-            [this] { guard([this] { saveButtonClick(); }); });
-    connect(newButton, &QPushButton::clicked, this,
-            [this] { guard([this] { newButtonClick(); }); });
-
-    // Keys for what is done all day; each works as its button does, and only
-    // when that button is enabled.
-    const std::pair<QKeySequence, const char*> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), "openButton"},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), "saveButton"},
-        {QKeySequence(Qt::CTRL | Qt::Key_N), "newButton"},
-        {QKeySequence(Qt::CTRL | Qt::Key_Q), "closeButton"},
+    // Created in keyboard order; laid out Close, New on the left, the rest on the right.
+    const Button made[] = {
+        {"openButton", "Open...", m_openAction, 75},
+        {"saveButton", "Save", m_saveAction, 75},
+        {"newButton", "New from this...", m_newAction, 110},
+        {"configButton", "Configuration...", m_configAction, 105},
+        {"closeButton", "Close", m_quitAction, 75},
+        {"aboutButton", "About...", m_aboutAction, 75},
     };
-    for (const auto& [key, name] : keys) {
-        QPushButton* target = button(name);
-        auto* shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, target, [target] {
-            if (target->isEnabled())
-                target->click();
-        });
+    QHash<QString, QPushButton*> byName;
+    std::vector<QWidget*> following;
+    for (const auto& b : made) {
+        auto* button = new QPushButton(QString::fromLatin1(b.caption), row);
+        button->setObjectName(QString::fromLatin1(b.name));
+        button->setMinimumWidth(b.width);
+        button->setFixedHeight(25);
+        button->setAutoDefault(false);
+        QAction* action = b.action;
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button,
+                [button, action] { button->setEnabled(action->isEnabled()); });
+        button->setEnabled(action->isEnabled());
+        // Enter on a focused button clicks it, as on Windows.
+        button->installEventFilter(this);
+        byName.insert(button->objectName(), button);
+        following.push_back(button);
     }
-    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { showHelp(this); });
-    // Enter on a focused button clicks it, as on Windows.
-    for (auto* b : findChildren<QPushButton*>())
-        b->installEventFilter(this);
+    for (const char* name : {"closeButton", "newButton"})
+        buttons->addWidget(byName.value(QString::fromLatin1(name)));
+    buttons->addStretch(1);
+    for (const char* name : {"aboutButton", "configButton", "openButton", "saveButton"})
+        buttons->addWidget(byName.value(QString::fromLatin1(name)));
+    saveButton = byName.value(QStringLiteral("saveButton"));
+    newButton = byName.value(QStringLiteral("newButton"));
+    m_form->setFollowingControls(std::move(following));
+    return row;
 }
 
 bool TmainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return false;
-    int key = static_cast<QKeyEvent*>(event)->key();
-    if (auto* b = qobject_cast<QPushButton*>(watched)) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        b->click();
-        return true;
-    }
-    if (key != Qt::Key_Up && key != Qt::Key_Down)
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    auto* b = qobject_cast<QPushButton*>(watched);
+    if (!b || (key != Qt::Key_Return && key != Qt::Key_Enter))
         return false;
-    bool up = key == Qt::Key_Up;
-    guard([&] {
-        if (watched == textIDfield)
-            textIDfieldKeyDown(up);
-        else if (watched == materialIDfield)
-            materialIDfieldKeyDown(up);
-        else if (watched == ammoIDfield)
-            ammoIDfieldKeyDown(up);
-        else if (watched == damageTypeIDfield)
-            damageTypeIDfieldKeyDown(up);
-        else if (watched == ammoTypeIDfield)
-            ammoTypeIDfieldKeyDown(up);
-        else if (watched == fireArtIDField)
-            fireArtIDFieldKeyDown(up);
-    });
-    return false; // the field still gets the key
+    b->click();
+    return true;
 }
 
 void TmainWindow::keyPressEvent(QKeyEvent* event) {
@@ -334,10 +227,15 @@ void TmainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void TmainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeStatus();
+}
+
 bool TmainWindow::maybeSaveChanges() {
     if (!isWindowModified())
         return true;
-    const QString file = QFileInfo(pathToUi(m_program.item().itemFile)).fileName();
+    const QString file = QFileInfo(pathToUi(m_program.document().path())).fileName();
     switch (askSaveChanges(this, file)) {
     case SaveAnswer::Save:
         saveButtonClick();
@@ -350,6 +248,21 @@ bool TmainWindow::maybeSaveChanges() {
     return false;
 }
 
+void TmainWindow::revertUnsaved() {
+    RecordDocument& document = m_program.document();
+    if (!isWindowModified() || !document.isOpen())
+        return;
+    // Back to the state last read or saved; when the steps since cannot
+    // reach it, the file is read again.
+    QUndoStack* stack = document.undoStack();
+    if (stack->cleanIndex() >= 0) {
+        stack->setIndex(stack->cleanIndex());
+        return;
+    }
+    m_program.reopenItem();
+    showOpenedItem();
+}
+
 void TmainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shown) {
@@ -358,136 +271,181 @@ void TmainWindow::showEvent(QShowEvent* event) {
     }
 }
 
+void TmainWindow::buildEveryPage() {
+    m_form->buildEveryPage();
+}
+
+void TmainWindow::iTypeListChange(int index) {
+    m_form->iTypeListChange(index);
+}
+
 void TmainWindow::fillTextLines() {
     m_program.readTextLines();
 }
-
 void TmainWindow::fillAmmoTypeList() {
-    try {
-        fillCalibres(m_calibres, m_program.paths().protoMsgFile);
-    } catch (...) {
-        showCalibres(); // emptied, with what was read before the failure
-        throw;
-    }
-    showCalibres();
+    m_form->fillAmmoTypeList();
 }
-
 void TmainWindow::fillGroundArtList() {
-    setListEntries(list("groundArtList"), loadListFile(m_program.paths().itemsLstFile));
+    m_form->fillGroundArtList();
 }
-
 void TmainWindow::fillInvenArtList() {
-    setListEntries(list("invenArtList"), loadListFile(m_program.paths().invenLstFile));
+    m_form->fillInvenArtList();
 }
-
 void TmainWindow::fillLooksLists() {
-    m_looks = loadListFile(m_program.paths().critLstFile);
-    showLooks();
+    m_form->fillLooksLists();
 }
-
 void TmainWindow::fillStatLists() {
-    std::vector<std::string> entries;
-    try {
-        fillFromMsg(entries, m_program.paths().statMsgFile, 100, 137, 1);
-    } catch (...) {
-        // The first list is emptied, with what was read before the failure;
-        // the others keep theirs.
-        m_stats[0] = entries;
-        showStats();
-        throw;
-    }
-    m_stats = {entries, entries, entries};
-    m_stats[0].emplace_back(kMinStat2Text);
-    showStats();
-}
-
-void TmainWindow::showCalibres() {
-    if (m_pageBuilt[AmmoPage])
-        setListEntries(list("ammoTypeList"), m_calibres);
-}
-
-void TmainWindow::showLooks() {
-    if (!m_pageBuilt[ArmorPage])
-        return;
-    setListEntries(list("maleLooksList"), m_looks);
-    setListEntries(list("femaleLooksList"), m_looks);
-}
-
-void TmainWindow::showStats() {
-    if (!m_pageBuilt[DrugPage])
-        return;
-    const std::array lists{statList1, statList2, statList3};
-    for (std::size_t i = 0; i < m_stats.size(); ++i)
-        setListEntries(lists[i], m_stats[i]);
+    m_form->fillStatLists();
 }
 
 void TmainWindow::_mainWindowShow() {
     guard([&] {
         try {
-            WindowSettings controls(m_windows);
-            m_program.readSettings(controls);
-            m_windows.config.setLayers(m_program.layers());
-            m_program.deriveTextFilePaths(controls);
-            fillTextLines();
-            fillAmmoTypeList();
-            fillGroundArtList();
-            fillInvenArtList();
-            fillLooksLists();
-            fillStatLists();
+            readSettingsAndFill(m_program, m_windows);
         } catch (const std::exception& e) {
             // A first run usually ends here: lead to the game folder, then to the items.
             m_windows.open.requestListing();
-            if (!askChooseGameFolder(this, textFilesMissing(m_program.paths().proItemMsgFile, e)))
-                return;
-            TconfigWindow& config = m_windows.config;
-            if (!config.chooseGameFolder())
-                return;
-            // As Done would: the folders stored and read, the items folder found set.
-            config._writeDirectories();
-            config.done(QDialog::Accepted);
-            _showOpenWindow();
+            if (leadToGameFolder(this, m_program, m_windows, e))
+                _showOpenWindow();
             return;
         }
         m_windows.open.requestListing();
     });
 }
 
-std::string TmainWindow::keyText(QLineEdit* f) const {
-    return fromUi(f->text(), labelOf(f));
+// --- showing ---
+
+void TmainWindow::showOpenedItem() {
+    RecordDocument& document = m_program.document();
+    // Where to begin is no longer news once an item is there.
+    if (document.isOpen() && m_statusText == kNoItemHint)
+        showStatus(QString(), false);
+    try {
+        if (document.isOpen()) {
+            m_program.setShownName({});
+            m_program.setShownDescription({});
+            std::exception_ptr failure;
+            try {
+                m_form->lookUpOpenedTexts();
+            } catch (const std::exception&) {
+                failure = std::current_exception();
+            }
+            m_program.setShownName(document.name());
+            m_program.setShownDescription(document.description());
+            try {
+                m_form->displayItem();
+            } catch (const std::exception&) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+            if (failure)
+                std::rethrow_exception(failure);
+        } else {
+            m_form->displayItem();
+            showStatus(kNoItemHint, false);
+        }
+    } catch (...) {
+        document.undoStack()->clear();
+        updateModified();
+        throw;
+    }
+    document.undoStack()->clear();
+    updateModified();
+    updateCaption();
+    placeStatus(); // beside the tabs of this record
+    // The open window offers it among the items last opened.
+    if (document.isOpen()) {
+        Registry& registry = m_program.registry();
+        writeRecentItems(registry, withRecentItem(readRecentItems(registry),
+                                                  {document.path(), document.gamePath()}));
+    }
+}
+
+void TmainWindow::updateModified() {
+    setWindowModified(m_program.document().isModified());
+}
+
+void TmainWindow::updateEnabled() {
+    const bool open = m_program.document().isOpen();
+    m_saveAction->setEnabled(open);
+    m_newAction->setEnabled(open);
+}
+
+QString TmainWindow::layerNameOf(const std::string& path) const {
+    // The layer whose path starts the item's: an archive by its file name, a
+    // folder by its path.
+    for (const GameLayer& layer : m_program.layers().layers()) {
+        if (path.size() > layer.path.size() &&
+            path.compare(0, layer.path.size(), layer.path) == 0 &&
+            (path[layer.path.size()] == '/' || path[layer.path.size()] == '\\'))
+            return layer.archive ? QFileInfo(pathToUi(layer.path)).fileName()
+                                 : pathToUi(layer.path);
+    }
+    return QFileInfo(pathToUi(path)).path();
+}
+
+void TmainWindow::updateCaption() {
+    const RecordDocument& document = m_program.document();
+    if (!document.isOpen()) {
+        setWindowTitle(kDesignCaption);
+        return;
+    }
+    const std::string& itemFile = document.path();
+    QString caption = QStringLiteral("Protowright | ") + pathToUi(itemFile).right(12) +
+                      QStringLiteral("[*] - ") + m_form->nameField->text();
+    // Save may put the item elsewhere than where it was read: say where.
+    if (!m_program.layers().empty() && !document.gamePath().empty()) {
+        const std::string saveFile = m_program.layers().savePath(document.gamePath());
+        if (saveFile != itemFile)
+            caption += QStringLiteral(" (from %1, saved to %2)")
+                           .arg(layerNameOf(itemFile), QFileInfo(pathToUi(saveFile)).path());
+    } else if (auto archived = findArchive(itemFile)) {
+        caption += QStringLiteral(" (from %1, saved to %2)")
+                       .arg(QFileInfo(pathToUi(archived->archive)).fileName(),
+                            pathToUi(archivedItemsSaveFolder(*archived, std::string())));
+    }
+    setWindowTitle(caption);
 }
 
 // --- save ---
 
 void TmainWindow::saveButtonClick() {
-    // Everything is converted and checked before anything is written.
-    std::string name = fromUi(nameField->text(), labelOf(nameField));
-    std::string desc = fromUi(plainTextOf(descField), labelOf(descField));
-    ItemImage staged = imageFromControls();
+    // Everything is checked before anything is written.
+    m_form->checkInput();
+    RecordDocument& document = m_program.document();
+    if (!document.isOpen())
+        return;
+    const std::string name = document.name();
+    const std::string desc = document.description();
     // Through the layers the item goes to the top loose folder, which the
     // game reads first; a plain path is written where it was read (an archived
     // one as a loose copy beside its archive).
-    const std::string& itemFile = staged.itemFile;
-    const bool layered = !m_program.layers().empty() && !m_program.itemGamePath().empty();
+    const std::string itemFile = document.path();
+    const bool layered = !m_program.layers().empty() && !document.gamePath().empty();
     const std::string saveFile =
-        layered ? m_program.layers().savePath(m_program.itemGamePath()) : itemFile;
-    ItemEdit edit(saveFile, m_program.item().bytesAsRead(), staged.fileBytes());
+        layered ? m_program.layers().savePath(document.gamePath()) : itemFile;
+    ItemEdit edit(saveFile, document.bytesAsRead(), document.bytes());
     edit.writeItemAlways();
     // A text goes to pro_item.msg when it was edited or belongs to another
     // text ID now; one left alone keeps what the file holds, even when
     // something else changed it since.
-    const bool otherTextId =
-        staged.field(FieldId::TextId) != m_program.item().field(FieldId::TextId);
-    if (otherTextId || name != m_program.texts().oldName)
+    const bool otherTextId = document.get(FieldId::TextId) != document.savedTextId();
+    if (otherTextId || name != document.savedName())
         edit.setName(name);
-    if (otherTextId || desc != m_program.texts().oldDesc)
+    if (otherTextId || desc != document.savedDescription())
         edit.setDescription(desc);
 
-    // Another program's change to the item file is overwritten only when the
-    // user says so; an archive is never written.
-    if (!findArchive(saveFile) && pathKind(saveFile) == PathKind::File &&
-        readItemFile(saveFile) != m_program.item().bytesAsRead() &&
-        !askOverwriteChanged(this, QFileInfo(pathToUi(saveFile)).fileName()))
-        return;
+    // Another program's change to the item file, or its removal, is
+    // overwritten only when the user says so; an archive is never written.
+    if (!findArchive(saveFile)) {
+        const QString shownName = QFileInfo(pathToUi(saveFile)).fileName();
+        const PathKind kind = pathKind(saveFile);
+        if (kind == PathKind::File && readItemFile(saveFile) != document.bytesAsRead() &&
+            !askOverwriteChanged(this, shownName))
+            return;
+        if (kind != PathKind::File && saveFile == itemFile && !askRecreateDeleted(this, shownName))
+            return;
+    }
     CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};
     if (layered) {
         places.archiveSaveFolder.reset();
@@ -496,7 +454,7 @@ void TmainWindow::saveButtonClick() {
     }
     const Committed done = edit.commit(places);
 
-    const bool renamed = name != m_program.texts().oldName;
+    const bool renamed = name != document.savedName();
     m_program.recordSavedTexts(name, desc, done.messages);
     if (done.textsWritten) { // names are read from the loose copy from now on
         m_program.setProItemMsgFile(
@@ -505,10 +463,9 @@ void TmainWindow::saveButtonClick() {
     }
     if (renamed || done.itemFile != itemFile)
         m_windows.open.requestListing(); // the list shows the new name or the loose copy
-    // The image is the file as written now.
-    staged.loadBytes(done.itemFile, edit.bytes());
-    m_program.replaceItem(std::move(staged));
-    markUnchanged();
+    // The record is the file as written now: the stack's clean state.
+    document.saved(done.itemFile, edit.bytes());
+    updateModified();
     updateCaption();
     const QFileInfo written(pathToUi(done.itemFile));
     showStatus((done.textsWritten ? QStringLiteral("Saved %1 and its texts to %2")
@@ -517,190 +474,28 @@ void TmainWindow::saveButtonClick() {
 }
 
 void TmainWindow::showStatus(const QString& text, bool fades) {
-    // Says what a save did without a box to dismiss, in the tab row beside the
-    // tabs shown (a long folder shortened in the middle); it goes after a while.
-    const int left = mainPages->tabBar()->sizeHint().width() + 8;
-    const int width = mainPages->width() - 4 - left;
-    statusLabel->setGeometry(left, 2, width, mainPages->tabBar()->sizeHint().height() - 2);
-    statusLabel->setText(statusLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, width));
-    statusLabel->setToolTip(text);
-    statusLabel->raise();
+    m_statusText = text;
+    m_statusFades = fades;
+    placeStatus();
     if (fades)
         m_statusTimer->start();
     else
         m_statusTimer->stop();
 }
 
-void TmainWindow::newButtonClick() {
-    if (m_program.item().itemFile.empty() || !maybeSaveChanges())
-        return;
-    const auto typed = askText(this, QStringLiteral("New item"),
-                               QStringLiteral("Name of the new item:"), nameField->text());
-    if (!typed)
-        return;
-    const std::string name = fromUi(*typed, QStringLiteral("Name of the new item:"));
-    const std::string description = fromUi(plainTextOf(descField), labelOf(descField));
-
-    // Where the game looks: through the layers into the top loose folder; a
-    // plain folder in place; an archive's folder beside the archive.
-    const std::string& gamePath = m_program.itemGamePath();
-    const bool layered = !m_program.layers().empty() && !gamePath.empty();
-    const auto slash = gamePath.find_last_of("/\\");
-    const std::string gameFolder =
-        slash == std::string::npos ? std::string() : gamePath.substr(0, slash);
-    const NewItemPlaces places =
-        layered
-            ? layeredNewItemPlaces(m_program.layers(), gameFolder, m_program.paths().proItemMsgFile)
-            : folderNewItemPlaces(fromFsPath(toFsPath(m_program.item().itemFile).parent_path()),
-                                  m_program.paths().proItemMsgFile);
-    const NewItem made = createItem(m_program.item().bytesAsRead(), name, description, places);
-
-    const std::string madeGamePath = layered
-                                         ? (gameFolder.empty() ? std::string() : gameFolder + "/") +
-                                               fromFsPath(toFsPath(made.file).filename())
-                                         : std::string();
-    m_program.setProItemMsgFile(
-        layered ? layeredFilePath(m_program.layers(), gamePathOf(kProItemMsg))
-                : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
-    m_windows.open.requestListing();
-    m_program.openItem(made.file, madeGamePath);
-    showOpenedItem();
-    const QFileInfo written(pathToUi(made.file));
-    showStatus(QStringLiteral("Made %1 in %2").arg(written.fileName(), written.path()));
+void TmainWindow::placeStatus() {
+    // Says what a save did without a box to dismiss, in the tab row beside the
+    // tabs shown (a long folder shortened in the middle); it goes after a while.
+    const int left = mainPages->tabBar()->sizeHint().width() + 8;
+    const int width = std::max(0, mainPages->width() - 4 - left);
+    statusLabel->setGeometry(left, 2, width, mainPages->tabBar()->sizeHint().height() - 2);
+    statusLabel->setText(
+        statusLabel->fontMetrics().elidedText(m_statusText, Qt::ElideMiddle, width));
+    statusLabel->setToolTip(m_statusText);
+    statusLabel->raise();
 }
 
-void TmainWindow::iTypeListChange(int index) {
-    ItemImage changed;
-    try {
-        changed = imageFromControls();
-    } catch (...) {
-        setListIndex(iTypeList, m_program.item().byteAt(pw::Area::Header, kKindCodeOffset));
-        throw;
-    }
-    changed.putByte(pw::Area::Header, kKindCodeOffset, static_cast<std::uint8_t>(index));
-    std::string_view kind = kindTextOf(index);
-    if (!kind.empty())
-        changed.itemKind = kind;
-    m_program.replaceItem(std::move(changed));
-    setListIndex(iTypeList, index);
-    // The common page keeps what it shows, typed name and description included.
-    const ShowingValues showing(*this);
-    showKindPages();
-}
-
-void TmainWindow::revertUnsaved() {
-    if (isWindowModified() && !m_program.item().itemFile.empty())
-        m_program.reopenItem();
-}
-
-// --- related names ---
-
-void TmainWindow::setNameDesc() {
-    const std::string& msgFile = m_program.paths().proItemMsgFile;
-    std::string id = keyText(textIDfield);
-    setFieldText(nameField, toUi(getMsgText(msgFile, id)));
-    descField->setPlainText(toUi(getMsgText(msgFile, typedDescriptionKey(id))));
-}
-
-void TmainWindow::nameFieldChange() {
-    updateCaption();
-}
-
-void TmainWindow::_changeMaterialName() {
-    const std::string& protoFile = m_program.paths().protoMsgFile;
-    std::string id = keyText(materialIDfield);
-    setFieldText(materialNameField, toUi(getMsgText(protoFile, materialKey(id))));
-    auto fallback = materialFallbackKey(id);
-    if (materialNameField->text().isEmpty() && fallback)
-        setFieldText(materialNameField, toUi(getMsgText(protoFile, *fallback)));
-}
-
-void TmainWindow::_changeDmgType() {
-    setFieldText(damageTypeNameField, toUi(getMsgText(m_program.paths().protoMsgFile,
-                                                      damageTypeKey(keyText(damageTypeIDfield)))));
-}
-
-void TmainWindow::_changeAmmoType() {
-    setFieldText(ammoTypeNameFIeld, toUi(getMsgText(m_program.paths().protoMsgFile,
-                                                    calibreKey(keyText(ammoTypeIDfield)))));
-}
-
-void TmainWindow::_changeFireArtName() {
-    const std::string* file = nullptr;
-    switch (projectileFileOf(fireFileList->currentIndex())) {
-    case ProjectileFile::ProCrit:
-        file = &m_program.paths().proCritMsgFile;
-        break;
-    case ProjectileFile::ProMisc:
-        file = &m_program.paths().proMiscMsgFile;
-        break;
-    case ProjectileFile::None:
-        setFieldText(fireArtNameField, QString());
-        return;
-    }
-    setFieldText(fireArtNameField, toUi(getMsgText(*file, projectileKey(keyText(fireArtIDField)))));
-}
-
-void TmainWindow::_changeDefaultAmmoName() {
-    if (isNoAmmoId(keyText(ammoIDfield))) {
-        setFieldText(ammoIDfield, QStringLiteral("0"));
-        return;
-    }
-    setFieldText(ammoNameField, toUi(getMsgText(m_program.paths().proItemMsgFile,
-                                                defaultAmmoKey(keyText(ammoIDfield)))));
-}
-
-// --- Up/Down stepping ---
-
-namespace {
-
-std::int32_t addWrapping(std::int32_t value, std::int32_t delta) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) +
-                                     static_cast<std::uint32_t>(delta));
-}
-
-void step(QLineEdit* f, std::int32_t delta) {
-    std::int32_t value =
-        strToInt(f->text().toStdString()); // UTF-8, so the error shows what was typed
-    setFieldText(f, decimal(addWrapping(value, delta)));
-}
-} // namespace
-
-void TmainWindow::textIDfieldKeyDown(bool up) {
-    if (!up && textIDfield->text() == QStringLiteral("0"))
-        return;
-    step(textIDfield, up ? 100 : -100);
-}
-
-void TmainWindow::materialIDfieldKeyDown(bool up) {
-    // The empty text sits between 0 and -1.
-    const QString text = materialIDfield->text();
-    if (up && text.isEmpty())
-        setFieldText(materialIDfield, QStringLiteral("1"));
-    else if (up && text == QStringLiteral("-1"))
-        setFieldText(materialIDfield, QString());
-    else if (!up && text == QStringLiteral("0"))
-        setFieldText(materialIDfield, QString());
-    else if (!up && text.isEmpty())
-        setFieldText(materialIDfield, QStringLiteral("-1"));
-    else
-        step(materialIDfield, up ? 1 : -1);
-}
-
-void TmainWindow::ammoIDfieldKeyDown(bool up) {
-    step(ammoIDfield, up ? 1 : -1);
-}
-void TmainWindow::damageTypeIDfieldKeyDown(bool up) {
-    step(damageTypeIDfield, up ? 1 : -1);
-}
-void TmainWindow::ammoTypeIDfieldKeyDown(bool up) {
-    step(ammoTypeIDfield, up ? 1 : -1);
-}
-void TmainWindow::fireArtIDFieldKeyDown(bool up) {
-    step(fireArtIDField, up ? 1 : -1);
-}
-
-// --- buttons ---
+// --- the other windows ---
 
 void TmainWindow::_showOpenWindow() {
     if (m_windows.open.exec() == QDialog::Accepted)

@@ -11,7 +11,22 @@
 namespace pw::ui {
 
 enum Page { CommonPage, WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage, FlagsPage };
-inline constexpr int kKindPages[] = {WeaponPage, ArmorPage, ContainerPage, DrugPage, AmmoPage};
+inline constexpr int kPageCount = 7;
+
+// Each page's widget name and its tab's caption, by page.
+struct PageName {
+    const char* object;
+    const char* caption;
+};
+inline constexpr PageName kPageNames[kPageCount] = {
+    {"commonTab", "Stats common to all items"},
+    {"weaponPage", "Weapon stats"},
+    {"armorPage", "Armor stats"},
+    {"containerPage", "Container stats"},
+    {"drugPage", "Drug/Medicine stats"},
+    {"ammoPage", "Ammunition stats"},
+    {"flagsPage", "Flags and more"},
+};
 
 // The page that shows a kind's block.
 inline Page pageOf(Area block) {

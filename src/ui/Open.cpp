@@ -504,7 +504,7 @@ QListWidgetItem* TopenWindow::chosenEntry() const {
 }
 
 void TopenWindow::selectShownItem() {
-    const std::string& shown = m_program.item().itemFile;
+    const std::string& shown = m_program.document().path();
     if (shown.empty())
         return;
     const QString path = pathToUi(shown);

@@ -1,5 +1,7 @@
 #include "ui/Program.h"
 
+#include "item/ItemBytes.h"
+#include "item/ItemFile.h"
 #include "text/TextFilePaths.h"
 #include "text/TextLines.h"
 
@@ -10,25 +12,17 @@ namespace pw::ui {
 Program::Program(std::unique_ptr<Registry> registry) : m_registry(std::move(registry)) {}
 
 void Program::openItem(const std::string& path, const std::string& gamePath) {
-    // Both may be this program's own strings (reopenItem): copied before anything is cleared.
+    // Both may be the document's own strings (reopenItem): copied before it closes.
     std::string file = path;
     std::string inGame = gamePath;
-    m_itemGamePath.clear();
-    try {
-        m_item.loadItem(file);
-    } catch (...) {
-        m_item = ItemImage{};
-        throw;
-    }
-    m_itemGamePath = std::move(inGame);
+    m_document.close();
+    std::string bytes = readItemFile(file);
+    checkItemSize(bytes, file);
+    m_document.open(std::move(file), std::move(inGame), std::move(bytes), {}, {});
 }
 
 void Program::reopenItem() {
-    openItem(m_item.itemFile, m_itemGamePath);
-}
-
-void Program::replaceItem(ItemImage item) {
-    m_item = std::move(item);
+    openItem(m_document.path(), m_document.gamePath());
 }
 
 void Program::readSettings(SettingsControls& controls) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "common/GameLayers.h"
-#include "item/ItemImage.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
+#include "text/TextFilePaths.h"
+#include "ui/RecordDocument.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,9 @@ class Program {
 
     Registry& registry() { return *m_registry; }
 
-    const ItemImage& item() const { return m_item; }
+    // The open record, which every view shows and changes through.
+    RecordDocument& document() { return m_document; }
+    const RecordDocument& document() const { return m_document; }
     const TextFilePaths& paths() const { return m_paths; }
     // The game's layers as last read or stored; an edit of the list counts
     // only once Done stores it. With layers, the text-file rows and the open
@@ -42,19 +45,16 @@ class Program {
     const GameLayers& layers() const { return m_layers; }
     // The open item's path inside the game when it was opened through the
     // layers; empty otherwise.
-    const std::string& itemGamePath() const { return m_itemGamePath; }
+    const std::string& itemGamePath() const { return m_document.gamePath(); }
     const NameDescState& texts() const { return m_texts; }
 
-    // Reads an item file as the open item. After a failed read no item is
-    // held, so nothing half read can be shown or saved, and the game path is
-    // empty. `gamePath` is the item's path inside the layered game, empty for
-    // a plain path.
+    // Reads an item file (at most 64 KiB, a whole header) as the open record,
+    // its texts still unread. After a failed read no record is held, so
+    // nothing half read can be shown or saved. `gamePath` is the item's path
+    // inside the layered game, empty for a plain path.
     void openItem(const std::string& path, const std::string& gamePath = {});
     // Reads the open item again from its file, through the same game path.
     void reopenItem();
-    // The open item as the window changed it (another kind) or as a save
-    // wrote it; its game path stays.
-    void replaceItem(ItemImage item);
 
     // Reads the ten settings into `controls` and the paths, then the layers;
     // throws as readSettings and readLayers do, keeping what was read before.
@@ -84,10 +84,9 @@ class Program {
 
   private:
     std::unique_ptr<Registry> m_registry;
-    ItemImage m_item;
+    RecordDocument m_document;
     TextFilePaths m_paths;
     GameLayers m_layers;
-    std::string m_itemGamePath;
     NameDescState m_texts;
 };
 

@@ -27,18 +27,34 @@ void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer
     g_answerer = std::move(answerer);
 }
 
-bool askOverwriteChanged(QWidget* parent, const QString& file) {
-    const QString question =
-        QStringLiteral("%1 was changed on disk since it was opened. Overwrite it?").arg(file);
+namespace {
+
+// A question with one button that goes on and Cancel, the default.
+bool askToGoOn(QWidget* parent, const QString& question, const QString& goOn) {
     if (g_overwriteAnswerer)
         return g_overwriteAnswerer(question);
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Protowright"), question,
                     QMessageBox::NoButton, parent);
-    QPushButton* overwrite = box.addButton(QStringLiteral("Overwrite"), QMessageBox::AcceptRole);
+    QPushButton* yes = box.addButton(goOn, QMessageBox::AcceptRole);
     box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
-    return box.clickedButton() == overwrite;
+    return box.clickedButton() == yes;
+}
+
+} // namespace
+
+bool askOverwriteChanged(QWidget* parent, const QString& file) {
+    return askToGoOn(
+        parent,
+        QStringLiteral("%1 was changed on disk since it was opened. Overwrite it?").arg(file),
+        QStringLiteral("Overwrite"));
+}
+
+bool askRecreateDeleted(QWidget* parent, const QString& file) {
+    return askToGoOn(parent,
+                     QStringLiteral("%1 was deleted since it was opened. Save it again?").arg(file),
+                     QStringLiteral("Save"));
 }
 
 void setOverwriteAnswerer(std::function<bool(const QString& question)> answerer) {

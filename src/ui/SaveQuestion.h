@@ -21,7 +21,12 @@ void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer
 // the buttons Overwrite and Cancel; true for Overwrite, closing the box is Cancel.
 bool askOverwriteChanged(QWidget* parent, const QString& file);
 
-// Test hook: `answerer` is asked instead of the box (nullptr restores the box).
+// Asks "<file> was deleted since it was opened. Save it again?" with the
+// buttons Save and Cancel; true for Save, closing the box is Cancel.
+bool askRecreateDeleted(QWidget* parent, const QString& file);
+
+// Test hook for both questions above: `answerer` is asked instead of the box
+// (nullptr restores the box).
 void setOverwriteAnswerer(std::function<bool(const QString& question)> answerer);
 
 } // namespace pw::ui

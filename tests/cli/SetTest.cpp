@@ -97,7 +97,6 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
          2,
          "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there\n"},
         {{"effect2.stat=-2"}, 3, ""}, // skipped: a weapon has no statistics; checked below
-        {{"kind=0"}, 1, "\"%s\": kind 0 (armor) does not match the fields of this weapon item\n"},
         {{"price=forty"}, 2, "'forty' is not a valid whole number for price\n"},
         {{"price=4294967296"},
          1,

@@ -41,7 +41,6 @@ TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
     } cases[] = {
         {FieldId::FireSound, 256, "256 is out of range for fireSound (0 to 255)"},
         {FieldId::ArmorClass, 1, "armorClass is not a field of this weapon item of 122 bytes"},
-        {FieldId::Kind, 0, "kind 0 (armor) does not match the fields of this weapon item"},
         {FieldId::Kind, 3, ""},
         // Numbers the lists lack are the mod's business.
         {FieldId::WeaponLooks, 13, ""},
@@ -63,6 +62,74 @@ TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
     EXPECT_EQ(errorOf([&] { edit.setName("a}b"); }),
               "The name may not hold \"{\" or \"}\": pro_item.msg would end the text there");
     EXPECT_FALSE(edit.hasTexts());
+}
+
+TEST_F(ItemEditTest, AKindOfAnotherBlockGetsABlankBlockOfItsOwn) {
+    std::string armor(57 + 72 + 3, '\x11'); // three bytes behind the block
+    armor[pw::kKindCodeOffset] = 0;
+    const struct {
+        int code;
+        std::size_t size; // the record's bytes afterwards
+        bool blockKept;   // the armor block and what follows it stay
+    } cases[] = {
+        {0, 57 + 72 + 3, true}, {3, 57 + 65, false}, {5, 57, false},
+        {200, 57, false},       {4, 57 + 24, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        pw::ItemEdit edit(dir.file("a.pro"), armor, armor);
+        edit.setKind(c.code);
+        EXPECT_EQ(edit.kindCode(), c.code);
+        ASSERT_EQ(edit.bytes().size(), c.size);
+        EXPECT_EQ(edit.bytes().substr(0, 35), armor.substr(0, 35)); // the header stays
+        if (c.blockKept)
+            EXPECT_EQ(edit.bytes().substr(57), armor.substr(57));
+        else
+            EXPECT_EQ(edit.bytes().substr(57), std::string(c.size - 57, '\0'));
+    }
+    // Back to the block it was read with, the file's bytes as read come back.
+    pw::ItemEdit back(dir.file("a.pro"), armor, armor);
+    back.set(fieldSpec(FieldId::ArmorClass), 9);
+    back.setKind(5);
+    back.setKind(3);
+    back.setKind(0);
+    EXPECT_EQ(back.bytes(), armor);
+
+    // Through the field the same rule holds, and the code must fit its byte.
+    pw::ItemEdit edit(dir.file("a.pro"), armor, armor);
+    edit.set(fieldSpec(FieldId::Kind), 3);
+    EXPECT_EQ(edit.bytes().size(), 57u + 65u);
+    EXPECT_EQ(errorOf([&] { edit.setKind(256); }),
+              "256 is out of range for the kind code (0 to 255)");
+}
+
+TEST_F(ItemEditTest, APictureNumberChangedCarriesItsCategory) {
+    std::string armor(57 + 72, '\0');
+    armor[52] = '\xFF'; // no inventory picture: -1
+    armor[53] = armor[54] = armor[55] = '\xFF';
+    armor[121] = 9; // a male looks category of the mod's own
+    const struct {
+        FieldId field;
+        std::int64_t value;
+        int categoryOffset;
+        int category;
+    } cases[] = {
+        {FieldId::InventoryArt, 5, 52, 7},
+        {FieldId::InventoryArt, 0xFFFFFF, 52, 255}, // unchanged: the category stays
+        {FieldId::LooksMale, 2, 121, 1},
+        {FieldId::LooksMale, 0, 121, 9}, // unchanged
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fieldSpec(c.field).name);
+        pw::ItemEdit edit(dir.file("a.pro"), armor, armor);
+        edit.set(fieldSpec(c.field), c.value);
+        EXPECT_EQ(static_cast<unsigned char>(edit.bytes()[c.categoryOffset]), c.category);
+    }
+    // A picture taken away again is "none": the whole number -1.
+    pw::ItemEdit edit(dir.file("a.pro"), armor, armor);
+    edit.set(fieldSpec(FieldId::InventoryArt), 5);
+    edit.set(fieldSpec(FieldId::InventoryArt), 0xFFFFFF);
+    EXPECT_EQ(edit.bytes().substr(52, 4), std::string(4, '\xFF'));
 }
 
 TEST_F(ItemEditTest, CommitWritesWhatChangedAndNothingElse) {

@@ -109,7 +109,7 @@ TEST_F(ArchiveWindowTest, ArchivedItemShowsAsItsUnpackedCopyAndSavesBesideTheArc
     EXPECT_EQ(pw::pathKind(textFolder + pw::kPathSeparator + "pro_item.msg"), pw::PathKind::None);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
     // From now on the loose copies are what is edited and read.
-    EXPECT_EQ(program().item().itemFile, saved);
+    EXPECT_EQ(program().document().path(), saved);
     EXPECT_EQ(caption(), "Protowright | 00000001.pro - Archived wrench");
     EXPECT_TRUE(windows().open.listingRequested());
 
@@ -145,7 +145,7 @@ TEST_F(ArchiveWindowTest, ListingShowsLooseCopiesBeforeTheArchivedOnesAndMarksEa
     // Open takes the loose copy, which saves in place.
     itemList()->setCurrentItem(loose);
     windows().open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
-    EXPECT_EQ(program().item().itemFile, dir.file("game/data/proto/items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("game/data/proto/items/00000002.pro"));
 
     // The loose items belong to the archive's items folder alone: not to
     // another folder of it, nor to one it does not have.

@@ -185,7 +185,7 @@ TEST_F(CommandLineFileTest, OpensTheItemAndItsFolderForThisRunOnly) {
     pw::ui::openItemAtStart(program(), windows(), item);
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item().itemFile, item);
+    EXPECT_EQ(program().document().path(), item);
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_TRUE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_FALSE(mainWindow().isWindowModified());
@@ -221,7 +221,7 @@ TEST_F(CommandLineFileTest, OpensAnItemInsideAnArchiveWhichSavesToItsLooseCopy) 
     pw::ui::openItemAtStart(program(), windows(), parsed.itemFile);
 
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item().itemFile, item);
+    EXPECT_EQ(program().document().path(), item);
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     const std::string looseFolder = dir.file("game/data/proto/items");
     EXPECT_TRUE(caption().endsWith(" (from master.dat, saved to " + ui(looseFolder) + ")"))
@@ -233,7 +233,7 @@ TEST_F(CommandLineFileTest, OpensAnItemInsideAnArchiveWhichSavesToItsLooseCopy) 
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
     const std::string loose = looseFolder + pw::kPathSeparator + "00000007.pro";
     EXPECT_EQ(pw::pathKind(loose), pw::PathKind::File);
-    EXPECT_EQ(program().item().itemFile, loose);
+    EXPECT_EQ(program().document().path(), loose);
     EXPECT_EQ(TempDir::read(archive), archiveBytes);
 }
 
@@ -277,7 +277,7 @@ TEST_F(CommandLineFileTest, AnItemThatCannotBeReadIsReportedAndNothingIsOpen) {
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_TRUE(errors.messages.first().contains(ui(item)))
         << errors.messages.first().toStdString();
-    EXPECT_TRUE(program().item().itemFile.empty());
+    EXPECT_TRUE(program().document().path().empty());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
     EXPECT_EQ(windows().open.directory().toStdString(), dir.file("items"));
 }

@@ -253,7 +253,8 @@ TEST_F(ConfigWindowTest, UnreadableStatMsgEndsDoneAtTheStatLists) {
     EXPECT_EQ(entries(list("maleLooksList")), looks);
     EXPECT_EQ(entries(list("femaleLooksList")), looks);
     EXPECT_EQ(program().texts().textLines.size(), lines);
-    EXPECT_EQ(text("weightField"), "99"); // the item was not shown again
+    // The discarded edit is gone from the record, and so from the window.
+    EXPECT_EQ(text("weightField"), "-7");
 }
 
 // A kind's page built after Done shows the lists as Done read them; where

@@ -52,7 +52,7 @@ TEST_F(UiFixture, ItemWithANameThatIsNotUtf8IsListedAndOpens) {
     open.findChild<QPushButton*>(QStringLiteral("openButton"))->click();
 
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
-    EXPECT_EQ(program().item().itemFile, dir.file("items/" + name));
-    EXPECT_EQ(program().item().itemKind, "ammo");
+    EXPECT_EQ(program().document().path(), dir.file("items/" + name));
+    EXPECT_EQ(itemKind(), "ammo");
 }
 #endif

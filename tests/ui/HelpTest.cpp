@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <QAction>
+
 #include "ui/Help.h"
 
 #include <QAbstractButton>
@@ -14,10 +16,6 @@ using pw::ui::ThelpWindow;
 
 class HelpTest : public UiFixture {
   protected:
-    void activate() {
-        mainWindow().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
-    }
     // The help as the user reads it.
     static QString shownText(ThelpWindow& help) {
         auto* text = help.findChild<QTextBrowser*>(QStringLiteral("helpText"));
@@ -69,11 +67,13 @@ TEST_F(HelpTest, NamesEveryKeyAndOnlyButtonsThatExist) {
     ThelpWindow* help = pw::ui::showHelp(&mainWindow());
     const QString text = shownText(*help);
 
-    const auto shortcuts = mainWindow().findChildren<QShortcut*>();
-    ASSERT_FALSE(shortcuts.isEmpty());
-    for (const QShortcut* shortcut : shortcuts) {
-        const QString key = shortcut->key().toString(QKeySequence::PortableText);
-        EXPECT_TRUE(text.contains(key)) << "not in the help: " << key.toStdString();
+    const auto actions = mainWindow().actions();
+    ASSERT_FALSE(actions.isEmpty());
+    for (const QAction* action : actions) {
+        for (const QKeySequence& shortcut : action->shortcuts()) {
+            const QString key = shortcut.toString(QKeySequence::PortableText);
+            EXPECT_TRUE(text.contains(key)) << "not in the help: " << key.toStdString();
+        }
     }
 
     QStringList buttons;

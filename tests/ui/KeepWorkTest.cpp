@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <QAction>
+
 #include "item/ItemBytes.h"
 #include "text/TextFilePaths.h"
 #include "ui/FirstStart.h"
@@ -111,7 +113,7 @@ TEST_F(KeepWorkTest, TheWheelChangesOnlyTheListWithTheFocus) {
         wheelNotch(l, 1);
         EXPECT_EQ(l->currentIndex(), before);
     }
-    EXPECT_EQ(program().item().itemKind, "armor");
+    EXPECT_EQ(itemKind(), "armor");
     EXPECT_EQ(text("ACfield"), "7");
     EXPECT_FALSE(mainWindow().isWindowModified());
 
@@ -171,7 +173,7 @@ TEST_F(KeepWorkTest, UnsavedChangesAreMarkedAndAskedAboutBeforeTheyAreDropped) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     QTest::keyClick(&mainWindow(), Qt::Key_Escape);
     EXPECT_FALSE(mainWindow().isVisible());
-    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 501);
+    EXPECT_EQ(recordInt32(48), 501);
     EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("{100}{}{Shiny Wrench}"),
               std::string::npos);
 
@@ -200,12 +202,12 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
     answer = SaveAnswer::Cancel;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
     EXPECT_EQ(questions, QStringList{"Save changes to 00000002.pro?"});
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_EQ(text("priceField"), "9");
 
     answer = SaveAnswer::Discard;
     openThroughTheWindow("Rusty Pipe Wrench - 00000001.pro");
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000001.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000001.pro"));
     EXPECT_EQ(text("priceField"), "500");
     EXPECT_FALSE(mainWindow().isWindowModified());
     EXPECT_EQ(caption(), "Protowright | 00000001.pro - Rusty Pipe Wrench"); // the same name
@@ -214,12 +216,14 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
 
 TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
     start();
-    dir.write("items/00000009.pro", std::string(60, '\0')); // cut short in its header
+    dir.write("items/00000009.pro", std::string(20, '\0')); // cut short in its header
     const struct {
         const char* entry;
         std::string message;
     } cases[] = {
-        {"00000009.pro", "Read beyond end of file\n" + dir.file("items/00000009.pro")},
+        {"00000009.pro",
+         "\"" + dir.file("items/00000009.pro") +
+             "\" is not an item file: it has 20 bytes, fewer than the 57 of the header"},
         {"Rusty Pipe Wrench - 00000003.pro", "File not found\n" + dir.file("items/00000003.pro")},
     };
     for (const auto& c : cases) {
@@ -242,24 +246,38 @@ TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
 TEST_F(KeepWorkTest, ChangingTheTypeKeepsWhatWasTyped) {
     start();
     const std::string path = openArmor();
+    const std::string original = TempDir::read(path);
     control("priceField")->setText("77");
     control("nameField")->setText("Typed name");
     control("ACfield")->setText("12");
 
+    // The common values stay; a block of another kind starts blank, and the
+    // block the file was read with comes back as read.
     mainWindow().iTypeListChange(3);
     EXPECT_EQ(text("priceField"), "77");
     EXPECT_EQ(text("nameField"), "Typed name");
+    EXPECT_EQ(text("minDmgField"), "0");
     mainWindow().iTypeListChange(0);
-    EXPECT_EQ(text("ACfield"), "12");
+    EXPECT_EQ(text("ACfield"), "7"); // as the file has it
     EXPECT_TRUE(mainWindow().isWindowModified());
+    // What was typed is one undo away.
+    activate();
+    control<QPushButton>("saveButton")->setFocus();
+    // The two changes of type in a row are one step.
+    EXPECT_EQ(mainWindow().findChild<QAction*>("undoAction")->text(), "&Undo Item type");
+    QTest::keyClick(&mainWindow(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text("ACfield"), "12");
+    EXPECT_EQ(itemKind(), "armor");
 
-    // A field that holds no number stops the change before anything changes.
+    // A field that holds no number stays as typed through a change of type,
+    // and Save names it.
     control("weightField")->setText("heavy");
-    pw::ui::guard([&] { mainWindow().iTypeListChange(1); });
+    mainWindow().iTypeListChange(1);
+    EXPECT_EQ(itemKind(), "container");
+    EXPECT_EQ(text("weightField"), "heavy");
+    press("saveButton");
     EXPECT_EQ(errors.messages, QStringList{"'heavy' is not a valid integer value\nField: Weight"});
-    EXPECT_EQ(list("iTypeList")->currentIndex(), 0);
-    EXPECT_EQ(program().item().itemKind, "armor");
-    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 0);
+    EXPECT_EQ(TempDir::read(path), original);
 }
 
 // A misc item of 69 bytes changed to Armor and back, then saved, is the file
@@ -304,8 +322,8 @@ TEST_F(KeepWorkTest, DiscardInConfigurationShowsTheItemAsOnDisk) {
     EXPECT_EQ(text("priceField"), "500");
     EXPECT_EQ(list("iTypeList")->currentText(), "Armor");
     EXPECT_EQ(pages()->tabText(pages()->currentIndex()), "Stats common to all items");
-    EXPECT_TRUE(pages()->isTabVisible(2)); // the armor page
-    EXPECT_FALSE(pages()->isTabVisible(1));
+    EXPECT_EQ(pages()->count(), 3);
+    EXPECT_EQ(pages()->tabText(1), "Armor stats");
     EXPECT_FALSE(mainWindow().isWindowModified());
     press("saveButton");
     const std::string saved = TempDir::read(path);
@@ -338,7 +356,7 @@ TEST_F(KeepWorkTest, SavingOverAFileChangedOnDiskAsksFirst) {
 
     overwrite = true;
     press("saveButton");
-    EXPECT_EQ(program().item().int32At(pw::Area::Header, 48), 500);
+    EXPECT_EQ(recordInt32(48), 500);
     EXPECT_EQ(pw::readFieldValue(TempDir::read(path), pw::fieldSpec(pw::FieldId::Weight)), 3);
     EXPECT_FALSE(mainWindow().isWindowModified());
     // Saved once, the file is what the window knows: no question again.

@@ -223,7 +223,7 @@ TEST_F(LayersWindowTest, PatchedItemOpensWithThePatchsValueAndSavesToTheTopFolde
     EXPECT_EQ(TempDir::read(savedMessages), messages);
     EXPECT_EQ(TempDir::read(game("master.dat")), masterBytes);
     EXPECT_EQ(TempDir::read(game("patch000.dat")), patchBytes);
-    EXPECT_EQ(program().item().itemFile, savedItem);
+    EXPECT_EQ(program().document().path(), savedItem);
     EXPECT_EQ(program().paths().proItemMsgFile, savedMessages);
     EXPECT_EQ(caption(), "Protowright | 00000002.pro - Patched vest");
 
@@ -259,7 +259,7 @@ TEST_F(LayersWindowTest, DiscardInConfigurationKeepsTheItemsPlaceInTheGame) {
     control("priceField")->setText("7");
     control<QPushButton>("saveButton")->click();
     ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
-    EXPECT_EQ(program().item().itemFile, game("data/proto/items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), game("data/proto/items/00000002.pro"));
     EXPECT_EQ(TempDir::read(game("patch000.dat")), patchBytes);
 }
 

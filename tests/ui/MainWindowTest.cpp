@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "ui/ItemControls.h"
 
 #include <algorithm>
 #include <functional>
@@ -114,8 +115,11 @@ TEST_F(MainWindowTest, MissingTextFilesAtStartUpLeadToTheGameFolder) {
 TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
     start();
     auto* pages = control<QTabWidget>("mainPages");
-    for (int page = 1; page < pages->count(); ++page)
-        EXPECT_TRUE(pages->widget(page)->findChildren<QWidget*>().isEmpty()) << page;
+    EXPECT_EQ(pages->count(), 1);
+    for (const auto& later : pw::ui::kPageNames)
+        if (std::string(later.object) != "commonTab")
+            EXPECT_TRUE(control<QWidget>(later.object)->findChildren<QWidget*>().isEmpty())
+                << later.object;
     QApplication::setActiveWindow(&mainWindow());
 
     struct Case {
@@ -128,9 +132,9 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
     };
     const Case cases[] = {
         {2, "drugPage", "statList2", 38, "effectField11", "withdrawField"},
-        {0, "armorPage", "femaleLooksList", 3, "ACfield", "femaleLooksList"},
+        {0, "armorPage", "femaleLooksList", 3, "ACfield", "looks.female.category"},
         {4, "ammoPage", "ammoTypeList", 19, "ACmodField", "ACdmgMod"},
-        {3, "weaponPage", "atkMode1List", 9, "minDmgField", "reloadAP"},
+        {3, "weaponPage", "atkMode1List", 9, "minDmgField", "critFailField"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.page);
@@ -149,23 +153,46 @@ TEST_F(MainWindowTest, PagesAreBuiltWhenAnItemFirstNeedsThem) {
         EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("openButton"));
         control(c.field)->setText("0"); // as the item has it: nothing to ask
     }
-    EXPECT_TRUE(pages->widget(pw::ui::ContainerPage)->findChildren<QWidget*>().isEmpty());
+    EXPECT_TRUE(control<QWidget>("containerPage")->findChildren<QWidget*>().isEmpty());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
-// Each field the table gives a control has exactly one in the window, once
-// every page is built.
+// Every field of the table has exactly one control in the window, once every
+// page is built: a row of its own, or one made from its coding alone; the
+// kind and the texts have theirs.
 TEST_F(MainWindowTest, EveryFieldOfTheTableHasItsControl) {
     start();
     mainWindow().buildEveryPage();
     for (const auto& field : pw::kItemFields) {
-        if (field.control.empty())
-            continue;
         SCOPED_TRACE(field.name);
-        const QString name =
-            QString::fromLatin1(field.control.data(), static_cast<qsizetype>(field.control.size()));
-        EXPECT_EQ(mainWindow().findChildren<QWidget*>(name).size(), 1);
+        std::string_view name = pw::ui::controlName(field.id);
+        if (field.id == pw::FieldId::Kind)
+            name = "iTypeList";
+        else if (field.id == pw::FieldId::Name)
+            name = "nameField";
+        else if (field.id == pw::FieldId::Description)
+            name = "descField";
+        else if (name.empty())
+            name = field.name;
+        const QString control =
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        EXPECT_EQ(mainWindow().findChildren<QWidget*>(control).size(), 1);
     }
+    for (const auto& control : pw::ui::kItemControls)
+        EXPECT_NE(control.name, "") << pw::fieldSpec(control.field).name;
+}
+
+// A field's row made from its coding alone shows the record and edits it
+// like any other: a category byte of the inventory picture.
+TEST_F(MainWindowTest, ARowMadeFromTheTableEditsItsField) {
+    start();
+    const std::string path =
+        openItem(5, [](ItemImage& i) { i.putInt(pw::Area::Header, 5, 52, 9); });
+    EXPECT_EQ(text("inventoryArt.category"), "9");
+    control("inventoryArt.category")->setText("7");
+    control<QPushButton>("saveButton")->click();
+    EXPECT_EQ(static_cast<unsigned char>(TempDir::read(path)[52]), 7);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
 // A list's popup shows its longest entry whole, however narrow the list.
@@ -236,7 +263,7 @@ TEST_F(MainWindowTest, ShowsEveryKindOnItsOwnPage) {
          {{"minDmgField", "61"},
           {"maxDmgField", "65"},
           {"minSTfield", "85"},
-          {"reloadAP", "97"},
+          {"critFailField", "97"},
           {"weaponPerkField", "101"},
           {"burstAmmoField", "105"},
           {"capacityField", "117"}}},
@@ -377,33 +404,31 @@ TEST_F(MainWindowTest, NumbersShowInFullAndTypingLimitStopsTyping) {
     EXPECT_EQ(range->text(), "12345"); // a long text can still be shortened
 }
 
+// A kind's page is there exactly while the kind code selects its block; a
+// block of another kind starts blank, and the one the file was read with
+// comes back as read.
 TEST_F(MainWindowTest, TypeChangeShowsEachKindsOwnBlock) {
     start();
-    openItem(
-        3, [](ItemImage& i) { i.putInt(pw::Area::Weapon, 42, 61, -1); }, "00000001.pro");
     openItem(
         0, [](ItemImage& i) { i.putInt(pw::Area::Armor, 7, 57, -1); }, "00000002.pro");
     auto* types = list("iTypeList");
     mainWindow().iTypeListChange(3);
-    EXPECT_EQ(program().item().itemKind, "weapon");
-    EXPECT_EQ(program().item().byteAt(pw::Area::Header, 35), 3);
-    EXPECT_EQ(text("minDmgField"), "42"); // the weapon block of the first item
+    EXPECT_EQ(itemKind(), "weapon");
+    EXPECT_EQ(recordByte(35), 3);
+    EXPECT_EQ(program().document().bytes().size(), 57u + 65u);
+    EXPECT_EQ(text("minDmgField"), "0");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")).at(1), "Weapon stats");
 
-    // Misc keeps the block in use, but shows no page: a page is there exactly
-    // while the kind code selects its block, so nothing typed can be dropped.
     mainWindow().iTypeListChange(5);
-    EXPECT_EQ(program().item().itemKind, "weapon");
     EXPECT_EQ(types->currentText(), "Misc");
+    EXPECT_EQ(program().document().bytes().size(), 57u);
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),
               (QStringList{"Stats common to all items", "Flags and more"}));
-    EXPECT_FALSE(control<QTabWidget>("mainPages")->isTabEnabled(1));
-    mainWindow().iTypeListChange(3);
-    EXPECT_EQ(text("minDmgField"), "42");
+    EXPECT_EQ(control<QTabWidget>("mainPages")->count(), 2); // no page hidden behind
 
     mainWindow().iTypeListChange(0);
     EXPECT_EQ(text("ACfield"), "7");
-    mainWindow().iTypeListChange(2); // never loaded since start: zeros
+    mainWindow().iTypeListChange(2);
     EXPECT_EQ(text("effectField11"), "0");
 }
 
@@ -581,18 +606,20 @@ TEST_F(MainWindowTest, TabKeyVisitsEachPageInItsOrder) {
                 names.append(w->objectName());
         return names.join(' ').toStdString();
     };
-    EXPECT_EQ(tabOrder("commonTab"),
-              "itemIDfield textIDfield nameField descField groundArtList "
-              "invenArtList materialIDfield weightField priceField iTypeList");
+    EXPECT_EQ(
+        tabOrder("commonTab"),
+        "itemIDfield textIDfield nameField descField groundArtList "
+        "invenArtList materialIDfield weightField priceField iTypeList inventoryArt.category");
     EXPECT_EQ(tabOrder("weaponPage"),
               "atkMode1List range1Field ap1field atkMode2List range2Field ap2field minDmgField "
               "maxDmgField damageTypeIDfield ammoTypeIDfield ammoIDfield burstAmmoField "
               "capacityField looksList fireFileList fireArtIDField fireSoundIDfield minSTfield "
-              "reloadAP");
+              "critFailField");
     EXPECT_EQ(tabOrder("armorPage"),
               "DRnormalField DRfireField DRelectricField DRplasmaField DRlaserField DRempField "
               "DRexpField DTnormalField DTfireField DTelectricField DTplasmaField DTlaserField "
-              "DTempField DTexpField ACfield maleLooksList femaleLooksList");
+              "DTempField DTexpField ACfield maleLooksList femaleLooksList looks.male.category "
+              "looks.female.category");
     EXPECT_EQ(tabOrder("drugPage"),
               "statList1 effectField11 effectField21 effectField31 statList2 effectField12 "
               "effectField22 effectField32 statList3 effectField13 effectField23 effectField33 "

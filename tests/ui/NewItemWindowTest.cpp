@@ -54,7 +54,7 @@ TEST_F(NewItemWindowTest, NewFromThisMakesTheNextItemAndShowsIt) {
     EXPECT_EQ(TempDir::read(dir.file("files/pro_item.msg")),
               messages + "{300}{}{Shiny Wrench}\r\n{301}{}{Heavy and dented.}\r\n");
     const std::string made = dir.file("items/00000002.pro");
-    EXPECT_EQ(program().item().itemFile, made);
+    EXPECT_EQ(program().document().path(), made);
     EXPECT_EQ(pw::readFieldValue(TempDir::read(made), pw::fieldSpec(pw::FieldId::ItemId)), 2);
     EXPECT_EQ(text("nameField"), "Shiny Wrench");
     EXPECT_EQ(text("itemIDfield"), "2");

@@ -175,7 +175,7 @@ TEST_F(OpenWindowTest, RecentItemsOpenAndTheSizeIsKept) {
     emit recent->activated(1);
     EXPECT_FALSE(openWindow().isVisible());
     mainWindow().showOpenedItem(); // as after the open window
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 
     stop();
@@ -326,8 +326,8 @@ TEST_F(OpenWindowTest, EnterOpensTheSelectedNameInATypedDirectoryWithoutListing)
     QTest::keyClick(dirField(), Qt::Key_Return);
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
-    EXPECT_EQ(program().item().itemFile, dir.file("other/00000001.pro"));
-    EXPECT_EQ(program().item().itemKind, "weapon");
+    EXPECT_EQ(program().document().path(), dir.file("other/00000001.pro"));
+    EXPECT_EQ(itemKind(), "weapon");
     // Not listed: the list and listAgain are as they were.
     EXPECT_FALSE(openWindow().listingRequested());
     EXPECT_FALSE(openControl<QTimer>("Timer")->isActive());
@@ -344,8 +344,8 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     showAndList();
     select("Leather Vest - 00000002.pro");
     openControl<QPushButton>("openButton")->click();
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
-    EXPECT_EQ(program().item().itemKind, "ammo");
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
+    EXPECT_EQ(itemKind(), "ammo");
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
@@ -357,8 +357,8 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     settle();
     select("x.pro");
     openControl<QPushButton>("openButton")->click();
-    EXPECT_EQ(program().item().itemFile, dir.file("items/x.pro"));
-    EXPECT_EQ(program().item().itemKind, "container");
+    EXPECT_EQ(program().document().path(), dir.file("items/x.pro"));
+    EXPECT_EQ(itemKind(), "container");
 
     // ... but not with its name before it: the open fails, the result is OK.
     setFileNamesOnly(false);
@@ -370,7 +370,7 @@ TEST_F(OpenWindowTest, OpenLoadsTheLastTwelveCharactersOfTheEntry) {
     ASSERT_EQ(errors.messages.size(), 1);
     EXPECT_EQ(errors.messages[0],
               "File not found\n" + QString::fromStdString(dir.file("items/ench - x.pro")));
-    EXPECT_EQ(program().item().itemFile, ""); // no item after a failed read
+    EXPECT_EQ(program().document().path(), ""); // no item after a failed read
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
 }
 
@@ -386,7 +386,7 @@ TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
         std::string path = dir.write("items/00000001.pro", file);
         program().openItem(path);
         mainWindow().showOpenedItem();
-        const std::string kindBefore = program().item().itemKind;
+        const std::string kindBefore = itemKind();
         control("priceField")->setText("4242"); // an unsaved edit
         showAndList();
         ASSERT_EQ(itemList()->count(), 1);
@@ -401,7 +401,7 @@ TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
         EXPECT_EQ(errors.messages,
                   QStringList(2, "No item is selected. Pick an item in the list, then press Open"));
         EXPECT_TRUE(questions.isEmpty());
-        EXPECT_EQ(program().item().itemKind, kindBefore);
+        EXPECT_EQ(itemKind(), kindBefore);
         EXPECT_EQ(text("priceField"), "4242");
         openControl<QPushButton>("cancelButton")->click();
         control<QPushButton>("saveButton")->click();
@@ -556,7 +556,7 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
     itemList()->clearSelection();
     filter->setFocus();
     QTest::keyClick(filter, Qt::Key_Return);
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000003.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000003.pro"));
     EXPECT_FALSE(openWindow().isVisible());
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 
@@ -566,7 +566,7 @@ TEST_F(OpenWindowTest, FilterKeepsMatchingEntriesAndEnterOpensTheOnlyOneLeft) {
     itemList()->clearSelection();
     openControl<QPushButton>("openButton")->click();
     EXPECT_FALSE(openWindow().isVisible());
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
@@ -610,7 +610,7 @@ TEST_F(OpenWindowTest, TheKeyboardFindsAndOpensAnItem) {
     filter->setFocus(Qt::BacktabFocusReason);
     QTest::keyClick(filter, Qt::Key_Return);
     EXPECT_FALSE(openWindow().isVisible());
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_TRUE(errors.messages.isEmpty()) << noErrors();
 }
 
@@ -624,7 +624,7 @@ TEST_F(OpenWindowTest, DoubleClickOpensAnEntry) {
     QRect at = itemList()->visualItemRect(entry);
     QTest::mouseClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
     QTest::mouseDClick(itemList()->viewport(), Qt::LeftButton, {}, at.center());
-    EXPECT_EQ(program().item().itemFile, dir.file("items/00000002.pro"));
+    EXPECT_EQ(program().document().path(), dir.file("items/00000002.pro"));
     EXPECT_EQ(openWindow().result(), QDialog::Accepted);
     EXPECT_FALSE(openWindow().isVisible());
 }

@@ -21,17 +21,17 @@ TEST(Program, KeepsTheItemsGamePathOnlyWithAnItemReadWhole) {
     const std::string cut = dir.write("00000002.pro", patternedItem(1, 100, 8).substr(0, 20));
 
     program.openItem(good, "proto/items/00000001.pro");
-    EXPECT_EQ(program.item().itemFile, good);
+    EXPECT_EQ(program.document().path(), good);
     EXPECT_EQ(program.itemGamePath(), "proto/items/00000001.pro");
 
     program.reopenItem();
-    EXPECT_EQ(program.item().itemFile, good);
-    EXPECT_EQ(program.item().itemKind, "container");
+    EXPECT_EQ(program.document().path(), good);
+    EXPECT_EQ(program.document().kindCode(), 1);
     EXPECT_EQ(program.itemGamePath(), "proto/items/00000001.pro");
 
     EXPECT_THROW(program.openItem(cut, "proto/items/00000002.pro"), pw::Error);
-    EXPECT_TRUE(program.item().itemFile.empty());
-    EXPECT_TRUE(program.item().itemKind.empty());
+    EXPECT_TRUE(program.document().path().empty());
+    EXPECT_FALSE(program.document().isOpen());
     EXPECT_TRUE(program.itemGamePath().empty());
 
     // A plain path after a game path leaves none behind.

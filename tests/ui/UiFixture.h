@@ -149,6 +149,12 @@ class UiFixture : public ::testing::Test {
         return built.itemFile;
     }
 
+    // Makes the main window the active one, where its keys work.
+    void activate() {
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    }
+
     // Runs the event loop until the open window's pending listing has run.
     void waitForListing() {
         auto* timer = windows().open.findChild<QTimer*>(QStringLiteral("Timer"));
@@ -169,6 +175,20 @@ class UiFixture : public ::testing::Test {
     }
 
     pw::ui::Program& program() { return run->program; }
+    // The open record's kind text ("weapon"; empty for misc, key and none) and bytes.
+    std::string itemKind() { return std::string(pw::kindTextOf(program().document().kindCode())); }
+    std::int32_t recordInt32(int offset) {
+        const std::string& bytes = program().document().bytes();
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value << 8 |
+                    static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset + i)));
+        return static_cast<std::int32_t>(value);
+    }
+    int recordByte(int offset) {
+        return static_cast<unsigned char>(
+            program().document().bytes().at(static_cast<std::size_t>(offset)));
+    }
     pw::ui::ProgramWindows& windows() { return run->windows; }
     pw::ui::TmainWindow& mainWindow() { return run->windows.main; }
 

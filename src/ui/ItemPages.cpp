@@ -1,14 +1,16 @@
-// The main window's layout: one function per tab page and the button row.
-#include "ui/Main.h"
+// The main window's pages: one function per page lays out its groups and rows.
+#include "ui/ItemForm.h"
 
 #include "text/NameKeys.h"
 #include "ui/Controls.h"
+#include "ui/ItemControls.h"
 #include "ui/ItemPictures.h"
 #include "ui/MainWindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,9 +49,7 @@ QLineEdit* wideNumberField(QLineEdit* field) {
 
 } // namespace
 
-QWidget* TmainWindow::buildCommonPage() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("commonTab"));
+QWidget* TitemForm::buildCommonPage(QWidget* page) {
 
     auto* names = makeGroup(page, QStringLiteral("[ Name && description ]"), 0, -2, 241, 158);
     itemIDfield = makeField(page, "itemIDfield", QStringLiteral("ID:"), 11);
@@ -104,7 +104,7 @@ QWidget* TmainWindow::buildCommonPage() {
     return page;
 }
 
-void TmainWindow::buildWeaponPage(QWidget* page) {
+void TitemForm::buildWeaponPage(QWidget* page) {
     auto* modes = makeGroup(page, QStringLiteral("[ Attack modes ]"), 0, 2, 363, 73);
     atkMode1List = makeList(page, "atkMode1List", QStringLiteral("Attack mode 1:"),
                             fixedList(attackModeName), 10);
@@ -175,14 +175,12 @@ void TmainWindow::buildWeaponPage(QWidget* page) {
 
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 340, 75, 143, 73);
     addRow(misc, 0, 0, makeField(page, "minSTfield", QStringLiteral("Min. ST:"), 11));
-    addRow(
-        misc, 1, 0,
-        makeField(page, "reloadAP", QStringLiteral("Reload AP:"), 11,
-                  QStringLiteral("Notes on the file format name this number the critical-failure "
-                                 "table the weapon uses, not action points to reload.")));
+    addRow(misc, 1, 0,
+           makeField(page, "critFailField", QStringLiteral("Crit. fail table:"), 11,
+                     QStringLiteral("The critical-failure table the weapon uses.")));
 }
 
-void TmainWindow::buildArmorPage(QWidget* page) {
+void TitemForm::buildArmorPage(QWidget* page) {
     const QString emp = QStringLiteral("Electro-Magnetic Pulse.");
     struct Cell {
         const char* suffix;
@@ -232,12 +230,12 @@ void TmainWindow::buildArmorPage(QWidget* page) {
     visuals->setColumnStretch(1, 1);
 }
 
-void TmainWindow::buildContainerPage(QWidget* page) {
+void TitemForm::buildContainerPage(QWidget* page) {
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, -2, 167, 41);
     addRow(misc, 0, 0, makeField(page, "containerCapacity", QStringLiteral("Capacity (lbs):"), 11));
 }
 
-void TmainWindow::buildDrugPage(QWidget* page) {
+void TitemForm::buildDrugPage(QWidget* page) {
     auto* effects = makeGroup(page, QStringLiteral("[ Effects ]"), 0, 0, 637, 123);
     QComboBox** stats[] = {&statList1, &statList2, &statList3};
     for (int s = 0; s < 3; ++s) {
@@ -270,7 +268,7 @@ void TmainWindow::buildDrugPage(QWidget* page) {
     addRow(addiction, 0, 1, makeField(page, "withdrawField", QStringLiteral("Withdraw time:"), 11));
 }
 
-void TmainWindow::buildAmmoPage(QWidget* page) {
+void TitemForm::buildAmmoPage(QWidget* page) {
     auto* misc = makeGroup(page, QStringLiteral("[ Miscellaneous ]"), 0, 2, 365, 47);
     addRow(misc, 0, 0,
            named(makeList(page, "ammoTypeList", QStringLiteral("Ammo type:")),
@@ -287,7 +285,7 @@ void TmainWindow::buildAmmoPage(QWidget* page) {
     addRow(mods, 0, 1, makeField(page, "ACdmgMod", QStringLiteral("AC damage modifier:"), 11));
 }
 
-void TmainWindow::buildFlagsPage(QWidget* page) {
+void TitemForm::buildFlagsPage(QWidget* page) {
     struct Flag {
         const char* name;
         const char* text;
@@ -392,31 +390,40 @@ void TmainWindow::buildFlagsPage(QWidget* page) {
     layout->setRowStretch(3, 1);
 }
 
-void TmainWindow::buildButtonRow() {
-    struct Button {
-        const char* name;
-        const char* caption;
-        int left, width;
-    };
-    // Created in keyboard order.
-    const Button buttons[] = {
-        {"openButton", "Open...", 492, 75},
-        {"saveButton", "Save", 572, 75},
-        {"newButton", "New from this...", 84, 110},
-        {"configButton", "Configuration...", 382, 105},
-        {"closeButton", "Close", 4, 75},
-        {"aboutButton", "About...", 302, 75},
-    };
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setGeometry(b.left, 355, b.width, 25);
-        button->setAutoDefault(false);
+void TitemForm::buildOtherFields(QWidget* page, Page which) {
+    // A field of the table that no row above places still gets one, made
+    // from its coding alone, in a group below the page's others: the header's
+    // on the common page, a block's on its kind's page.
+    std::vector<const FieldSpec*> others;
+    for (const FieldSpec& f : kItemFields) {
+        if (!controlName(f.id).empty() || f.isText() || f.id == FieldId::Kind)
+            continue;
+        const Page home = f.area == Area::Header ? CommonPage : pageOf(f.area);
+        if (home == which)
+            others.push_back(&f);
     }
-    saveButton = findChild<QPushButton*>(QStringLiteral("saveButton"));
-    saveButton->setEnabled(false);
-    newButton = findChild<QPushButton*>(QStringLiteral("newButton"));
-    newButton->setEnabled(false);
+    if (others.empty())
+        return;
+    int top = 0;
+    for (auto* group : page->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+        if (which != CommonPage || group->x() < 240)
+            top = std::max(top, group->geometry().bottom() + 1);
+    auto* grid = makeGroup(page, QStringLiteral("[ More ]"), 0, top, 241,
+                           static_cast<int>(others.size()) * 22 + 20);
+    int row = 0;
+    for (const FieldSpec* f : others) {
+        const std::string name(f->name);
+        const QString label =
+            QString::fromLatin1(f->name.data(), static_cast<qsizetype>(f->name.size())) +
+            QStringLiteral(":");
+        const QString hint =
+            QString::fromLatin1(f->meaning.data(), static_cast<qsizetype>(f->meaning.size()));
+        if (f->coding == FieldCoding::Bit)
+            grid->addWidget(makeCheck(page, name.c_str(), label.chopped(1), hint), row++, 0, 1, 2);
+        else
+            addRow(grid, row++, 0, makeField(page, name.c_str(), label, 11, hint));
+    }
+    grid->setColumnStretch(1, 1);
 }
 
 } // namespace pw::ui
