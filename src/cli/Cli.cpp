@@ -1,9 +1,12 @@
 #include "cli/CliSettings.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/Completion.h"
 #include "cli/DescriptorOutput.h"
 #include "common/Error.h"
+#include "common/FileIo.h"
 #include "common/Version.h"
+#include "common/VirtualFs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -328,25 +331,37 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     if (picture->parsed())
         return pictureCommand(context, pictureFile, picturePalette, pictureFrame, pictureDirection,
                               pictureOut);
-    if (newItem->parsed())
-        return newCommand(context, newFrom, newName, newDescription, newInto);
-    if (show->parsed())
-        return showCommand(context, files, textconv);
-    if (get->parsed())
-        return getCommand(context, getFields, files);
-    if (exportCsv->parsed())
-        return exportCommand(context, exportInputs, exportFields);
-    if (importCsv->parsed())
-        return importCommand(context, importFile);
-    if (dump->parsed())
-        return dumpCommand(context, files);
-    if (load->parsed())
-        return loadCommand(context, jsonFile, outFile);
-    if (set->parsed())
-        return setCommand(context, setArgs, afterDashes);
-    if (check->parsed())
-        return checkCommand(context, directory, json);
-    return listCommand(context, directory, kind, json);
+    auto runNamed = [&] {
+        if (newItem->parsed())
+            return newCommand(context, newFrom, newName, newDescription, newInto);
+        if (show->parsed())
+            return showCommand(context, files, textconv);
+        if (get->parsed())
+            return getCommand(context, getFields, files);
+        if (exportCsv->parsed())
+            return exportCommand(context, exportInputs, exportFields);
+        if (importCsv->parsed())
+            return importCommand(context, importFile);
+        if (dump->parsed())
+            return dumpCommand(context, files);
+        if (load->parsed())
+            return loadCommand(context, jsonFile, outFile);
+        if (set->parsed())
+            return setCommand(context, setArgs, afterDashes);
+        if (check->parsed())
+            return checkCommand(context, directory, json);
+        return listCommand(context, directory, kind, json);
+    };
+    const int code = runNamed();
+    // A first run on a machine where the editor was never set up looks for
+    // the text files below the current folder: say what to give instead.
+    if (code == kSomeFailed && context.names && !filesDir && !context.layers &&
+        pathKind(resolveFileName(context.paths.proItemMsgFile)) == PathKind::None)
+        err << "The text files are looked for where the editor's settings put them, and "
+            << quoted(context.paths.proItemMsgFile)
+            << " is not there: name the game with --game DIR, the folder of the text files "
+               "with --files DIR, or leave the names out with --no-names\n";
+    return code;
 }
 
 } // namespace
