@@ -146,31 +146,50 @@ ItemEdit textsOnly(const ItemEdit& edit) {
 void reportMessageLines(std::ostream& out, const Committed& committed) {
     if (!committed.messages)
         return;
-    auto split = [](const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            end = end == std::string::npos ? text.size() : end + 1;
-            std::string line = text.substr(start, end - start);
+    const std::string_view before =
+        committed.messagesBefore ? std::string_view(*committed.messagesBefore) : std::string_view();
+    const std::string_view after = *committed.messages;
+    // An edit changes a few entries in place or adds some at the end: only
+    // the lines between the bytes both texts begin and end with are looked
+    // at, so that a dry run over many items costs a pass over the file each,
+    // not a set of all its lines.
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    while (head > 0 && before[head - 1] != '\n')
+        --head; // to the start of its line
+    // The lines from `head` to the end of the line where the common tail starts.
+    auto lines = [&](std::string_view text) {
+        std::size_t end = text.size() - tail;
+        while (end > 0 && end < text.size() && text[end - 1] != '\n')
+            ++end;
+        std::vector<std::string_view> found;
+        for (std::size_t start = head; start < end;) {
+            std::size_t stop = text.find('\n', start);
+            stop = stop == std::string_view::npos || stop >= end ? end : stop + 1;
+            std::string_view line = text.substr(start, stop - start);
             while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.pop_back();
-            lines.push_back(std::move(line));
-            start = end;
+                line.remove_suffix(1);
+            found.push_back(line);
+            start = stop;
         }
-        return lines;
+        return found;
     };
-    const auto before = split(committed.messagesBefore.value_or(std::string()));
-    const auto after = split(*committed.messages);
-    const std::multiset<std::string> beforeSet(before.begin(), before.end());
-    const std::multiset<std::string> afterSet(after.begin(), after.end());
+    const auto gone = lines(before);
+    const auto come = lines(after);
+    const std::multiset<std::string_view> goneSet(gone.begin(), gone.end());
+    const std::multiset<std::string_view> comeSet(come.begin(), come.end());
     const std::string file = committed.messagesFile.value_or("pro_item.msg");
-    for (const auto& line : before)
-        if (!afterSet.count(line))
-            out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
-    for (const auto& line : after)
-        if (!beforeSet.count(line))
-            out << "  " << file << ": + " << cp1252ToUtf8(line) << "\n";
+    for (const auto& line : gone)
+        if (!comeSet.count(line))
+            out << "  " << file << ": - " << cp1252ToUtf8(std::string(line)) << "\n";
+    for (const auto& line : come)
+        if (!goneSet.count(line))
+            out << "  " << file << ": + " << cp1252ToUtf8(std::string(line)) << "\n";
 }
 
 } // namespace
