@@ -202,7 +202,8 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
             }
             warnUnlisted(context, edit, namer, file);
             std::string report = changes.empty() ? std::string() : file + ":" + changes;
-            planned.push_back({file, std::move(edit), std::move(report), std::move(changes)});
+            planned.push_back(
+                {file, std::move(edit), std::move(report), std::move(changes), std::string()});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             failed = true;
