@@ -106,9 +106,25 @@ std::vector<std::string> itemFilesOf(const Context& context, const std::string& 
     return files;
 }
 
+std::optional<std::string> bytesOnDisk(const std::string& path) {
+    if (path == "-" || findArchive(path) || pathKind(path) != PathKind::File)
+        return std::nullopt;
+    try {
+        return readFileHead(path, kMaxItemFileSize + 1);
+    } catch (const Error&) {
+        return std::nullopt; // the write names what is wrong, if anything
+    }
+}
+
 ItemEdit openItem(const Context& context, const std::string& argument) {
-    std::string bytes = readItem(itemPath(context, argument));
-    return ItemEdit(itemSavePath(context, argument), bytes, bytes);
+    const std::string path = itemPath(context, argument);
+    std::string bytes = readItem(path);
+    const std::string savePath = itemSavePath(context, argument);
+    ItemEdit edit(savePath, bytes, bytes);
+    // What the save would replace, as it is now: another program's change
+    // between now and the write is then found, not written over.
+    edit.expectOnDisk(savePath == path ? std::optional<std::string>(bytes) : bytesOnDisk(savePath));
+    return edit;
 }
 
 namespace {

@@ -37,6 +37,10 @@ std::string readItem(const std::string& path);
 std::vector<std::string> itemFilesOf(const Context& context, const std::string& argument,
                                      const std::function<void(const std::string&)>& onError);
 
+// What the file at `path` holds now, for an edit's expectOnDisk: nothing
+// when no regular file is there (or for "-" and paths inside an archive).
+std::optional<std::string> bytesOnDisk(const std::string& path);
+
 // Opens the item an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.
 ItemEdit openItem(const Context& context, const std::string& argument);

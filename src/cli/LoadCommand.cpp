@@ -189,6 +189,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
             if (!outFile)
                 checkReplaceable(savePath);
             ItemEdit edit(savePath, existingItem(context, target), std::move(item.bytes));
+            edit.expectOnDisk(bytesOnDisk(savePath));
             if (context.names && item.name)
                 edit.setName(*item.name);
             if (context.names && item.description)

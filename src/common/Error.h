@@ -29,6 +29,16 @@ class FileError : public Error {
     std::string m_path;
 };
 
+// A replacement refused because its target is no longer what it was read as
+// (FileExpectation, FileIo.h).
+class StaleFileError : public FileError {
+  public:
+    explicit StaleFileError(std::string path)
+        : FileError("Another program changed it since it was read: nothing of this edit is "
+                    "written",
+                    std::move(path)) {}
+};
+
 // What a report shows of a failure: its message, and for a file error the
 // full path on the line below (with a line saying that the folder does not
 // exist for "Invalid filename").

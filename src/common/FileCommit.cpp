@@ -2,11 +2,13 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "common/FileIoPlatform.h"
 #include "common/VirtualFs.h"
 
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <set>
 #include <system_error>
 #include <thread>
 
@@ -26,6 +28,23 @@ void makeFoldersOf(const std::string& path) {
         throw FileError(ioErrorText(ec, fromFsPath(folder)), fromFsPath(folder));
 }
 
+// Removes, once for each folder that `paths` lie in, what killed
+// replacements left there; one that cannot be removed stays for the next.
+void removeLeftovers(const std::vector<std::string>& paths) {
+    std::set<std::string> folders;
+    for (const auto& path : paths) {
+        if (findArchive(path))
+            continue;
+        const std::string folder = fromFsPath(toFsPath(path).parent_path());
+        if (!folders.insert(folder).second)
+            continue;
+        for (const auto& leftover : leftoverTemporaryFiles(folder.empty() ? "." : folder)) {
+            std::error_code ec;
+            std::filesystem::remove(toFsPath(leftover), ec);
+        }
+    }
+}
+
 } // namespace
 
 void FileCommit::stage(std::string path, std::string bytes, std::optional<std::string> before,
@@ -37,11 +56,15 @@ void FileCommit::undo(std::size_t replaced, const std::exception& failure) const
     std::string unrestored;
     for (std::size_t j = replaced; j-- > 0;) {
         const Staged& done = m_files[j];
+        // Only what this commit wrote is taken back.
+        const FileExpectation written{done.bytes};
         try {
-            if (done.before)
-                writeFileSafely(done.path, *done.before);
-            else
+            if (done.before) {
+                writeFileSafely(done.path, *done.before, &written);
+            } else {
+                fileio::checkExpected(done.path, written);
                 removeFile(done.path);
+            }
         } catch (const std::exception& restoreFailure) {
             unrestored += "\n" + errorText(restoreFailure) + "\n" + done.path;
         }
@@ -51,12 +74,17 @@ void FileCommit::undo(std::size_t replaced, const std::exception& failure) const
 }
 
 void FileCommit::run() const {
+    std::vector<std::string> paths;
+    for (const Staged& file : m_files)
+        paths.push_back(file.path);
+    removeLeftovers(paths);
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         const Staged& file = m_files[i];
         try {
             if (file.makeFolders)
                 makeFoldersOf(file.path);
-            writeFileSafely(file.path, file.bytes);
+            const FileExpectation expected{file.before};
+            writeFileSafely(file.path, file.bytes, &expected);
         } catch (const std::exception& failure) {
             undo(i, failure);
             throw;
@@ -69,6 +97,11 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
     std::vector<std::exception_ptr> failures(commits.size());
     std::vector<std::vector<PreparedFile>> prepared(commits.size());
     std::vector<std::string> written;
+    for (const FileCommit* commit : commits)
+        for (const Staged& file : commit->m_files)
+            written.push_back(file.path);
+    removeLeftovers(written);
+    written.clear();
     for (std::size_t c = 0; c < commits.size(); ++c) {
         try {
             for (const Staged& file : commits[c]->m_files) {
@@ -95,8 +128,10 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
             return;
         std::size_t i = 0;
         try {
-            for (; i < prepared[c].size(); ++i)
-                prepared[c][i].replace();
+            for (; i < prepared[c].size(); ++i) {
+                const FileExpectation expected{commits[c]->m_files[i].before};
+                prepared[c][i].replace(&expected);
+            }
         } catch (const std::exception& failure) {
             try {
                 commits[c]->undo(i, failure);

@@ -84,12 +84,23 @@ class ItemEdit {
     // Whether commit would write the item file.
     bool itemChanged() const;
 
-    // Stages everything, then writes: pro_item.msg (re-read now, the entries
-    // of the text ID changed in place, see editMessages) when a text differs
-    // from what it holds, then the item file. When the item file cannot be
-    // written, pro_item.msg gets its old bytes back and the item's FileError
-    // travels on. Errors name their file; nothing is written before every
-    // check has passed.
+    // What the item file that commit writes held when this edit read it
+    // (nothing: no file was there): commit replaces it only while it still
+    // holds exactly that, and fails with StaleFileError, writing nothing,
+    // when another program changed it meanwhile. Unset, the file as it is
+    // when the edit is staged; open() sets the bytes it read.
+    void expectOnDisk(std::optional<std::string> bytes) { m_onDisk = std::move(bytes); }
+
+    // Stages everything, then writes: the item file, then pro_item.msg (read
+    // anew under its FileLock, which is held to the end, so that two
+    // programs take turns; the entries of the text ID changed in place, see
+    // editMessages) when a text differs from what it holds. A crash between
+    // the two leaves the new item with its old name, never a name or a text
+    // ID of an item that is not there. When pro_item.msg cannot be written,
+    // the item file gets its old bytes back and the FileError travels on.
+    // Each file is replaced only while it holds what was read (a
+    // StaleFileError otherwise). Errors name their file; nothing is written
+    // before every check has passed.
     Committed commit(const CommitPlaces& places) const;
 
     // What commit would write, with its checks, staged in `files` and not
@@ -110,6 +121,7 @@ class ItemEdit {
     std::optional<std::string> m_name;
     std::optional<std::string> m_description;
     bool m_writeAlways = false;
+    std::optional<std::optional<std::string>> m_onDisk; // see expectOnDisk
 };
 
 } // namespace pw

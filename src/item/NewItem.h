@@ -44,7 +44,10 @@ struct NewItem {
 // case), its text ID N x 100 (the next free hundred when a group of
 // pro_item.msg holds that key or the one after it). The name and description
 // go to pro_item.msg, the file name to the end of the list in the list's own
-// line breaks, and the three files are written together or not at all.
+// line breaks, and the three files are written together or not at all, the
+// list last (a crash before leaves a file the game does not load). The list
+// and pro_item.msg are read and written under their FileLocks, so that
+// another program making an item meanwhile is waited for and counted.
 // Throws Error naming the file at fault; a name or description holding a
 // brace is refused before anything is read. With `dryRun` everything is
 // read and checked and the result given, but nothing is written.
