@@ -192,20 +192,19 @@ TEST_F(ItemEditTest, BothFilesOrNeither) {
         const char* what;
         std::function<void(const std::string& item)> meanwhile;
         std::string failure; // the start of the message
-        bool messagesAtFault;
     };
     const Case cases[] = {
         {"pro_item.msg read-only",
          [&](const std::string&) {
              std::filesystem::permissions(pw::toFsPath(msg), std::filesystem::perms::owner_read);
          },
-         "Cannot open file \"" + msg + "\". File access denied", true},
+         "Cannot open file \"" + msg + "\". File access denied"},
         {"the item changed",
          [&](const std::string& item) {
              dir.write("w.pro", weapon() + "x");
              (void)item;
          },
-         "Another program changed it", false},
+         "Another program changed it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
