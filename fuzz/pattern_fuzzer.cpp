@@ -8,6 +8,7 @@
 #include "common/ArchiveExtract.h"
 #include "common/AsciiText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 #include <string>
@@ -55,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string pattern = input.substr(0, zero);
     const std::string name = input.substr(zero + 1);
-    // The expression backtracks; short inputs keep it quick.
-    if (pattern.size() > 24 || name.size() > 48)
+    // The expression backtracks, the more the more stars it has; short
+    // inputs with a few stars keep it quick.
+    if (pattern.size() > 24 || name.size() > 48 ||
+        std::count(pattern.begin(), pattern.end(), '*') > 5)
         return 0;
     const bool matched = pw::matchesArchivePattern(pattern, name);
     const std::regex expected(regexOf(normalized(pattern)));
