@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <set>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -28,16 +30,26 @@ void makeFoldersOf(const std::string& path) {
         throw FileError(ioErrorText(ec, fromFsPath(folder)), fromFsPath(folder));
 }
 
-// Removes, once for each folder that `paths` lie in, what killed
-// replacements left there; one that cannot be removed stays for the next.
+// Removes what killed replacements left in the folders that `paths` lie in,
+// each listed at most once a minute (a batch of many edits, each a commit
+// of its own, lists its folder once); one that cannot be removed stays for
+// the next.
 void removeLeftovers(const std::vector<std::string>& paths) {
-    std::set<std::string> folders;
+    using Clock = std::chrono::steady_clock;
+    static std::mutex cleanedMutex;
+    static std::map<std::string, Clock::time_point> cleaned;
     for (const auto& path : paths) {
         if (findArchive(path))
             continue;
         const std::string folder = fromFsPath(toFsPath(path).parent_path());
-        if (!folders.insert(folder).second)
-            continue;
+        {
+            const std::lock_guard guard(cleanedMutex);
+            const auto now = Clock::now();
+            auto [at, isNew] = cleaned.try_emplace(folder, now);
+            if (!isNew && now - at->second < std::chrono::minutes(1))
+                continue;
+            at->second = now;
+        }
         for (const auto& leftover : leftoverTemporaryFiles(folder.empty() ? "." : folder)) {
             std::error_code ec;
             std::filesystem::remove(toFsPath(leftover), ec);

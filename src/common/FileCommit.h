@@ -15,7 +15,8 @@ namespace pw {
 // already replaced get back what they held, or are removed when they were
 // new, and the failure travels on; a failure to put one back is added to its
 // message. Temporary files that killed replacements left in a folder written
-// to are removed (leftoverTemporaryFiles).
+// to are removed (leftoverTemporaryFiles), the folder looked through at
+// most once a minute.
 class FileCommit {
   public:
     // `before`: the file's bytes as the commit read them, nothing when it did
