@@ -1,6 +1,7 @@
 // The command-line tool on the generated folder of 10,000 items: a dump of
 // every item with its names, and the listing, each against the floor pass;
-// a batch edit of every item against writing them once in place, one sync.
+// a batch edit of every item against writing them once in place, one sync;
+// the same batch setting descriptions against it setting prices.
 #include "BenchData.h"
 #include "SharedBenchmarks.h"
 #include "Targets.h"
@@ -42,8 +43,8 @@ const std::string& filesFolder() {
     return folder;
 }
 
-int runTool(const std::vector<std::string>& args) {
-    std::vector<const char*> argv = {"protowright-cli", "--files", filesFolder().c_str()};
+int runTool(const std::vector<std::string>& args, const std::string& files = filesFolder()) {
+    std::vector<const char*> argv = {"protowright-cli", "--files", files.c_str()};
     for (const auto& a : args)
         argv.push_back(a.c_str());
     // The output is counted and dropped, as a file or pipe would take it.
@@ -114,6 +115,38 @@ void CliSetPriceOverAll(benchmark::State& state) {
 }
 BENCHMARK(CliSetPriceOverAll)->Unit(benchmark::kMillisecond);
 
+// The text files of filesFolder() copied, so that the batch that edits
+// descriptions leaves the names the other benchmarks read as generated.
+const std::string& editedFilesFolder() {
+    static const std::string folder = [] {
+        const std::string source = filesFolder();
+        const std::string copy = benchData().root + "/edited-files";
+        std::filesystem::create_directories(copy);
+        for (const char* name : {"pro_item.msg", "proto.msg", "stat.msg", "pro_crit.msg",
+                                 "pro_misc.msg", "items.lst", "inven.lst", "critters.lst"})
+            writeFileSafely(joinPath(copy, name), readFile(joinPath(source, name)));
+        return copy;
+    }();
+    return folder;
+}
+
+// The same batch setting every item's description: one rewrite of
+// pro_item.msg for all of them. The text alternates, so that every run
+// changes every entry.
+void CliSetDescriptionOverAll(benchmark::State& state) {
+    const std::string texts[] = {"Worn by use, and sold cheap.", "Polished, and sold dear."};
+    std::vector<std::string> args = {"set", ""};
+    for (const auto& path : editedItems())
+        args.push_back(path);
+    static std::size_t run = 0; // across the framework's calls of the benchmark
+    for (auto _ : state) {
+        args[1] = "description=" + texts[run++ % 2];
+        if (runTool(args, editedFilesFolder()) != 0)
+            state.SkipWithError("set failed");
+    }
+}
+BENCHMARK(CliSetDescriptionOverAll)->Unit(benchmark::kMillisecond);
+
 // The floor of any batch edit: the same files written once, in place, with
 // one sync at the end. Putting new bytes in a file that exists frees its old
 // blocks however it is done, which costs more than writing new files on a
@@ -147,6 +180,8 @@ std::vector<Target> targets(const RecordingReporter& t) {
         {"cli list / floor pass", t.ratio("CliList", "FloorPass"), 1.5, ""},
         {"cli set price+=1 over 10,000 items / writing them once, one sync",
          t.ratio("CliSetPriceOverAll", "WriteAllOneSync"), 2.0, ""},
+        {"cli set description=... over 10,000 items / the same batch of price+=1",
+         t.ratio("CliSetDescriptionOverAll", "CliSetPriceOverAll"), 3.0, ""},
     };
 }
 

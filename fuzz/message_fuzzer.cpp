@@ -1,18 +1,21 @@
 // Message lookup on arbitrary files and keys: the in-memory scan, the lookup
 // through the file on disk and a reader that takes the file one character at
 // a time, as the lookup is described, must all return the same text. A text
-// written for a key is what the lookup then reads, or the edit is refused.
+// written for a key is what the lookup then reads, or the edit is refused; a
+// batch of edits writes what the edits one after another would.
 #include "FuzzSupport.h"
 
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "text/MessageEdit.h"
+#include "text/MessageEditor.h"
 #include "text/MessageFile.h"
 #include "text/MessageIndex.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -120,6 +123,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         "the lookup does not read back the text written");
         if (!refused && text == newText)
             fuzz::check(edited == content, "an unchanged text changed the file");
+    }
+
+    // A batch edits the file as one edit after another would: two calls on one
+    // editor give the bytes and errors of editMessages called twice. Keys are
+    // numbers: one with a brace or an end-of-file mark would not be read back
+    // as the key it was written as.
+    const auto groups = groupsOf(content);
+    const std::string otherKey = groups.empty() ? key : groups[(groupIndex + 1) % groups.size()];
+    if ((key + otherKey).find_first_of("{}\x1A") != std::string::npos)
+        return 0;
+    const pw::MessageChange first[] = {{key, newText, "name"}};
+    const pw::MessageChange second[] = {{otherKey, text, "description"}};
+    pw::MessageEditor editor(content);
+    std::string expected = content;
+    for (std::span<const pw::MessageChange> changes : {std::span(first), std::span(second)}) {
+        std::string oneByOne, error, editorError;
+        try {
+            oneByOne = pw::editMessages(expected, changes);
+        } catch (const pw::Error& e) {
+            error = e.what();
+        }
+        try {
+            editor.apply(changes);
+        } catch (const pw::Error& e) {
+            editorError = e.what();
+        }
+        fuzz::check(editorError == error, "a batch's edit fails otherwise than the edit alone");
+        if (error.empty())
+            expected = oneByOne;
+        fuzz::check(editor.bytes() == expected,
+                    "a batch's edits differ from one edit after another");
     }
     return 0;
 }

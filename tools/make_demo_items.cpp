@@ -296,9 +296,7 @@ void writeItem(const std::filesystem::path& folder, int number, const DemoItem& 
     char name[16];
     std::snprintf(name, sizeof name, "%08d.pro", number);
 
-    const auto block = pw::blockAreaOf(item.kindCode);
-    std::string bytes(
-        static_cast<std::size_t>(pw::kHeaderSize + (block ? pw::blockSize(*block) : 0)), '\0');
+    std::string bytes(static_cast<std::size_t>(pw::kItemRecord.fullSize(item.kindCode)), '\0');
     bytes[pw::kKindCodeOffset] = static_cast<char>(item.kindCode);
     setField(bytes, "itemId", number);
     setField(bytes, "textId", number * 100);

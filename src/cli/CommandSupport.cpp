@@ -5,21 +5,19 @@
 #include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
-#include "common/FileCommit.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
+#include "item/BatchCommit.h"
 #include "item/FieldNamer.h"
 #include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
 #include "text/Cp1252.h"
-#include "text/TextLines.h"
 
 #include <filesystem>
 #include <istream>
 #include <iterator>
 #include <ostream>
-#include <set>
 #include <unordered_map>
 
 namespace pw::cli {
@@ -96,9 +94,13 @@ std::vector<std::string> itemFilesOf(const Context& context, const std::string& 
     }
     if (!folder)
         return {argument};
-    const auto listed = context.layers
-                            ? listLayeredFolder(*context.layers, argument, std::nullopt, onError)
-                            : listFolder(argument, std::nullopt, onError);
+    ListingOptions options;
+    options.onError = [&](const std::string& path, const Error& e) {
+        onError("Cannot open file " + quoted(path) + ". " + e.what());
+        return true;
+    };
+    const auto listed = context.layers ? listLayeredFolder(*context.layers, argument, options)
+                                       : listFolder(argument, options);
     std::vector<std::string> files;
     for (const auto& item : listed)
         files.push_back(context.layers ? argument + "/" + item.fileName
@@ -158,67 +160,18 @@ ItemEdit textsOnly(const ItemEdit& edit) {
     return texts;
 }
 
-// The lines of pro_item.msg that a commit takes out and puts in.
+// The lines of pro_item.msg that an edit's texts take out and put in.
 void reportMessageLines(std::ostream& out, const Committed& committed) {
-    if (!committed.messages)
+    if (!committed.textsWritten)
         return;
-    const std::string_view before =
-        committed.messagesBefore ? std::string_view(*committed.messagesBefore) : std::string_view();
-    const std::string_view after = *committed.messages;
-    // An edit changes a few entries in place or adds some at the end: only
-    // the lines between the bytes both texts begin and end with are looked
-    // at, so that a dry run over many items costs a pass over the file each,
-    // not a set of all its lines.
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    while (head > 0 && before[head - 1] != '\n')
-        --head; // to the start of its line
-    // The lines from `head` to the end of the line where the common tail starts.
-    auto lines = [&](std::string_view text) {
-        std::size_t end = text.size() - tail;
-        while (end > 0 && end < text.size() && text[end - 1] != '\n')
-            ++end;
-        std::vector<std::string_view> found;
-        for (std::size_t start = head; start < end;) {
-            std::size_t stop = text.find('\n', start);
-            stop = stop == std::string_view::npos || stop >= end ? end : stop + 1;
-            std::string_view line = text.substr(start, stop - start);
-            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-                line.remove_suffix(1);
-            found.push_back(line);
-            start = stop;
-        }
-        return found;
-    };
-    const auto gone = lines(before);
-    const auto come = lines(after);
-    const std::multiset<std::string_view> goneSet(gone.begin(), gone.end());
-    const std::multiset<std::string_view> comeSet(come.begin(), come.end());
     const std::string file = committed.messagesFile.value_or("pro_item.msg");
-    for (const auto& line : gone)
-        if (!comeSet.count(line))
-            out << "  " << file << ": - " << cp1252ToUtf8(std::string(line)) << "\n";
-    for (const auto& line : come)
-        if (!goneSet.count(line))
-            out << "  " << file << ": + " << cp1252ToUtf8(std::string(line)) << "\n";
+    for (const auto& line : committed.messageLines.removed)
+        out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
+    for (const auto& line : committed.messageLines.added)
+        out << "  " << file << ": + " << cp1252ToUtf8(line) << "\n";
 }
 
 } // namespace
-
-void commitEdit(const ItemEdit& edit, const Context& context) {
-    try {
-        edit.commit(placesOf(context));
-    } catch (const FileError& e) {
-        if (e.path() != edit.path())
-            throw;
-        throw Error(commitFailure(edit, e));
-    }
-}
 
 namespace {
 
@@ -331,14 +284,14 @@ bool isKindLabel(std::string_view text, int code) {
     return equalIgnoringAsciiCase(text, itemKindLabel(code));
 }
 
-std::string describeChanges(const ItemEdit& edit) {
+std::string describeChanges(const RecordType& record, const ItemEdit& edit) {
     std::string text;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : record.fields) {
         if (field.isText() || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (!itemHasField(before, field)) {
+        if (!record.has(before, field)) {
             text += " " + std::string(field.name) + " " + std::to_string(value);
             continue;
         }
@@ -355,11 +308,11 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
     if (!context.names)
         return;
     const std::string& before = edit.original();
-    for (const auto& field : kItemFields) {
+    for (const auto& field : context.record->fields) {
         if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (itemHasField(before, field) && readFieldValue(before, field) == value)
+        if (context.record->has(before, field) && readFieldValue(before, field) == value)
             continue;
         std::optional<std::string> name;
         try {
@@ -422,9 +375,8 @@ bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits) {
 }
 
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore) {
-    int failed = failedBefore;
+    bool failed = failedBefore;
     bool changed = false;
-    const CommitPlaces places = placesOf(context);
     bool toOutput = false;
     for (const auto& planned : edits)
         toOutput = toOutput || planned.edit.path() == "-";
@@ -435,84 +387,58 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
         failed = true;
     };
 
-    if (context.dryRun) {
-        for (const auto& planned : edits) {
-            try {
-                FileCommit files;
-                const Committed would = planned.edit.path() == "-"
-                                            ? textsOnly(planned.edit).stage(places, files)
-                                            : planned.edit.stage(places, files);
-                const bool itemChanges = planned.edit.itemChanged();
-                if (!itemChanges && !would.textsWritten)
-                    continue;
-                changed = true;
-                report << "would change " << planned.file << ":" << planned.changes << "\n";
-                reportMessageLines(report, would);
-            } catch (const std::exception& e) {
-                fail(e.what());
-            }
-        }
-        return failed ? kSomeFailed : kDone;
-    }
-
-    std::vector<FileCommit> commits(edits.size());
-    std::vector<const FileCommit*> batch;
-    std::vector<std::size_t> batched;
-    std::size_t written = 0;
-    auto done = [&](const PlannedEdit& planned, bool itemWritten, bool textsWritten) {
-        changed = changed || itemWritten || textsWritten;
-        written += itemWritten || textsWritten;
-        if (!planned.report.empty())
-            report << planned.report << "\n";
-    };
+    BatchCommit batch(placesOf(context));
+    std::vector<std::size_t> added;
+    std::vector<Committed> staged;
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        const PlannedEdit& planned = edits[i];
+        const ItemEdit& edit = edits[i].edit;
         try {
-            if (planned.edit.path() == "-") {
+            if (edit.path() == "-" && !context.dryRun) {
                 // The item first: its texts are not written when it did not
                 // get out (the failure is said once, as the command ends).
-                const std::string& bytes = planned.edit.bytes();
-                context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                context.out->write(edit.bytes().data(),
+                                   static_cast<std::streamsize>(edit.bytes().size()));
                 if (outputFailure(*context.out)) {
                     failed = true;
                     continue;
                 }
-                const bool textsWritten =
-                    planned.edit.hasTexts() && textsOnly(planned.edit).commit(places).textsWritten;
-                done(planned, planned.edit.itemChanged(), textsWritten);
-            } else if (planned.edit.hasTexts()) {
-                // pro_item.msg is read anew for each edit of its texts.
-                try {
-                    const Committed committed = planned.edit.commit(places);
-                    done(planned, committed.itemWritten, committed.textsWritten);
-                } catch (const std::exception& e) {
-                    throw Error(commitFailure(planned.edit, e));
-                }
-            } else {
-                planned.edit.stage(places, commits[i]);
-                if (commits[i].empty()) {
-                    done(planned, false, false);
-                    continue;
-                }
-                batch.push_back(&commits[i]);
-                batched.push_back(i);
             }
+            staged.push_back(batch.add(edit.path() == "-" ? textsOnly(edit) : edit));
+            added.push_back(i);
         } catch (const std::exception& e) {
-            fail(e.what());
+            fail(commitFailure(edit, e));
         }
     }
-    const auto failures = FileCommit::runBatch(batch);
-    for (std::size_t k = 0; k < batched.size(); ++k) {
-        const PlannedEdit& planned = edits[batched[k]];
-        if (!failures[k]) {
-            done(planned, true, false);
+
+    if (context.dryRun) {
+        for (std::size_t k = 0; k < added.size(); ++k) {
+            const PlannedEdit& planned = edits[added[k]];
+            if (!planned.edit.itemChanged() && !staged[k].textsWritten)
+                continue;
+            changed = true;
+            report << "would change " << planned.file << ":" << planned.changes << "\n";
+            reportMessageLines(report, staged[k]);
+        }
+        return failed ? kSomeFailed : kDone;
+    }
+
+    const auto failures = batch.run();
+    std::size_t written = 0;
+    for (std::size_t k = 0; k < added.size(); ++k) {
+        const PlannedEdit& planned = edits[added[k]];
+        if (failures[k]) {
+            try {
+                std::rethrow_exception(failures[k]);
+            } catch (const std::exception& e) {
+                fail(commitFailure(planned.edit, e));
+            }
             continue;
         }
-        try {
-            std::rethrow_exception(failures[k]);
-        } catch (const std::exception& e) {
-            fail(commitFailure(planned.edit, e));
-        }
+        const bool wrote = planned.edit.itemChanged() || staged[k].textsWritten;
+        changed = changed || wrote;
+        written += wrote;
+        if (!planned.report.empty())
+            report << planned.report << "\n";
     }
     // A report cut short (a reader that went away) stopped no write; what the
     // lines no longer say is said here.

@@ -77,16 +77,17 @@ struct PlannedEdit {
 // is written". Returns whether it took any out.
 bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits);
 
-// Writes the edits: the item files with one sync of the disk for all, each
-// replaced atomically, an edit that changes pro_item.msg on its own, and one
-// line per file written; each failure named on err. With dryRun, writes
-// nothing and shows what each would change. Returns kSomeFailed when one
-// failed, kNothingChanged when none would change a file, else kDone.
+// Writes the edits as one batch (BatchCommit: the item files with one sync
+// of the disk, pro_item.msg once; an edit's item file and texts together or
+// not at all) and one line per file written; each failure named on err. With
+// dryRun, writes nothing and shows what each would change. Returns
+// kSomeFailed when one failed, kNothingChanged when none would change a file,
+// else kDone.
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore);
 
 // " <field> <old> -> <new>" for every field whose number differs; a field the
 // file did not hold (a new or damaged file) as " <field> <new>".
-std::string describeChanges(const ItemEdit& edit);
+std::string describeChanges(const RecordType& record, const ItemEdit& edit);
 
 // Warns on err about each field of the edit whose new number its list has no
 // entry for; the value is taken all the same.
@@ -95,7 +96,7 @@ void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& name
 
 // The fields of a comma-separated list of stable names; throws Error naming
 // one that is unknown.
-std::vector<const FieldSpec*> fieldList(const std::string& names);
+std::vector<const FieldSpec*> fieldList(const RecordType& record, const std::string& names);
 
 // What follows a field's stable name in the header of the CSV column that
 // shows the name beside its number ("material (name)"); import passes over it.
@@ -103,11 +104,5 @@ inline constexpr std::string_view kNameColumnSuffix = " (name)";
 
 // Whether `text` names the kind of `code` ("Weapon", "weapon", ...).
 bool isKindLabel(std::string_view text, int code);
-
-// Commits the edit with the context's pro_item.msg; files inside an archive
-// are written where they are, which the archive refuses. With --game,
-// pro_item.msg goes to the top loose folder too, and folders are made. A failure to write
-// the item names it: "Cannot write file \"<path>\". <reason>".
-void commitEdit(const ItemEdit& edit, const Context& context);
 
 } // namespace pw::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GameLayers.h"
+#include "item/RecordType.h"
 #include "settings/SettingsStore.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct Context {
     std::istream* in = nullptr; // what "-" reads
     // set, load, new and import: report what would change, write nothing.
     bool dryRun = false;
+    // What the files are: their fields, parts, names and list.
+    const RecordType* record = &kItemRecord;
 };
 
 // Each command reports every failure on `err`, naming its file, goes on with

@@ -1,6 +1,6 @@
 #include "cli/Completion.h"
 
-#include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 namespace pw::cli {
 namespace {
@@ -16,7 +16,7 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::string bashCompletion(const CompletionWords& words) {
     std::vector<std::string> fields;
-    for (const auto& field : kItemFields)
+    for (const auto& field : kItemRecord.fields)
         fields.emplace_back(field.name);
     std::vector<std::string> commands;
     std::string cases;

@@ -26,7 +26,7 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
     std::vector<const FieldSpec*> asked;
     try {
         if (fieldNames)
-            asked = fieldList(*fieldNames);
+            asked = fieldList(*context.record, *fieldNames);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kUsageError;
@@ -43,7 +43,7 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
                 try {
                     std::string bytes =
                         file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-                    checkItemSize(bytes, file);
+                    context.record->checkSize(bytes, file);
                     items.push_back({file, std::move(bytes)});
                 } catch (const Error& e) {
                     onError(e.what());
@@ -56,9 +56,10 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
 
     // The columns: the fields asked for, or every field of the kinds present;
     // the kind is the second column already.
+    const RecordType& record = *context.record;
     std::vector<const FieldSpec*> columns;
-    for (const auto& field : kItemFields) {
-        if (field.id == FieldId::Kind || (field.isText() && !context.names))
+    for (const auto& field : record.fields) {
+        if (field.id == record.kindField || (field.isText() && !context.names))
             continue;
         bool wanted = false;
         if (fieldNames) {
@@ -66,7 +67,7 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
                 wanted = wanted || f == &field;
         } else {
             for (const auto& item : items)
-                wanted = wanted || itemHasField(item.bytes, field);
+                wanted = wanted || record.has(item.bytes, field);
         }
         if (wanted)
             columns.push_back(&field);
@@ -95,9 +96,9 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
     };
     for (const auto& item : items) {
         CsvRow row = {escapeFileName(item.file),
-                      std::string(itemKindLabel(itemKindCode(item.bytes)))};
+                      std::string(record.kindLabel(record.selector(item.bytes)))};
         for (const auto* field : columns) {
-            const bool has = itemHasField(item.bytes, *field);
+            const bool has = record.has(item.bytes, *field);
             if (field->isText())
                 row.push_back(has ? nameOf(*field, item.bytes) : std::string());
             else

@@ -1,5 +1,5 @@
 #include "cli/Commands.h"
-#include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <bit>
 #include <iomanip>
@@ -27,7 +27,7 @@ int fieldsCommand(std::ostream& out) {
     out << std::left << std::setw(24) << "FIELD" << std::setw(11) << "ITEMS" << std::setw(8)
         << "OFFSET" << std::setw(10) << "WIDTH"
         << "MEANING\n";
-    for (const auto& f : kItemFields) {
+    for (const auto& f : kItemRecord.fields) {
         std::string items = f.area == Area::Header ? "all" : std::string(kindTextOf(f.area));
         std::string offset = f.isText() ? "-" : std::to_string(f.offset);
         out << std::setw(24) << f.name << std::setw(11) << items << std::setw(8) << offset

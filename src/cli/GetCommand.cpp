@@ -9,7 +9,7 @@
 
 namespace pw::cli {
 
-std::vector<const FieldSpec*> fieldList(const std::string& names) {
+std::vector<const FieldSpec*> fieldList(const RecordType& record, const std::string& names) {
     std::vector<const FieldSpec*> fields;
     std::size_t start = 0;
     while (start <= names.size()) {
@@ -17,7 +17,7 @@ std::vector<const FieldSpec*> fieldList(const std::string& names) {
         if (comma == std::string::npos)
             comma = names.size();
         const std::string name = names.substr(start, comma - start);
-        const FieldSpec* field = findField(name);
+        const FieldSpec* field = record.findField(name);
         if (!field)
             throw Error("unknown field \"" + name + "\"; protowright-cli fields lists them");
         fields.push_back(field);
@@ -30,7 +30,7 @@ int getCommand(Context& context, const std::string& names,
                const std::vector<std::string>& arguments) {
     std::vector<const FieldSpec*> fields;
     try {
-        fields = fieldList(names);
+        fields = fieldList(*context.record, names);
         for (const auto* field : fields)
             if (field->isText() && !context.names)
                 throw Error(std::string(field->name) +
@@ -62,7 +62,7 @@ int getCommand(Context& context, const std::string& names,
         try {
             const std::string item =
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-            checkItemSize(item, file);
+            context.record->checkSize(item, file);
             std::string line = several ? file : std::string();
             bool first = !several;
             for (const auto* field : fields) {
@@ -70,7 +70,7 @@ int getCommand(Context& context, const std::string& names,
                     line += '\t';
                 first = false;
                 // A field the item does not have is an empty value.
-                if (!itemHasField(item, *field))
+                if (!context.record->has(item, *field))
                     continue;
                 if (field->isText())
                     line += oneLine(cp1252ToUtf8(namer.nameOf(*field, item).value_or("")));

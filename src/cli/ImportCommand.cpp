@@ -136,7 +136,8 @@ int importCommand(Context& context, const std::string& csvFile) {
                 if (!edit.has(*field)) {
                     if (!cell.empty())
                         throw Error(std::string(field->name) + " is not a field of this " +
-                                    std::string(itemKindLabel(edit.kindCode())) + " item of " +
+                                    std::string(context.record->kindLabel(edit.kindCode())) + " " +
+                                    std::string(context.record->noun) + " of " +
                                     std::to_string(edit.bytes().size()) + " bytes");
                     continue;
                 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace pw::cli {
 namespace {
@@ -240,12 +241,14 @@ struct DumpedField {
     const FieldSpec* field;
     std::string opening;
 };
-const std::vector<DumpedField>& fieldsOf(std::optional<Area> block, std::size_t indent) {
-    thread_local std::map<std::pair<int, std::size_t>, std::vector<DumpedField>> made;
-    auto& fields = made[{block ? static_cast<int>(*block) : -1, indent}];
+const std::vector<DumpedField>& fieldsOf(const RecordType& record, std::optional<Area> block,
+                                         std::size_t indent) {
+    thread_local std::map<std::tuple<const RecordType*, int, std::size_t>, std::vector<DumpedField>>
+        made;
+    auto& fields = made[{&record, block ? static_cast<int>(*block) : -1, indent}];
     if (fields.empty())
-        for (const auto& field : kItemFields)
-            if (field.area == Area::Header || field.area == block)
+        for (const auto& field : record.fields)
+            if (field.area == record.parts.front().area || field.area == block)
                 fields.push_back({&field, ",\n" + std::string(indent, ' ') + "\"" +
                                               std::string(field.name) + "\": "});
     return fields;
@@ -253,21 +256,22 @@ const std::vector<DumpedField>& fieldsOf(std::optional<Area> block, std::size_t 
 
 } // namespace
 
-void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
-                int depth, bool format) {
+void appendDump(std::string& out, const RecordType& record, const std::string& file,
+                std::string_view item, FieldNamer* namer, int depth, bool format) {
     const std::size_t in = static_cast<std::size_t>(2 * depth);
     DumpWriter w(out);
     w.put('{').newline(in + 2);
     if (format)
         w.put("\"format\": ").number(kDumpFormat).put(',').newline(in + 2);
     w.put("\"file\": ").jsonString(file).put(',').newline(in + 2);
-    w.put("\"kind\": \"").put(itemKindLabel(itemKindCode(item))).put("\",").newline(in + 2);
+    const int kind = record.selector(item);
+    w.put("\"kind\": \"").put(record.kindLabel(kind)).put("\",").newline(in + 2);
     w.put("\"size\": ").number(static_cast<std::int64_t>(item.size())).put(',').newline(in + 2);
     w.put("\"fields\": {");
     bool first = true;
-    for (const auto& [layout, opening] : fieldsOf(blockAreaOf(itemKindCode(item)), in + 4)) {
+    for (const auto& [layout, opening] : fieldsOf(record, record.blockOf(kind), in + 4)) {
         const FieldSpec& field = *layout;
-        if (!itemHasField(item, field) || (field.isText() && !namer))
+        if (!record.has(item, field) || (field.isText() && !namer))
             continue;
         w.put(first ? std::string_view(opening).substr(1) : std::string_view(opening));
         first = false;
@@ -353,7 +357,7 @@ const Json& member(const Json& object, const JsonPath& at, const char* name) {
 
 } // namespace
 
-LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
+LoadedItem itemFromJson(const RecordType& record, const Json& object, const JsonPath& at) {
     if (!object.is_object())
         throw JsonError(at, "an item must be a JSON object");
     static const std::set<std::string> kKeys = {"format", "file",   "kind",
@@ -371,10 +375,10 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     const Json& size = member(object, at, "size");
     // What an item file may hold, as readItemFile takes it.
     constexpr auto kMaxSize = static_cast<std::int64_t>(kMaxItemFileSize);
-    if (!size.is_number_integer() || size.get<std::int64_t>() < kHeaderSize ||
+    if (!size.is_number_integer() || size.get<std::int64_t>() < record.headerSize() ||
         size.get<std::int64_t>() > kMaxSize)
         throw JsonError(child(at, "size"), "\"size\" must be a whole number from " +
-                                               std::to_string(kHeaderSize) + " to " +
+                                               std::to_string(record.headerSize()) + " to " +
                                                std::to_string(kMaxSize));
     loaded.bytes.assign(static_cast<std::size_t>(size.get<std::int64_t>()), '\0');
     std::string& bytes = loaded.bytes;
@@ -385,7 +389,7 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
         throw JsonError(fieldsAt, "\"fields\" must be a JSON object");
 
     // The kind code decides which fields the item has, so it comes first.
-    const FieldSpec& kindField = fieldSpec(FieldId::Kind);
+    const FieldSpec& kindField = fieldSpec(record.kindField);
     if (!fields.contains("kind"))
         throw JsonError(fieldsAt, "field \"kind\" is missing");
     writeFieldValue(bytes, kindField, [&] {
@@ -399,11 +403,12 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
         return v;
     }());
     const Json& kind = member(object, at, "kind");
-    std::string_view label = itemKindLabel(itemKindCode(bytes));
+    const int code = record.selector(bytes);
+    std::string_view label = record.kindLabel(code);
     if (!kind.is_string() || !equalIgnoringAsciiCase(kind.get<std::string>(), label))
         throw JsonError(child(at, "kind"),
                         "\"kind\" " + kind.dump() + " does not match the field kind, " +
-                            std::to_string(itemKindCode(bytes)) + " (" + std::string(label) + ")");
+                            std::to_string(code) + " (" + std::string(label) + ")");
 
     // Fields and hidden runs may meet where a dump made before a field was
     // named (or grew) holds part of it as hidden bytes; the field must then
@@ -434,7 +439,7 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     std::set<FieldId> given; // under their names or former ones
     for (const auto& [key, value] : fields.items()) {
         const JsonPath valueAt = child(fieldsAt, key);
-        const FieldSpec* field = findField(key);
+        const FieldSpec* field = record.findField(key);
         if (!field)
             throw JsonError(valueAt, "unknown field \"" + key + "\"");
         given.insert(field->id);
@@ -451,8 +456,8 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
             (field->id == FieldId::Name ? loaded.name : loaded.description) = text;
             continue;
         }
-        if (!itemHasField(bytes, *field)) {
-            if (field->area != Area::Header && blockAreaOf(itemKindCode(bytes)) != field->area)
+        if (!record.has(bytes, *field)) {
+            if (field->area != record.parts.front().area && record.blockOf(code) != field->area)
                 throw JsonError(valueAt, "field \"" + key + "\" belongs to " +
                                              std::string(kindTextOf(field->area)) +
                                              " items, not to " + std::string(label) + " items");
@@ -528,8 +533,8 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
                 return false;
         return true;
     };
-    for (const auto& field : kItemFields)
-        if (!field.isText() && itemHasField(bytes, field) && !given.contains(field.id) &&
+    for (const auto& field : record.fields)
+        if (!field.isText() && record.has(bytes, field) && !given.contains(field.id) &&
             !heldAsHidden(field))
             throw JsonError(fieldsAt, "field \"" + std::string(field.name) + "\" is missing");
     for (std::size_t i = 0; i < covered.size(); ++i)

@@ -11,7 +11,8 @@
 
 namespace pw {
 class FieldNamer;
-}
+struct RecordType;
+} // namespace pw
 
 namespace pw::cli {
 
@@ -26,8 +27,8 @@ inline constexpr int kDumpFormat = 1;
 // field a line), and the bytes no field shows, enough to give the file back.
 // With `format`, the object begins with the dump's "format" entry. `file` is
 // written as it comes: escape it first (escapeFileName).
-void appendDump(std::string& out, const std::string& file, std::string_view item, FieldNamer* namer,
-                int depth, bool format = false);
+void appendDump(std::string& out, const RecordType& record, const std::string& file,
+                std::string_view item, FieldNamer* namer, int depth, bool format = false);
 
 // Appends `text` as a JSON string; bytes that are not UTF-8 become U+FFFD.
 void appendJsonString(std::string& out, std::string_view text);
@@ -61,6 +62,6 @@ struct LoadedItem {
 // has an entry for it), every byte of the item must be a field or a hidden
 // byte, exactly once, and the texts must fit the game's code page and hold
 // no brace; anything else throws JsonError at the value at fault.
-LoadedItem itemFromJson(const Json& object, const JsonPath& at);
+LoadedItem itemFromJson(const RecordType& record, const Json& object, const JsonPath& at);
 
 } // namespace pw::cli

@@ -34,7 +34,7 @@ std::string runName(const ByteRun& run) {
 
 } // namespace
 
-std::string showItem(std::string_view item, FieldNamer* namer,
+std::string showItem(const RecordType& record, std::string_view item, FieldNamer* namer,
                      const std::function<void(const std::string&)>& onNameError) {
     std::string text;
     auto nameOf = [&](const FieldSpec& field) -> std::optional<std::string> {
@@ -46,8 +46,8 @@ std::string showItem(std::string_view item, FieldNamer* namer,
             return std::nullopt;
         }
     };
-    for (const auto& field : kItemFields) {
-        if (!itemHasField(item, field))
+    for (const auto& field : record.fields) {
+        if (!record.has(item, field))
             continue;
         if (field.isText()) {
             if (namer)

@@ -6,16 +6,17 @@
 
 namespace pw {
 class FieldNamer;
-}
+struct RecordType;
+} // namespace pw
 
 namespace pw::cli {
 
-// The readable text of one item, one field a line ("price: 3500",
+// The readable text of one record, one field a line ("price: 3500",
 // "material: 1 (Metal)"), then its size and the bytes no field shows. The same
 // bytes and text files give the same text. Without a namer no names are shown;
 // a name whose text file cannot be read is left out, and its error handed to
 // `onNameError` when given.
-std::string showItem(std::string_view item, FieldNamer* namer,
+std::string showItem(const RecordType& record, std::string_view item, FieldNamer* namer,
                      const std::function<void(const std::string&)>& onNameError = nullptr);
 
 // A text on one line: line breaks, tabs and backslashes escaped ("\\n").

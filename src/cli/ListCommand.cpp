@@ -37,14 +37,16 @@ int listCommand(Context& context, const std::string& directory,
     int status = kDone;
     std::vector<ListedItem> items;
     try {
-        const auto names =
-            context.names ? std::optional(context.paths.proItemMsgFile) : std::nullopt;
-        auto onError = [&](const std::string& e) {
-            *context.err << e << "\n";
+        ListingOptions options;
+        if (context.names)
+            options.proItemMsgFile = context.paths.proItemMsgFile;
+        options.onError = [&](const std::string& path, const Error& e) {
+            *context.err << "Cannot open file " << quoted(path) << ". " << e.what() << "\n";
             status = kSomeFailed;
+            return true;
         };
-        items = context.layers ? listLayeredFolder(*context.layers, directory, names, onError)
-                               : listFolder(directory, names, onError);
+        items = context.layers ? listLayeredFolder(*context.layers, directory, options)
+                               : listFolder(directory, options);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kSomeFailed;
@@ -53,7 +55,7 @@ int listCommand(Context& context, const std::string& directory,
     // The text goes out in one write, not a few small ones per item.
     std::string text;
     for (const auto& item : items) {
-        std::string_view label = item.kindCode < 0 ? "-" : itemKindLabel(item.kindCode);
+        std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
         if ((wantedCode && item.kindCode != *wantedCode) || (wantedLabel && label != *wantedLabel))
             continue;
         if (json) {

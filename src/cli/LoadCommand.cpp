@@ -177,7 +177,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
         try {
             LoadedItem item;
             try {
-                item = itemFromJson(*dump.items[i], dump.paths[i]);
+                item = itemFromJson(*context.record, *dump.items[i], dump.paths[i]);
             } catch (const JsonError& e) {
                 throw Error(located(e));
             }
@@ -195,7 +195,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
             if (context.names && item.description)
                 edit.setDescription(*item.description);
             warnUnlisted(context, edit, namer, target);
-            std::string changes = describeChanges(edit);
+            std::string changes = describeChanges(*context.record, edit);
             std::string report = "loaded " + edit.path();
             planned.push_back({target, std::move(edit), std::move(report), std::move(changes),
                                quoted(jsonFile) + ", item " + std::to_string(i + 1) + " (" +

@@ -175,8 +175,10 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
                 const FieldSpec& field = *a.field;
                 if (!edit.has(field)) {
                     *context.err << "skipped " << quoted(file) << ": " << field.name
-                                 << " is not a field of this " << itemKindLabel(edit.kindCode())
-                                 << " item of " << edit.bytes().size() << " bytes\n";
+                                 << " is not a field of this "
+                                 << context.record->kindLabel(edit.kindCode()) << " "
+                                 << context.record->noun << " of " << edit.bytes().size()
+                                 << " bytes\n";
                     continue;
                 }
                 if (field.isText()) {

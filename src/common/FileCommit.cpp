@@ -2,7 +2,6 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
-#include "common/FileIoPlatform.h"
 #include "common/VirtualFs.h"
 
 #include <algorithm>
@@ -74,7 +73,7 @@ void FileCommit::undo(std::size_t replaced, const std::exception& failure) const
             if (done.before) {
                 writeFileSafely(done.path, *done.before, &written);
             } else {
-                fileio::checkExpected(done.path, written);
+                checkFileExpectation(done.path, written);
                 removeFile(done.path);
             }
         } catch (const std::exception& restoreFailure) {

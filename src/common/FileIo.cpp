@@ -126,7 +126,7 @@ std::vector<std::string> leftoverTemporaryFiles(const std::string& folder) {
     return found;
 }
 
-void fileio::checkExpected(const std::string& target, const FileExpectation& expected) {
+void checkFileExpectation(const std::string& target, const FileExpectation& expected) {
     if (!expected.bytes) {
         if (entryKind(target) != EntryKind::Missing)
             throw StaleFileError(target);
@@ -135,7 +135,7 @@ void fileio::checkExpected(const std::string& target, const FileExpectation& exp
     // One byte more than expected tells a file that grew.
     std::string now;
     try {
-        now = readRealUpTo(target, expected.bytes->size() + 1);
+        now = fileio::readRealUpTo(target, expected.bytes->size() + 1);
     } catch (const FileError&) {
         throw StaleFileError(target); // removed, or made something else
     }

@@ -111,6 +111,11 @@ struct FileExpectation {
     std::optional<std::string> bytes;
 };
 
+// Throws StaleFileError unless the file at `path` holds what `expected`
+// says. The replacements call it under the target's FileLock; a caller that
+// takes back what it wrote calls it with what it wrote.
+void checkFileExpectation(const std::string& path, const FileExpectation& expected);
+
 // Replaces the content of `path` with `bytes` without ever leaving a partial
 // file: the data go to a temporary file in the same directory, which is renamed
 // over the target only when complete, keeping the target's permission bits,

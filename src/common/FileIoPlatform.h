@@ -25,10 +25,6 @@ std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)>
 prepareReal(const std::string& path, std::string_view bytes);
 void replaceReal(PreparedFile::State& state, const FileExpectation* expected);
 
-// Throws StaleFileError unless `target` holds what `expected` says; for the
-// platforms' replacements, under the target's lock.
-void checkExpected(const std::string& target, const FileExpectation& expected);
-
 // Whether `name` is a temporary file of a replacement whose program is gone
 // (see leftoverTemporaryFiles), `path` being where it lies.
 bool isLeftoverTemporary(const std::string& name, const std::string& path);

@@ -281,7 +281,7 @@ class TempFile {
         std::optional<FileLock> lock;
         if (expected) {
             lock.emplace(target);
-            fileio::checkExpected(target, *expected);
+            checkFileExpectation(target, *expected);
         }
         int err = 0;
         if (writeFaultAt(WriteStep::Rename, err))

@@ -3,114 +3,202 @@
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
-#include "item/ItemImage.h"
+#include "item/FieldCodec.h"
 #include "item/ItemListing.h"
 #include "item/LayeredListing.h"
 #include "item/ListingOrder.h"
+#include "item/MergedListing.h"
+#include "item/RecordType.h"
 
 namespace pw {
 
 namespace {
 
+// An entry's text, name and file name, as the room made for a listing counts it.
+constexpr std::size_t kTypicalEntryBytes = 48;
+
+ListedItem fileAt(std::string fileName, std::string path) {
+    ListedItem item;
+    item.fileName = std::move(fileName);
+    item.path = std::move(path);
+    return item;
+}
+
 // Builds the listing one file at a time and sorts it as the window does.
 class Listing {
   public:
-    Listing(const std::optional<std::string>& proItemMsgFile,
-            const std::function<void(const std::string&)>& onError)
-        : m_names(std::string(), proItemMsgFile.value_or(std::string())), m_msgFile(proItemMsgFile),
-          m_onError(onError) {}
+    explicit Listing(const ListingOptions& options)
+        : m_options(options),
+          m_names(std::string(), options.proItemMsgFile.value_or(std::string())) {}
 
-    void add(std::string&& fileName, const std::string& path, std::string_view head,
-             const Error* error) {
-        if (error) {
-            m_onError("Cannot open file \"" + path + "\". " + error->what());
-            return;
+    // Adds the item whose first bytes are `head` (none read in the mode of
+    // file names alone).
+    void add(ListedItem&& item, std::string_view head) {
+        if (!m_options.fileNamesOnly)
+            readHead(item, head);
+        if (!m_options.fileNamesOnly) {
+            // The key of the entry text the window shows, "name - file".
+            m_keys.addCodePage(item.name);
+            m_keys.addCodePage(" - ");
         }
-        ListedItem item;
-        item.fileName = std::move(fileName);
-        auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(head[i]); };
-        auto number = [&](std::size_t at) {
-            return bytesToInt(byte(at), byte(at + 1), byte(at + 2), byte(at + 3));
-        };
-        if (head.size() >= 4)
-            item.itemId = number(0);
-        if (head.size() >= kTextIdOffset + 4) {
-            item.textId = number(kTextIdOffset);
-            if (m_msgFile) {
-                try {
-                    item.name = m_names.nameOf(*item.textId);
-                } catch (const Error& e) {
-                    throw Error("Cannot open file \"" + *m_msgFile + "\". " + e.what());
-                }
-            }
-        }
-        if (head.size() > static_cast<std::size_t>(kKindCodeOffset))
-            item.kindCode = byte(kKindCodeOffset);
-        // The key of the entry text the window shows, "name - file".
-        m_keys.addCodePage(item.name);
-        m_keys.addCodePage(" - ");
         m_keys.addFileName(item.fileName);
         m_keys.endEntry();
         m_items.push_back(std::move(item));
+        progressed();
+    }
+
+    // Leaves out a file that cannot be read; returns whether the listing goes on.
+    bool failed(const std::string& path, const Error& error) {
+        const bool goOn = !m_options.onError || m_options.onError(path, error);
+        progressed();
+        return goOn;
+    }
+
+    // How many files there are, when known before: the listing is made room for once.
+    void expect(std::size_t files) {
+        m_files = files;
+        m_items.reserve(files);
+        m_keys.reserve(files, files * kTypicalEntryBytes);
     }
 
     // Sorted as the window sorts its entries.
     std::vector<ListedItem> sorted() {
-        std::vector<ListedItem> result;
-        result.reserve(m_items.size());
-        for (std::size_t i : m_keys.order()) {
-            ListedItem& item = m_items[i];
-            item.text.reserve(item.name.size() + 3 + item.fileName.size());
-            item.text.append(item.name).append(" - ").append(item.fileName);
-            result.push_back(std::move(item));
+        for (ListedItem& item : m_items) {
+            if (m_options.fileNamesOnly) {
+                item.text = item.fileName;
+            } else {
+                item.text.reserve(item.name.size() + 3 + item.fileName.size());
+                item.text.append(item.name).append(" - ").append(item.fileName);
+            }
         }
-        return result;
+        // In place, cycle by cycle: a listing of many items is not held twice.
+        std::vector<std::size_t> order = m_keys.order();
+        for (std::size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start)
+                continue;
+            ListedItem held = std::move(m_items[start]);
+            std::size_t at = start;
+            while (order[at] != start) {
+                const std::size_t from = order[at];
+                m_items[at] = std::move(m_items[from]);
+                order[at] = at;
+                at = from;
+            }
+            m_items[at] = std::move(held);
+            order[at] = at;
+        }
+        return std::move(m_items);
     }
 
   private:
+    void readHead(ListedItem& item, std::string_view head) {
+        const RecordType& record = kItemRecord;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.data());
+        const FieldSpec& itemId = fieldSpec(FieldId::ItemId);
+        if (head.size() >= static_cast<std::size_t>(itemId.offset + itemId.width()))
+            item.itemId = static_cast<std::int32_t>(decodeField(itemId, bytes));
+        item.textId = record.textId(head);
+        if (item.textId && m_options.proItemMsgFile) {
+            try {
+                item.name = m_names.nameOf(*item.textId);
+            } catch (const Error& e) {
+                throw Error("Cannot open file \"" + *m_options.proItemMsgFile + "\". " + e.what());
+            }
+        }
+        if (head.size() > static_cast<std::size_t>(record.selectorOffset))
+            item.kindCode = record.selector(head);
+    }
+
+    void progressed() {
+        ++m_done;
+        if (m_options.onProgress)
+            m_options.onProgress(m_done, std::max(m_files, m_done));
+    }
+
+    const ListingOptions& m_options;
     ItemListing m_names; // only its names: the directory is not used
-    const std::optional<std::string>& m_msgFile;
-    const std::function<void(const std::string&)>& m_onError;
     std::vector<ListedItem> m_items;
     ListingKeys m_keys;
+    std::size_t m_files = 0;
+    std::size_t m_done = 0;
 };
+
+// Lists files whose paths and places are known already, reading each head
+// unless file names alone are asked for.
+std::vector<ListedItem> listFiles(std::vector<ListedItem>&& files, const ListingOptions& options) {
+    Listing listing(options);
+    listing.expect(files.size());
+    std::string head;
+    for (auto& file : files) {
+        if (!options.fileNamesOnly) {
+            try {
+                head = readItemHead(file.path, kListingHeadSize);
+            } catch (const Error& e) {
+                if (!listing.failed(file.path, e))
+                    break;
+                continue;
+            }
+        }
+        listing.add(std::move(file), head);
+    }
+    return listing.sorted();
+}
 
 } // namespace
 
-std::vector<ListedItem> listFolder(const std::string& directory,
-                                   const std::optional<std::string>& proItemMsgFile,
-                                   const std::function<void(const std::string&)>& onError) {
+std::vector<ListedItem> listFolder(const std::string& directory, const ListingOptions& options) {
     // An empty listing would not tell a missing folder from an empty one.
     requireFolder(directory);
-    Listing listing(proItemMsgFile, onError);
+    Listing listing(options);
+    if (options.fileNamesOnly) {
+        const auto names = itemFileNames(directory);
+        listing.expect(names.size());
+        for (const auto& name : names)
+            listing.add(fileAt(name, {}), {});
+        return listing.sorted();
+    }
+    // Counted first only where a bar shows how far the listing is.
+    if (options.onProgress)
+        listing.expect(countItemFiles(directory));
     readItemHeads(directory, kListingHeadSize,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {
-                      const std::string path =
-                          error ? joinPath(directory, fileName) : std::string();
-                      listing.add(std::move(fileName), path, head, error);
+                      if (error)
+                          return listing.failed(joinPath(directory, fileName), *error);
+                      listing.add(fileAt(std::move(fileName), {}), head);
+                      return true;
                   });
     return listing.sorted();
 }
 
-std::vector<ListedItem> listLayeredFolder(const GameLayers& layers, const std::string& gameFolder,
-                                          const std::optional<std::string>& proItemMsgFile,
-                                          const std::function<void(const std::string&)>& onError) {
-    auto files = layeredItemFiles(layers, gameFolder);
-    if (!files)
-        throw Error("Cannot open folder \"" + gameFolder + "\". No layer of the game holds it");
-    Listing listing(proItemMsgFile, onError);
-    for (auto& layered : *files) {
-        MergedItemFile& file = layered.file;
-        std::string head;
-        try {
-            head = readItemHead(file.path, kListingHeadSize);
-        } catch (const Error& e) {
-            listing.add(std::move(file.fileName), file.path, {}, &e);
-            continue;
-        }
-        listing.add(std::move(file.fileName), file.path, head, nullptr);
+std::vector<ListedItem> listMergedFolder(const std::optional<std::string>& looseDirectory,
+                                         const std::string& archivedDirectory,
+                                         const ListingOptions& options) {
+    std::vector<ListedItem> files;
+    for (auto& file : mergedItemFiles(looseDirectory, archivedDirectory)) {
+        files.push_back(fileAt(std::move(file.fileName), std::move(file.path)));
+        files.back().archived = file.archived;
     }
-    return listing.sorted();
+    return listFiles(std::move(files), options);
+}
+
+std::vector<ListedItem> listLayeredFolder(const GameLayers& layers, const std::string& gameFolder,
+                                          const ListingOptions& options) {
+    auto layered = layeredItemFiles(layers, gameFolder);
+    if (!layered)
+        throw Error("Cannot open folder \"" + gameFolder + "\". No layer of the game holds it");
+    return listLayeredFiles(std::move(*layered), options);
+}
+
+std::vector<ListedItem> listLayeredFiles(std::vector<LayeredItemFile>&& layered,
+                                         const ListingOptions& options) {
+    std::vector<ListedItem> files;
+    for (auto& file : layered) {
+        files.push_back(fileAt(std::move(file.file.fileName), std::move(file.file.path)));
+        files.back().archived = file.file.archived;
+        files.back().layer = file.layer;
+        files.back().hidden = std::move(file.hidden);
+    }
+    return listFiles(std::move(files), options);
 }
 
 } // namespace pw

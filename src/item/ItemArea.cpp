@@ -1,5 +1,7 @@
 #include "item/ItemArea.h"
 
+#include "item/RecordType.h"
+
 namespace pw {
 
 std::string_view kindTextOf(Area area) {
@@ -17,21 +19,7 @@ std::optional<Area> blockAreaOf(std::string_view kindText) {
 }
 
 int blockSize(Area area) {
-    switch (area) {
-    case Area::Armor:
-        return 72;
-    case Area::Container:
-        return 8;
-    case Area::Drug:
-        return 68;
-    case Area::Weapon:
-        return 65;
-    case Area::Ammo:
-        return 24;
-    case Area::Header:
-        break;
-    }
-    return 0;
+    return area == Area::Header ? 0 : kItemRecord.sizeOf(area);
 }
 
 } // namespace pw

@@ -63,7 +63,7 @@ std::string_view kindTextOf(Area area);
 std::optional<Area> blockAreaOf(std::string_view kindText);
 
 // The number of bytes of a kind's block: armor 72, container 8, drug 68,
-// weapon 65, ammo 24; 0 for the header.
+// weapon 65, ammo 24 (kItemRecord's parts); 0 for the header.
 int blockSize(Area area);
 
 } // namespace pw

@@ -3,6 +3,7 @@
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "item/FieldCodec.h"
+#include "item/RecordType.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,7 @@
 namespace pw {
 
 void checkItemSize(std::string_view item, const std::string& path) {
-    if (item.size() < static_cast<std::size_t>(kHeaderSize))
-        throw Error("\"" + path + "\" is not an item file: it has " + std::to_string(item.size()) +
-                    " bytes, fewer than the " + std::to_string(kHeaderSize) + " of the header");
+    kItemRecord.checkSize(item, path);
 }
 
 std::int64_t readFieldValue(std::string_view item, const FieldSpec& field) {
@@ -37,7 +36,7 @@ struct Covered {
 const std::vector<Covered>& coveringFields(std::optional<Area> block) {
     static const auto byBlock = [] {
         std::array<std::vector<Covered>, 6> table; // by Area; Header: no block
-        for (const auto& field : kItemFields) {
+        for (const auto& field : kItemRecord.fields) {
             if (field.isText())
                 continue;
             const Covered covered{static_cast<std::size_t>(field.firstByte()),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <cstdint>
 #include <string>
@@ -17,23 +18,17 @@ namespace pw {
 
 // The kind code of the bytes (byte 35). The bytes must hold a whole header.
 inline int itemKindCode(std::string_view item) {
-    return static_cast<unsigned char>(item[kKindCodeOffset]);
+    return kItemRecord.selector(item);
 }
 
-// Throws Error naming `path` when `item` is too short to be an item file.
+// Throws Error naming `path` when `item` is too short to be an item file
+// (kItemRecord.checkSize).
 void checkItemSize(std::string_view item, const std::string& path);
 
-// Whether the item holds the field: common fields always, block fields when
-// the kind code is that of their block and their bytes lie in the file. The
-// texts are common fields too. Bytes shorter than a header (a damaged file)
-// hold no field.
-// Inline: a dump asks it of every field of every item.
+// Whether the item holds the field (kItemRecord.has). The texts are common
+// fields too.
 inline bool itemHasField(std::string_view item, const FieldSpec& field) {
-    if (item.size() < static_cast<std::size_t>(kHeaderSize))
-        return false;
-    if (field.area != Area::Header && blockAreaOf(itemKindCode(item)) != field.area)
-        return false;
-    return static_cast<std::size_t>(field.offset + field.width()) <= item.size();
+    return kItemRecord.has(item, field);
 }
 
 // The field's number; the field must be present and not a text.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "text/MessageEdit.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,17 +25,15 @@ struct CommitPlaces {
     bool makeFolders = false;
 };
 
-// What a commit did.
+// What a commit does for an edit.
 struct Committed {
-    std::string itemFile; // where the item went: its own path, or its loose copy
+    std::string itemFile; // where the item goes: its own path, or its loose copy
     bool itemWritten = false;
     bool textsWritten = false;
-    std::optional<std::string> messages;       // pro_item.msg as written, when it was
-    std::optional<std::string> messagesBefore; // pro_item.msg as read, when written
-    std::optional<std::string> messagesFile;   // where it was written
+    std::optional<std::string> messagesFile; // where pro_item.msg goes, when its texts change
+    MessageLines messageLines;               // the lines of it the texts take out and put in
+    std::optional<std::string> messages;     // commit alone: pro_item.msg as written, when it was
 };
-
-class FileCommit;
 
 // One edit of one item, shared by the window and the command line: every
 // change is checked as it is made, and commit writes everything or nothing.
@@ -88,26 +87,22 @@ class ItemEdit {
     // (nothing: no file was there): commit replaces it only while it still
     // holds exactly that, and fails with StaleFileError, writing nothing,
     // when another program changed it meanwhile. Unset, the file as it is
-    // when the edit is staged; open() sets the bytes it read.
+    // when the edit is added to its batch; open() sets the bytes it read.
     void expectOnDisk(std::optional<std::string> bytes) { m_onDisk = std::move(bytes); }
+    const std::optional<std::optional<std::string>>& expectedOnDisk() const { return m_onDisk; }
 
-    // Stages everything, then writes: the item file, then pro_item.msg (read
-    // anew under its FileLock, which is held to the end, so that two
-    // programs take turns; the entries of the text ID changed in place, see
-    // editMessages) when a text differs from what it holds. A crash between
-    // the two leaves the new item with its old name, never a name or a text
-    // ID of an item that is not there. When pro_item.msg cannot be written,
-    // the item file gets its old bytes back and the FileError travels on.
-    // Each file is replaced only while it holds what was read (a
-    // StaleFileError otherwise). Errors name their file; nothing is written
-    // before every check has passed.
+    // Writes the item file when it changed, then pro_item.msg (read now,
+    // under its FileLock held to the end, so that two programs take turns;
+    // the entries of the text ID changed in place, see editMessages) when a
+    // text differs from what it holds: a batch of one (BatchCommit), with its
+    // checks and its all or nothing. A crash between the two leaves the new
+    // item with its old name, never a name or text ID for an item that is
+    // not there. When pro_item.msg cannot be written, the item file gets its
+    // old bytes back. Each file is replaced only while it holds what was read
+    // (a StaleFileError otherwise). Throws the error of the first failure;
+    // errors name their file, and nothing is written before every check has
+    // passed.
     Committed commit(const CommitPlaces& places) const;
-
-    // What commit would write, with its checks, staged in `files` and not
-    // written: for a look before writing, or a batch of many items written
-    // together (FileCommit::runBatch). Edits staged into one batch must not
-    // both change texts: each reads pro_item.msg as it is now.
-    Committed stage(const CommitPlaces& places, FileCommit& files) const;
 
     // The item file's bytes as read (empty for a new file).
     const std::string& original() const { return m_original; }

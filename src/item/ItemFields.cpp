@@ -1,5 +1,7 @@
 #include "item/ItemFields.h"
 
+#include "item/RecordType.h"
+
 namespace pw {
 namespace {
 
@@ -25,38 +27,16 @@ static_assert(flagBitsAt(24) == 0xFFFFFF00u);
 constexpr bool namesAreUnique() {
     for (const auto& a : kItemFields)
         for (const auto& b : kItemFields)
-            if (&a != &b && (a.name == b.name || (!a.control.empty() && a.control == b.control)))
+            if (&a != &b && a.name == b.name)
                 return false;
     return true;
 }
 static_assert(namesAreUnique());
 
-// Names the command line took before a field was understood better.
-struct FormerName {
-    std::string_view name;
-    FieldId field;
-};
-constexpr FormerName kFormerNames[] = {{"reloadAp", FieldId::CriticalFailure}};
-
 } // namespace
 
 const FieldSpec* findField(std::string_view stableName) {
-    for (const auto& field : kItemFields)
-        if (field.name == stableName)
-            return &field;
-    for (const auto& former : kFormerNames)
-        if (former.name == stableName)
-            return &fieldSpec(former.field);
-    return nullptr;
-}
-
-const FieldSpec* findFieldByControl(std::string_view control) {
-    if (control.empty())
-        return nullptr;
-    for (const auto& field : kItemFields)
-        if (field.control == control)
-            return &field;
-    return nullptr;
+    return kItemRecord.findField(stableName);
 }
 
 } // namespace pw

@@ -10,8 +10,8 @@ namespace pw {
 
 // Every field of an item file, by a typed id; the rows are in ItemFields.def.
 enum class FieldId : std::uint8_t {
-#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning) id,
-#define ITEM_BITS(id, name, control, offset, coding, mask, meaning) id,
+#define ITEM_FIELD(id, name, area, offset, coding, naming, category, meaning) id,
+#define ITEM_BITS(id, name, offset, coding, mask, meaning) id,
 #include "item/ItemFields.def"
 #undef ITEM_BITS
 #undef ITEM_FIELD
@@ -53,13 +53,13 @@ enum class FieldNaming {
 
 struct FieldSpec {
     FieldId id;
-    std::string_view name;    // the stable name of the command line and the JSON
-    std::string_view control; // the window's control that shows it
-    Area area;                // the items that have it: Header for every item, else a kind's
-    int offset;               // file offset of the value's first byte; 0 for the texts
+    std::string_view name; // the stable name of the command line and the JSON
+    Area area;             // the items that have it: Header for every item, else a kind's
+    int offset;            // file offset of the value's first byte; 0 for the texts
     FieldCoding coding;
     FieldNaming naming;
-    int categoryByte; // what the window writes in the byte before a 24-bit number; -1 none
+    int categoryByte; // what an edit that changes a 24-bit number writes in the byte before it; -1
+                      // none
     std::string_view meaning;
     std::uint32_t mask = 0; // Bit and Masked: their bits of the 32-bit number at `offset`
 
@@ -130,12 +130,12 @@ struct FieldSpec {
 };
 
 inline constexpr FieldSpec kItemFields[] = {
-#define ITEM_FIELD(id, name, control, area, offset, coding, naming, category, meaning)             \
-    {FieldId::id,         name,     control, Area::area, offset, FieldCoding::coding,              \
+#define ITEM_FIELD(id, name, area, offset, coding, naming, category, meaning)                      \
+    {FieldId::id,         name,     Area::area, offset, FieldCoding::coding,                       \
      FieldNaming::naming, category, meaning},
-#define ITEM_BITS(id, name, control, offset, coding, mask, meaning)                                \
-    {FieldId::id,       name, control, Area::Header, offset, FieldCoding::coding,                  \
-     FieldNaming::None, -1,   meaning, mask},
+#define ITEM_BITS(id, name, offset, coding, mask, meaning)                                         \
+    {FieldId::id,       name, Area::Header, offset, FieldCoding::coding,                           \
+     FieldNaming::None, -1,   meaning,      mask},
 #include "item/ItemFields.def"
 #undef ITEM_BITS
 #undef ITEM_FIELD
@@ -146,10 +146,8 @@ constexpr const FieldSpec& fieldSpec(FieldId id) {
     return kItemFields[static_cast<std::size_t>(id)];
 }
 
-// The field of that stable name (or of a name it had before), or nullptr.
+// The item field of that stable name (or of a name it had before), or
+// nullptr: kItemRecord.findField.
 const FieldSpec* findField(std::string_view stableName);
-
-// The field shown by the window's control `control`, or nullptr.
-const FieldSpec* findFieldByControl(std::string_view control);
 
 } // namespace pw

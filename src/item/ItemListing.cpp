@@ -5,7 +5,7 @@
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "item/ItemFile.h"
-#include "item/ItemImage.h"
+#include "item/RecordType.h"
 #include "text/MessageIndex.h"
 
 #include <algorithm>
@@ -72,10 +72,12 @@ void readItemHeads(const std::string& directory, std::size_t maxBytes,
             try {
                 head = readItemHead(joinPath(directory, entry.name), maxBytes);
             } catch (const Error& e) {
-                visit(std::move(entry.name), {}, &e);
+                if (!visit(std::move(entry.name), {}, &e))
+                    return;
                 continue;
             }
-            visit(std::move(entry.name), head, nullptr);
+            if (!visit(std::move(entry.name), head, nullptr))
+                return;
         }
         return;
     }
@@ -86,10 +88,12 @@ void readItemHeads(const std::string& directory, std::size_t maxBytes,
         try {
             scan.readHead(maxBytes, head);
         } catch (const Error& e) {
-            visit(std::string(*name), {}, &e);
+            if (!visit(std::string(*name), {}, &e))
+                return;
             continue;
         }
-        visit(std::string(*name), head, nullptr);
+        if (!visit(std::string(*name), head, nullptr))
+            return;
     }
 }
 
@@ -107,15 +111,9 @@ std::string ItemListing::nameOf(std::int32_t textId) {
 ItemListEntry ItemListing::entry(const std::string& fileName, bool fileNamesOnly) {
     if (fileNamesOnly)
         return {fileName, fileName};
-    std::string head = readFileHead(joinPath(m_directory, fileName), kListingHeadSize);
-    std::string name;
-    if (head.size() >= kTextIdOffset + 4) {
-        auto byte = [&](std::size_t i) {
-            return static_cast<std::uint8_t>(head[kTextIdOffset + i]);
-        };
-        name = nameOf(bytesToInt(byte(0), byte(1), byte(2), byte(3)));
-    }
-    return {fileName, name + " - " + fileName};
+    const std::string head = readFileHead(joinPath(m_directory, fileName), kListingHeadSize);
+    const auto textId = kItemRecord.textId(head);
+    return {fileName, (textId ? nameOf(*textId) : std::string()) + " - " + fileName};
 }
 
 std::vector<ItemListEntry> listItemFiles(const std::string& directory,

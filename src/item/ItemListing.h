@@ -16,10 +16,9 @@ namespace pw {
 class Error;
 class MessageIndex;
 
-// The number of bytes the listing reads of each item file, and where the text
-// ID lies among them.
+// The number of bytes the listing reads of each item file: the header but its
+// last byte, enough for every number a listing shows.
 constexpr std::size_t kListingHeadSize = 56;
-constexpr std::size_t kTextIdOffset = 4;
 
 // Whether a directory entry's name matches "*.pro" ignoring ASCII case, as the
 // open window's pattern does on Windows: "00000001.PRO" and ".pro" match.
@@ -46,9 +45,10 @@ std::size_t countItemFiles(const std::string& directory);
 // FolderScan), with the same bytes and errors. Inside an archive a match of
 // at most kMaxItemFileSize bytes is read whole, so that it fails as readFile
 // would where its data are damaged past the head. `visit` gets each match's
-// name in the enumeration order with its bytes, or with the Error its read threw.
+// name in the enumeration order with its bytes, or with the Error its read
+// threw, and returns whether the pass goes on.
 using ItemHeadVisitor =
-    std::function<void(std::string&& fileName, std::string_view head, const Error* error)>;
+    std::function<bool(std::string&& fileName, std::string_view head, const Error* error)>;
 void readItemHeads(const std::string& directory, std::size_t maxBytes,
                    const ItemHeadVisitor& visit);
 

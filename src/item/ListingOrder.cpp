@@ -52,6 +52,8 @@ char16_t foldListingUnit(char16_t c) {
         return 0xFF;
     if (c == 0x17F)
         return u's';
+    if (c == 0x130 || c == 0x131)
+        return c; // the dotted capital I and the dotless small i fold to nothing else
     if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
         return static_cast<char16_t>(c | 1);
     if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
@@ -64,6 +66,14 @@ char16_t foldListingUnit(char16_t c) {
         return static_cast<char16_t>(c + 80);
     if (c >= 0x410 && c <= 0x42F)
         return static_cast<char16_t>(c + 32);
+    if (c == 0x1E9E)
+        return 0xDF; // capital sharp s
+    if (c == 0x212A)
+        return u'k'; // Kelvin sign
+    if (c == 0x212B)
+        return 0xE5; // Angstrom sign
+    if (c >= 0xFF21 && c <= 0xFF3A)
+        return static_cast<char16_t>(c + 32); // fullwidth Latin capitals
     return c;
 }
 

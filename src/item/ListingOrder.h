@@ -47,8 +47,10 @@ std::vector<std::size_t> listingOrder(const std::vector<ItemListEntry>& entries)
 // An entry's text as the UTF-16 units the window compares.
 std::u16string listingText(const ItemListEntry& entry);
 
-// The case-folded form of one UTF-16 unit, for the letters of the game's code
-// page, Latin-1, Latin Extended-A, Greek and Cyrillic; any other unit stays.
+// The case-folded form of one UTF-16 unit, as Unicode's simple case folding
+// gives it, for the letters of the game's code page, Latin-1, Latin
+// Extended-A, Greek and Cyrillic, the capital sharp s, the Kelvin and
+// Angstrom signs and the fullwidth Latin capitals; any other unit stays.
 char16_t foldListingUnit(char16_t c);
 
 } // namespace pw

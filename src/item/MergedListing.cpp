@@ -2,7 +2,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileIo.h"
-#include "item/ItemImage.h"
+#include "item/RecordType.h"
 
 #include <unordered_set>
 #include <utility>
@@ -36,15 +36,9 @@ MergedListEntry MergedItemListing::entry(const MergedItemFile& file, bool fileNa
     if (fileNamesOnly)
         return result;
     // As ItemListing::entry, from the file's own path.
-    std::string head = readFileHead(file.path, kListingHeadSize);
-    std::string name;
-    if (head.size() >= kTextIdOffset + 4) {
-        auto byte = [&](std::size_t i) {
-            return static_cast<std::uint8_t>(head[kTextIdOffset + i]);
-        };
-        name = m_names.nameOf(bytesToInt(byte(0), byte(1), byte(2), byte(3)));
-    }
-    result.entry.text = name + " - " + file.fileName;
+    const std::string head = readFileHead(file.path, kListingHeadSize);
+    const auto textId = kItemRecord.textId(head);
+    result.entry.text = (textId ? m_names.nameOf(*textId) : std::string()) + " - " + file.fileName;
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include "item/ItemListing.h"
 #include "item/ItemsList.h"
 #include "item/LayeredListing.h"
+#include "item/RecordType.h"
 #include "text/Cp1252.h"
 #include "text/NameKeys.h"
 
@@ -96,21 +97,22 @@ class Checker {
             problem({}, std::string("cannot be read: ") + error->what());
             return;
         }
-        if (bytes.size() < static_cast<std::size_t>(kHeaderSize)) {
+        const RecordType& record = kItemRecord;
+        if (bytes.size() < static_cast<std::size_t>(record.headerSize())) {
             problem({}, "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
-                            std::to_string(kHeaderSize) + " of the header");
+                            std::to_string(record.headerSize()) + " of the header");
             return;
         }
-        const int kind = itemKindCode(bytes);
-        if (kind >= kItemKindCount)
+        const int kind = record.selector(bytes);
+        if (static_cast<std::size_t>(kind) >= record.kinds.size())
             problem("kind", "kind code " + std::to_string(kind) +
                                 " is none of the seven kinds (0 armor ... 6 key)");
-        if (auto block = blockAreaOf(kind)) {
-            const auto needed = static_cast<std::size_t>(kHeaderSize + blockSize(*block));
+        if (record.blockOf(kind)) {
+            const auto needed = static_cast<std::size_t>(record.fullSize(kind));
             if (bytes.size() < needed)
                 problem({}, "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
                                 std::to_string(needed) + " of the header and the " +
-                                std::string(itemKindLabel(kind)) + " block");
+                                std::string(record.kindLabel(kind)) + " block");
         }
         const auto itemId = readFieldValue(bytes, fieldSpec(FieldId::ItemId));
         if (line && itemId != *line)
@@ -210,8 +212,9 @@ class Checker {
         const auto textId =
             static_cast<std::int32_t>(readFieldValue(bytes, fieldSpec(FieldId::TextId)));
         if (m_namer->itemName(textId).empty())
-            problem("textId", "text ID " + std::to_string(textId) + " has no name in pro_item.msg");
-        for (const FieldSpec& field : kItemFields) {
+            problem("textId", "text ID " + std::to_string(textId) + " has no name in " +
+                                  std::string(kItemRecord.messageFile));
+        for (const FieldSpec& field : kItemRecord.fields) {
             const bool listed = field.naming == FieldNaming::GroundArt ||
                                 field.naming == FieldNaming::InventoryArt ||
                                 field.naming == FieldNaming::CritterLooks;
@@ -300,6 +303,7 @@ std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldName
     readItemHeads(directory, kCheckedHead,
                   [&](std::string&& fileName, std::string_view head, const Error* error) {
                       checker.item(fileName, head, error);
+                      return true;
                   });
     for (const auto& path : leftoverTemporaryFiles(directory))
         checker.leftover(fromFsPath(toFsPath(path).filename()));

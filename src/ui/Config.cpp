@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "item/RecordType.h"
 #include "settings/GameFolder.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
@@ -329,7 +330,8 @@ bool TconfigWindow::chooseGameFolder() {
                 if (settingFileName(r.row) == file.fileName)
                     dirField(r.row)->setText(QString::fromLatin1(file.gameFolder));
         }
-        m_itemsFolder = QStringLiteral("proto/items");
+        m_itemsFolder = QString::fromLatin1(kItemRecord.gameFolder.data(),
+                                            static_cast<qsizetype>(kItemRecord.gameFolder.size()));
         return true;
     }
     const GameFiles found = findGameFiles(game);

@@ -21,6 +21,8 @@ QString helpText() {
         "<tr><td>Ctrl+Z</td><td>Undo the last change of the item (Edit menu), wherever the "
         "focus is</td></tr>"
         "<tr><td>Ctrl+Shift+Z, Ctrl+Y</td><td>Redo it</td></tr>"
+        "<tr><td>Ctrl+T</td><td>Tools &gt; Table...: the items of the open window's folder in a "
+        "table, to sort, filter, compare and edit many at once</td></tr>"
         "<tr><td>F1</td><td>This help</td></tr>"
         "<tr><td>Up, Down</td><td>In a number with a name beside it (text ID, material, "
         "calibre, ...): the next or previous number</td></tr>"

@@ -6,6 +6,7 @@
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 #include "text/ListFile.h"
 #include "text/MessageFile.h"
 #include "text/NameKeys.h"
@@ -92,18 +93,16 @@ QString shortLabel(const QWidget* control) {
 TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
     : QObject(window), m_program(program), m_document(program.document()), m_pages(pages),
       m_window(window) {
+    // The pages no item needs yet are the tab widget's all the same, hidden,
+    // so that they are owned and found like the others; a tab is added for
+    // one only when a record needs it.
     for (int p = 0; p < kPageCount; ++p) {
-        auto* widget = new QWidget;
+        auto* widget = new QWidget(p == CommonPage ? nullptr : m_pages);
         widget->setObjectName(QString::fromLatin1(kPageNames[p].object));
+        widget->hide();
         m_pageWidgets[static_cast<std::size_t>(p)] = widget;
     }
-    // The pages no item needs yet live in the tab widget's stack all the
-    // same, hidden, so that they are owned and found like the others.
-    for (int p = 0; p < kPageCount; ++p)
-        m_pages->addTab(m_pageWidgets[static_cast<std::size_t>(p)],
-                        QString::fromLatin1(kPageNames[p].caption));
-    while (m_pages->count() > 1)
-        m_pages->removeTab(1);
+    m_pages->addTab(m_pageWidgets[CommonPage], QString::fromLatin1(kPageNames[CommonPage].caption));
     buildCommonPage(m_pageWidgets[CommonPage]);
     buildOtherFields(m_pageWidgets[CommonPage], CommonPage);
     m_pageBuilt[CommonPage] = true;
@@ -270,7 +269,7 @@ void TitemForm::bindFields(QWidget* page) {
     for (QWidget* control : page->findChildren<QWidget*>())
         if (!control->objectName().isEmpty() && !controls.contains(control->objectName()))
             controls.insert(control->objectName(), control);
-    for (const auto& f : kItemFields) {
+    for (const auto& f : kItemRecord.fields) {
         if (!boundByTable(f))
             continue;
         QWidget* control = controls.value(controlNameOf(f));

@@ -1,6 +1,7 @@
 // The main window's pages: one function per page lays out its groups and rows.
 #include "ui/ItemForm.h"
 
+#include "item/RecordType.h"
 #include "text/NameKeys.h"
 #include "ui/Controls.h"
 #include "ui/ItemControls.h"
@@ -395,7 +396,7 @@ void TitemForm::buildOtherFields(QWidget* page, Page which) {
     // from its coding alone, in a group below the page's others: the header's
     // on the common page, a block's on its kind's page.
     std::vector<const FieldSpec*> others;
-    for (const FieldSpec& f : kItemFields) {
+    for (const FieldSpec& f : kItemRecord.fields) {
         if (!controlName(f.id).empty() || f.isText() || f.id == FieldId::Kind)
             continue;
         const Page home = f.area == Area::Header ? CommonPage : pageOf(f.area);

@@ -42,7 +42,9 @@ class LookStyle : public QProxyStyle {
     // as the windows are made. Only the text direction tells them apart.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
                        const QWidget* widget) const override {
-        if (icon != SP_LineEditClearButton && icon != SP_DirOpenIcon)
+        // The icons a start makes and seldom shows: read when first drawn.
+        if (icon != SP_LineEditClearButton && icon != SP_DirOpenIcon &&
+            icon != SP_ToolBarHorizontalExtensionButton)
             return QProxyStyle::standardIcon(icon, option, widget);
         const Qt::LayoutDirection direction =
             option ? option->direction : QGuiApplication::layoutDirection();

@@ -20,6 +20,7 @@
 #include "ui/ProgramWindows.h"
 #include "ui/RecordDocument.h"
 #include "ui/SaveQuestion.h"
+#include "ui/TableWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -118,6 +119,8 @@ void TmainWindow::buildActions() {
                          QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newButtonClick(); });
     m_quitAction = action("quitAction", QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
                           [this] { close(); });
+    m_tableAction = action("tableAction", QStringLiteral("&Table..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_T), [this] { _showTable(); });
     m_configAction = action("configAction", QStringLiteral("&Configuration..."), QKeySequence(),
                             [this] { _showConfig(); });
     m_helpAction = action("helpAction", QStringLiteral("&Help"), QKeySequence(Qt::Key_F1),
@@ -141,7 +144,7 @@ void TmainWindow::buildActions() {
     file->addSeparator();
     file->addAction(m_quitAction);
     m_menuBar->addMenu(QStringLiteral("&Edit"))->addActions({m_undoAction, m_redoAction});
-    m_menuBar->addMenu(QStringLiteral("&Tools"))->addAction(m_configAction);
+    m_menuBar->addMenu(QStringLiteral("&Tools"))->addActions({m_tableAction, m_configAction});
     m_menuBar->addMenu(QStringLiteral("&Help"))->addActions({m_helpAction, m_aboutAction});
     // The button that shows the menus a narrow bar has no room for.
     for (QWidget* more : m_menuBar->findChildren<QWidget*>(QStringLiteral("qt_menubar_ext_button")))
@@ -470,6 +473,8 @@ void TmainWindow::saveButtonClick() {
         m_windows.open.requestListing(); // the list shows the new name or the loose copy
     // The record is the file as written now: the stack's clean state.
     document.saved(done.itemFile, edit.bytes());
+    if (TtableWindow* table = m_windows.tableIfBuilt())
+        table->recordSaved(done.itemFile);
     updateModified();
     updateCaption();
     const QFileInfo written(pathToUi(done.itemFile));
@@ -505,6 +510,14 @@ void TmainWindow::placeStatus() {
 void TmainWindow::_showOpenWindow() {
     if (m_windows.open.exec() == QDialog::Accepted)
         guard([&] { showOpenedItem(); });
+}
+
+void TmainWindow::_showTable() {
+    TtableWindow& table = m_windows.table();
+    table.showFolder(m_windows.open.directory());
+    table.show();
+    table.raise();
+    table.activateWindow();
 }
 
 void TmainWindow::_showConfig() {

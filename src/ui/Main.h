@@ -61,6 +61,8 @@ class TmainWindow : public QWidget {
 
     void _showOpenWindow();
     void _showConfig();
+    // The table of the open window's folder (Ctrl+T).
+    void _showTable();
     void aboutButtonClick();
     // A new item from the one shown (NewItemFlow.cpp).
     void newButtonClick();
@@ -98,6 +100,7 @@ class TmainWindow : public QWidget {
     QAction* m_undoAction;
     QAction* m_redoAction;
     QAction* m_configAction;
+    QAction* m_tableAction;
     QAction* m_helpAction;
     QAction* m_aboutAction;
     void buildActions();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Version.h"
 #include "item/ItemArea.h"
 #include "text/NameKeys.h"
 
@@ -47,7 +48,8 @@ inline Page pageOf(Area block) {
     return CommonPage;
 }
 
-inline const QString kDesignCaption = QStringLiteral("Protowright | v2.2");
+// The caption while no item is shown: the program's version, as --version prints it.
+inline const QString kDesignCaption = QStringLiteral("Protowright | v") + QLatin1String(kVersion);
 
 // Shown while no item is: where to begin.
 inline const QString kNoItemHint =

@@ -4,13 +4,12 @@
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/VirtualFs.h"
-#include "item/ItemListing.h"
+#include "item/FolderListing.h"
 #include "item/ItemsList.h"
 #include "item/LayeredListing.h"
-#include "item/MergedListing.h"
+#include "item/RecordType.h"
 #include "item/SaveLocation.h"
 #include "settings/RecentItems.h"
-#include "ui/CaselessOrder.h"
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
@@ -69,7 +68,7 @@ class LineHeightDelegate : public QStyledItemDelegate {
 };
 
 // The item's name is game text; the file name is a file system name.
-QString entryToUi(const ItemListEntry& entry) {
+QString entryToUi(const ListedItem& entry) {
     // Both read ASCII alike: a file name in ASCII converts with the name.
     if (std::all_of(entry.fileName.begin(), entry.fileName.end(),
                     [](char c) { return (c & 0x80) == 0; }))
@@ -80,10 +79,7 @@ QString entryToUi(const ItemListEntry& entry) {
     return text;
 }
 
-// The game never loads an item file its folder's list leaves out; without a
-// list nothing is marked.
-using ListedNames = std::optional<std::set<std::string>>;
-bool unlistedIn(const ListedNames& listed, const std::string& fileName) {
+bool unlistedIn(const std::optional<std::set<std::string>>& listed, const std::string& fileName) {
     return listed && !listed->contains(lowerAscii(fileName));
 }
 
@@ -288,24 +284,48 @@ void TopenWindow::TimerTimer() {
     std::exception_ptr failure;
     try {
         const std::string directory = pathFromUi(dirField->text());
-        missing = m_program.layers().empty() && pathKind(directory) != PathKind::Folder;
-        const TconfigWindow& config = m_windows.config;
+        const GameLayers& layers = m_program.layers();
+        const bool fileNamesOnly = m_windows.config.fileNamesOnly();
+        ListingOptions options;
+        options.fileNamesOnly = fileNamesOnly;
+        if (!fileNamesOnly)
+            options.proItemMsgFile = m_program.paths().proItemMsgFile;
+        // The first file that cannot be read ends the listing, as any failure
+        // of a handler does; the entries listed before it stay.
+        std::optional<std::string> unreadable;
+        options.onError = [&](const std::string&, const Error& e) {
+            unreadable = errorText(e);
+            return false;
+        };
         QElapsedTimer sincePaint;
         sincePaint.start();
-        auto shownOne = [&] {
+        options.onProgress = [&](std::size_t done, std::size_t files) {
+            progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files, INT_MAX)));
             if (sincePaint.elapsed() >= kProgressRepaintMs) {
-                progBar->setValue(static_cast<int>(shown.size()));
+                progBar->setValue(static_cast<int>(std::min<std::size_t>(done, INT_MAX)));
                 sincePaint.restart();
             }
         };
-        if (!m_program.layers().empty()) {
-            missing = !listLayers(shown, shownOne);
+        std::vector<ListedItem> listed;
+        ListedNames names;
+        if (!layers.empty()) {
+            auto files = layeredItemFiles(layers, directory);
+            missing = !files;
+            if (files) {
+                const std::string listPath = (directory.empty() ? std::string() : directory + "/") +
+                                             std::string(kItemRecord.listFile);
+                if (const auto list = layers.find(listPath))
+                    names = listedItemNames(list->path);
+                listed = listLayeredFiles(std::move(*files), options);
+            }
         } else if (auto archive = findArchive(directory)) {
+            missing = pathKind(directory) != PathKind::Folder;
             // The archive's items with the loose copies beside it that override
             // them; those copies belong to its items folder alone, and only
             // while that folder is there.
-            const bool itemsFolder = !missing && Archive::keyOf(archive->inner) ==
-                                                     std::optional<std::string>("proto/items");
+            const bool itemsFolder =
+                !missing && Archive::keyOf(archive->inner) ==
+                                std::optional<std::string>(kItemRecord.gameFolder);
             const std::optional<std::string> looseFolder =
                 itemsFolder ? std::optional(archivedItemsSaveFolder(*archive, std::string()))
                             : std::nullopt;
@@ -314,59 +334,35 @@ void TopenWindow::TimerTimer() {
                 looseFolder ? itemsListIn(*looseFolder) : std::nullopt;
             if (!list && !missing)
                 list = itemsListIn(directory);
-            const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
-            const auto files = mergedItemFiles(looseFolder, directory);
-            progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files.size(), INT_MAX)));
-            MergedItemListing listing(m_program.paths().proItemMsgFile);
-            for (const auto& file : files) {
-                MergedListEntry entry = listing.entry(file, config.fileNamesOnly());
-                shown.push_back({entryToUi(entry.entry),
-                                 pathToUi(entry.path),
-                                 entry.archived,
-                                 {},
-                                 {},
-                                 unlistedIn(listed, file.fileName)});
-                shownOne();
-            }
+            if (list)
+                names = listedItemNames(*list);
+            listed = listMergedFolder(looseFolder, directory, options);
         } else {
-            // One enumeration gives the names and their count.
-            const auto names = itemFileNames(directory);
-            progBar->setMaximum(static_cast<int>(std::min<std::size_t>(names.size(), INT_MAX)));
-            ItemListing listing(directory, m_program.paths().proItemMsgFile);
-            const auto list = missing ? std::nullopt : itemsListIn(directory);
-            const ListedNames listed = list ? ListedNames(listedItemNames(*list)) : std::nullopt;
-            for (const auto& name : names) {
-                // The mode is read at each file: its live state counts.
-                shown.push_back({entryToUi(listing.entry(name, config.fileNamesOnly())),
-                                 {},
-                                 false,
-                                 {},
-                                 {},
-                                 unlistedIn(listed, name)});
-                shownOne();
+            missing = pathKind(directory) != PathKind::Folder;
+            if (!missing) {
+                if (const auto list = itemsListIn(directory))
+                    names = listedItemNames(*list);
+                listed = listFolder(directory, options);
             }
         }
-        progBar->setValue(static_cast<int>(shown.size()));
+        progBar->setValue(static_cast<int>(std::min<std::size_t>(listed.size(), INT_MAX)));
+        // Entries through the layers or an archive are opened from their own paths.
+        const bool withPaths = !layers.empty() || findArchive(directory).has_value();
+        shown.reserve(listed.size());
+        for (const ListedItem& item : listed)
+            shown.push_back(shownEntry(item, directory, withPaths, names));
+        if (unreadable)
+            throw Error(*unreadable);
     } catch (const std::exception&) {
         failure = std::current_exception(); // the entries listed before it stay
     }
 
-    // Sorted once at the end rather than inserted one by one at their place:
-    // the same list, without the quadratic cost of insertions.
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(shown.size()));
     for (const auto& entry : shown)
         texts.append(entry.text);
-    QStringList sortedTexts;
-    sortedTexts.reserve(texts.size());
-    std::vector<ShownEntry> sorted;
-    sorted.reserve(shown.size());
-    for (qsizetype at : caselessOrder(texts)) {
-        sortedTexts.append(texts[at]);
-        sorted.push_back(std::move(shown[static_cast<std::size_t>(at)]));
-    }
-    itemList->addItems(sortedTexts);
-    markSources(sorted);
+    itemList->addItems(texts);
+    markSources(shown);
     // New entries are shown; without a filter none is to be hidden.
     if (!filterField->text().isEmpty())
         applyFilter();
@@ -387,35 +383,23 @@ void TopenWindow::TimerTimer() {
         guard([&] { std::rethrow_exception(failure); });
 }
 
-bool TopenWindow::listLayers(std::vector<ShownEntry>& shown,
-                             const std::function<void()>& shownOne) {
+TopenWindow::ShownEntry TopenWindow::shownEntry(const ListedItem& item, const std::string& folder,
+                                                bool withPath, const ListedNames& names) const {
+    ShownEntry entry{entryToUi(item), {}, item.archived, {}, {}, unlistedIn(names, item.fileName)};
+    if (!withPath)
+        return entry; // a plain folder's entry is opened from the directory field
+    entry.path = pathToUi(item.path);
     const GameLayers& layers = m_program.layers();
-    const std::string folder = pathFromUi(dirField->text());
-    const auto files = layeredItemFiles(layers, folder);
-    if (!files)
-        return false;
-    progBar->setMaximum(static_cast<int>(std::min<std::size_t>(files->size(), INT_MAX)));
-    const std::string listPath =
-        (folder.empty() ? std::string() : folder + "/") + std::string(kItemsListName);
-    const auto list = layers.find(listPath);
-    const ListedNames listed = list ? ListedNames(listedItemNames(list->path)) : std::nullopt;
+    if (layers.empty())
+        return entry;
     auto layerText = [&](std::size_t layer) { return pathToUi(layers.layers()[layer].path); };
-    MergedItemListing listing(m_program.paths().proItemMsgFile);
-    const TconfigWindow& config = m_windows.config;
-    for (const auto& file : *files) {
-        MergedListEntry entry = listing.entry(file.file, config.fileNamesOnly());
-        QString tip = (file.file.archived ? QStringLiteral("From the archive %1 (read-only)")
-                                          : QStringLiteral("From the folder %1"))
-                          .arg(layerText(file.layer));
-        for (std::size_t hidden : file.hidden)
-            tip += QStringLiteral("\nHides the copy in %1").arg(layerText(hidden));
-        const std::string gamePath =
-            folder.empty() ? file.file.fileName : folder + "/" + file.file.fileName;
-        shown.push_back({entryToUi(entry.entry), pathToUi(entry.path), entry.archived, tip,
-                         pathToUi(gamePath), unlistedIn(listed, file.file.fileName)});
-        shownOne();
-    }
-    return true;
+    entry.toolTip = (item.archived ? QStringLiteral("From the archive %1 (read-only)")
+                                   : QStringLiteral("From the folder %1"))
+                        .arg(layerText(item.layer));
+    for (std::size_t hidden : item.hidden)
+        entry.toolTip += QStringLiteral("\nHides the copy in %1").arg(layerText(hidden));
+    entry.gamePath = pathToUi(folder.empty() ? item.fileName : folder + "/" + item.fileName);
+    return entry;
 }
 
 void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 class QComboBox;
@@ -15,6 +17,10 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QToolButton;
+
+namespace pw {
+struct ListedItem;
+}
 
 namespace pw::ui {
 
@@ -95,8 +101,13 @@ class TopenWindow : public QDialog {
         QString gamePath;
         bool unlisted = false; // the folder's items.lst does not name it
     };
-    // The entries of the folder inside the layered game; false when no layer has it.
-    bool listLayers(std::vector<ShownEntry>& shown, const std::function<void()>& shownOne);
+    // The game never loads an item file its folder's list leaves out; without
+    // a list nothing is marked.
+    using ListedNames = std::optional<std::set<std::string>>;
+    // The window's entry of a listed item of `folder` (the directory field's);
+    // `withPath`: opened from its own path, not from the directory field.
+    ShownEntry shownEntry(const ListedItem& item, const std::string& folder, bool withPath,
+                          const ListedNames& names) const;
     // Gives the entries of an archive's listing their paths and marks.
     void markSources(const std::vector<ShownEntry>& shown);
     void setListing(bool listing);

@@ -4,6 +4,7 @@
 #include "ui/Config.h"
 #include "ui/Main.h"
 #include "ui/Open.h"
+#include "ui/TableWindow.h"
 
 #include <memory>
 
@@ -16,7 +17,7 @@ class Program;
 // being built.
 struct ProgramWindows {
     explicit ProgramWindows(Program& program)
-        : main(program, *this), open(program, *this), config(program, *this) {}
+        : main(program, *this), open(program, *this), config(program, *this), m_program(program) {}
     ProgramWindows(const ProgramWindows&) = delete;
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
@@ -30,8 +31,18 @@ struct ProgramWindows {
         return *m_about;
     }
 
+    // The table of a folder's items, built the first time it is asked for.
+    TtableWindow& table() {
+        if (!m_table)
+            m_table = std::make_unique<TtableWindow>(m_program, *this);
+        return *m_table;
+    }
+    TtableWindow* tableIfBuilt() { return m_table.get(); }
+
   private:
+    Program& m_program;
     std::unique_ptr<TaboutWindow> m_about;
+    std::unique_ptr<TtableWindow> m_table;
 };
 
 } // namespace pw::ui

@@ -19,25 +19,20 @@ std::string patternItem(std::size_t size, int kindCode) {
     return item;
 }
 
-// One table serves every door: a stable name and a control name each find
-// exactly their field, and every field's bytes lie in the part of the file
-// that holds it.
+// One table serves every door: a stable name finds exactly its field, and every field's bytes lie
+// in the part of the file that holds it.
 TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
     std::map<std::string_view, int> names;
     for (const auto& field : pw::kItemFields) {
         SCOPED_TRACE(field.name);
         EXPECT_EQ(pw::findField(field.name), &field);
-        if (!field.control.empty()) {
-            EXPECT_EQ(pw::findFieldByControl(field.control), &field);
-            ++names[field.control];
-        }
         EXPECT_EQ(&pw::fieldSpec(field.id), &field);
         ++names[field.name];
         if (field.isText())
             continue;
         const pw::Area area = field.storedIn();
         const int start = area == pw::Area::Header ? 0 : pw::kBlockStart;
-        const int size = area == pw::Area::Header ? pw::kHeaderSize : pw::blockSize(area);
+        const int size = pw::kItemRecord.sizeOf(area);
         EXPECT_GE(field.offset, start);
         EXPECT_LE(field.offset + field.width(), start + size);
         if (field.categoryByte >= 0) {

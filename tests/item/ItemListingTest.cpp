@@ -1,6 +1,7 @@
 #include "item/ItemListing.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "item/FolderListing.h"
 #include "support/ArchiveBuilder.h"
 #include "support/ErrorOf.h"
 #include "text/MessageFile.h"
@@ -141,6 +142,7 @@ TEST_F(ItemListingTest, HeadsAreThoseOfTheNamesReadOneByOne) {
                           [&](std::string&& name, std::string_view head, const pw::Error* error) {
                               heads.push_back(name + ": " +
                                               (error ? error->what() : std::string(head)));
+                              return true;
                           });
         for (const auto& name : pw::itemFileNames(folder)) {
             std::string head;
@@ -266,3 +268,64 @@ TEST_F(ItemListingTest, ListsFoldersOfLongPaths) {
               (std::vector<std::string>{"Leather Vest - 00000002.PRO",
                                         "Rusty Pipe Wrench - 00000001.pro"}));
 }
+
+namespace {
+
+// The folder listing the window and the command line share: a file it cannot
+// read ends it or is passed over, as the door decides, the entries before it
+// staying; with file names alone no file is read.
+TEST_F(ItemListingTest, FolderListingGoesOnOrEndsAtAFileItCannotRead) {
+    for (const char* name : {"00000001.pro", "00000002.pro", "00000003.pro", "00000004.pro"})
+        item(name, itemHead(100));
+    item("00000005.pro", itemHead(200, 6)); // too short for a text ID
+    std::filesystem::create_directory(dir.file("items/x.pro"));
+    std::vector<std::string> scanned; // in the file system's order
+    for (const auto& name : pw::itemFileNames(items()))
+        scanned.push_back(name);
+    const auto folderAt = std::find(scanned.begin(), scanned.end(), "x.pro") - scanned.begin();
+
+    for (bool goOn : {true, false}) {
+        SCOPED_TRACE(goOn);
+        pw::ListingOptions options;
+        options.proItemMsgFile = msgFile;
+        std::vector<std::string> errors;
+        options.onError = [&](const std::string& path, const pw::Error& e) {
+            errors.push_back(path + ": " + e.what());
+            return goOn;
+        };
+        std::pair<std::size_t, std::size_t> last;
+        options.onProgress = [&](std::size_t done, std::size_t files) { last = {done, files}; };
+        const auto listed = pw::listFolder(items(), options);
+        EXPECT_EQ(errors,
+                  std::vector<std::string>{dir.file("items/x.pro") + ": File access denied"});
+        std::vector<std::string> expected;
+        for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(scanned.size()); ++i)
+            if (i != folderAt && (goOn || i < folderAt))
+                expected.push_back(scanned[static_cast<std::size_t>(i)]);
+        std::vector<std::string> files;
+        for (const auto& entry : listed) {
+            files.push_back(entry.fileName);
+            EXPECT_EQ(entry.text, (entry.fileName == "00000005.pro" ? "" : "Rusty Pipe Wrench") +
+                                      std::string(" - ") + entry.fileName);
+        }
+        EXPECT_EQ(sorted(files), sorted(expected));
+        EXPECT_EQ(last.second, scanned.size());
+        EXPECT_EQ(last.first, goOn ? scanned.size() : static_cast<std::size_t>(folderAt) + 1);
+    }
+
+    pw::ListingOptions namesOnly;
+    namesOnly.fileNamesOnly = true;
+    namesOnly.proItemMsgFile = dir.file("absent.msg"); // not read
+    namesOnly.onError = [](const std::string& path, const pw::Error&) {
+        ADD_FAILURE() << path;
+        return true;
+    };
+    std::vector<std::string> texts;
+    for (const auto& entry : pw::listFolder(items(), namesOnly)) {
+        texts.push_back(entry.text);
+        EXPECT_EQ(entry.kindCode, -1);
+    }
+    EXPECT_EQ(texts, sorted(scanned));
+}
+
+} // namespace

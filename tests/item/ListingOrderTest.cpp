@@ -27,6 +27,33 @@ TEST(ListingOrder, IgnoresCaseFirstThenOrdersByCase) {
     EXPECT_EQ(sortedFiles({entry("beta", "4.pro"), entry("Zed", "1.pro"), entry("alpha", "2.pro"),
                            entry("Beta", "3.pro")}),
               (std::vector<std::string>{"2.pro", "3.pro", "4.pro", "1.pro"}));
+    // Entries of file names alone (UTF-8).
+    struct Case {
+        std::vector<std::string> files, sorted;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"beta", "Alpha", "alpha2", "Zed"}, {"Alpha", "alpha2", "beta", "Zed"}},
+        // Equal but for case: case by case, whatever came first.
+        {{"knife", "Knife", "KNIFE"}, {"KNIFE", "Knife", "knife"}},
+        {{"KNIFE", "knife", "Knife"}, {"KNIFE", "Knife", "knife"}},
+        // A shorter text before the longer one it starts.
+        {{"Pipe Wrench", "Pipe"}, {"Pipe", "Pipe Wrench"}},
+        // The Y with diaeresis folds as its small letter, the micro sign as
+        // Greek mu, after it; the Kelvin sign as k, a fullwidth capital as
+        // its small letter.
+        {{"\u039Cu", "\u00B5t", "\u00FFb", "\u0178a"},
+         {"\u0178a", "\u00FFb", "\u00B5t", "\u039Cu"}},
+        {{"\u212Aey", "key", "KEY"}, {"KEY", "key", "\u212Aey"}},
+        {{"\uFF21b", "\uFF41a"}, {"\uFF41a", "\uFF21b"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.empty() ? std::string() : c.files.front());
+        std::vector<pw::ItemListEntry> entries;
+        for (const auto& file : c.files)
+            entries.push_back({file, file});
+        EXPECT_EQ(sortedFiles(entries), c.sorted);
+    }
 }
 
 TEST(ListingOrder, ComparesCharactersNotCodePageBytes) {
@@ -52,9 +79,29 @@ TEST(ListingOrder, FileNamesAreUtf8AndEntriesWithoutNamesSortByFile) {
 
 TEST(ListingOrder, FoldsTheLettersOfTheCodePage) {
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'A', u'a'},   {u'z', u'z'},  {0xC0, 0xE0},   {0xD7, 0xD7},
-        {0xDE, 0xFE},   {0xDF, 0xDF},  {0x160, 0x161}, {0x152, 0x153},
-        {0x17D, 0x17E}, {0x178, 0xFF}, {0xB5, 0x3BC},  {0x20AC, 0x20AC},
+        {u'A', u'a'},
+        {u'z', u'z'},
+        {0xC0, 0xE0},
+        {0xD7, 0xD7},
+        {0xDE, 0xFE},
+        {0xDF, 0xDF},
+        {0x160, 0x161},
+        {0x152, 0x153},
+        {0x17D, 0x17E},
+        {0x178, 0xFF},
+        {0xB5, 0x3BC},
+        {0x20AC, 0x20AC},
+        // Beyond the code page, as Unicode folds them.
+        {0x17F, u's'},
+        {0x130, 0x130},
+        {0x131, 0x131},
+        {0x1E9E, 0xDF},
+        {0x212A, u'k'},
+        {0x212B, 0xE5},
+        {0x3C2, 0x3C3},
+        {0x39C, 0x3BC},
+        {0xFF21, 0xFF41},
+        {0xFF41, 0xFF41},
     };
     for (auto [c, folded] : cases) {
         SCOPED_TRACE(static_cast<int>(c));

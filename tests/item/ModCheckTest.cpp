@@ -19,9 +19,7 @@ namespace {
 using pw::FieldId;
 
 std::string makeItem(int kind, std::int32_t id) {
-    std::string bytes(static_cast<std::size_t>(pw::kHeaderSize), '\0');
-    if (auto block = pw::blockAreaOf(kind))
-        bytes.resize(bytes.size() + static_cast<std::size_t>(pw::blockSize(*block)));
+    std::string bytes(static_cast<std::size_t>(pw::kItemRecord.fullSize(kind)), '\0');
     bytes[pw::kKindCodeOffset] = static_cast<char>(kind);
     pw::writeFieldValue(bytes, pw::fieldSpec(FieldId::ItemId), id);
     pw::writeFieldValue(bytes, pw::fieldSpec(FieldId::TextId), id * 100);

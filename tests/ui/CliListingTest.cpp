@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "common/Error.h"
 #include "item/FolderListing.h"
 #include "ui/Codepage.h"
 
@@ -55,8 +56,13 @@ TEST_F(CliListingTest, EqualsTheOpenWindowsListing) {
     ASSERT_TRUE(errors.messages.isEmpty()) << errors.messages.join("; ").toStdString();
 
     QStringList tool;
-    auto listed = pw::listFolder(dir.file("items"), program().paths().proItemMsgFile,
-                                 [](const std::string& e) { ADD_FAILURE() << e; });
+    pw::ListingOptions options;
+    options.proItemMsgFile = program().paths().proItemMsgFile;
+    options.onError = [](const std::string& path, const pw::Error& e) {
+        ADD_FAILURE() << path << ": " << e.what();
+        return true;
+    };
+    auto listed = pw::listFolder(dir.file("items"), options);
     for (const auto& entry : listed)
         tool.append(pw::ui::toUi(entry.text.substr(0, entry.text.size() - entry.fileName.size())) +
                     pw::ui::pathToUi(entry.fileName));

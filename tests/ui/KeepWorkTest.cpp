@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "common/Version.h"
 #include "item/ItemBytes.h"
 #include "text/TextFilePaths.h"
 #include "ui/FirstStart.h"
@@ -234,7 +235,7 @@ TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
         openThroughTheWindow(QString::fromLatin1(c.entry),
                              [&] { std::filesystem::remove(dir.file("items/00000003.pro")); });
         EXPECT_EQ(errors.messages, QStringList{QString::fromStdString(c.message)});
-        EXPECT_EQ(caption(), "Protowright | v2.2");
+        EXPECT_EQ(caption(), "Protowright | v" + QString::fromLatin1(pw::kVersion));
         EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
         EXPECT_FALSE(pages()->isEnabled());
         for (const char* name : {"itemIDfield", "nameField", "priceField", "ACfield"})

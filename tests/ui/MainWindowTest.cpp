@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "common/Version.h"
 #include "item/ItemFields.h"
 #include "ui/FirstStart.h"
 #include "ui/MainWindowParts.h"
@@ -57,7 +58,8 @@ TEST_F(MainWindowTest, StartUpFillsTheListsAndKeepsEditingOff) {
     EXPECT_TRUE(windows().open.listingRequested());
     EXPECT_FALSE(control<QTabWidget>("mainPages")->isEnabled());
     EXPECT_FALSE(control<QPushButton>("saveButton")->isEnabled());
-    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | v2.2");
+    // The version --version prints.
+    EXPECT_EQ(mainWindow().windowTitle(), "Protowright | v" + QString::fromLatin1(pw::kVersion));
     EXPECT_EQ(text("itemIDfield"), "0");
     EXPECT_EQ(text("textIDfield"), "0");
     EXPECT_EQ(visibleTabs(control<QTabWidget>("mainPages")),

@@ -1,0 +1,363 @@
+#include "ui/RecordTable.h"
+
+#include "common/Error.h"
+#include "common/NumberText.h"
+#include "item/FieldNamer.h"
+#include "item/ItemBytes.h"
+#include "item/ItemEdit.h"
+#include "ui/Codepage.h"
+#include "ui/ErrorGuard.h"
+
+#include <QColor>
+#include <QFont>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace pw::ui {
+
+std::string TableRecord::fileName() const {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QString TableColumn::title() const {
+    switch (what) {
+    case What::File:
+        return QStringLiteral("File");
+    case What::Id:
+        return QStringLiteral("ID");
+    case What::Name:
+        return QStringLiteral("Name");
+    case What::Field:
+        break;
+    }
+    return QString::fromLatin1(field->name.data(), static_cast<qsizetype>(field->name.size()));
+}
+
+// One step of the table: the records it changed, before and after.
+class TableCommand : public QUndoCommand {
+  public:
+    TableCommand(RecordTable& table, std::vector<RecordTable::State> before,
+                 std::vector<RecordTable::State> after, const QString& what)
+        : QUndoCommand(what), m_table(table), m_before(std::move(before)),
+          m_after(std::move(after)) {}
+    void redo() override { m_table.apply(m_after); }
+    void undo() override { m_table.apply(m_before); }
+
+  private:
+    RecordTable& m_table;
+    std::vector<RecordTable::State> m_before;
+    std::vector<RecordTable::State> m_after;
+};
+
+RecordTable::RecordTable(FieldNamer& namer, QObject* parent)
+    : QAbstractTableModel(parent), m_namer(&namer), m_stack(new QUndoStack(this)) {}
+
+RecordTable::~RecordTable() = default;
+
+void RecordTable::setRecords(std::vector<TableRecord> records) {
+    m_stack->clear();
+    m_records = std::move(records);
+    refilter();
+}
+
+void RecordTable::setColumns(std::vector<TableColumn> columns) {
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_sortColumn = -1;
+    endResetModel();
+}
+
+int RecordTable::rowOf(std::size_t record) const {
+    const auto at = std::find(m_order.begin(), m_order.end(), record);
+    return at == m_order.end() ? -1 : static_cast<int>(at - m_order.begin());
+}
+
+void RecordTable::setFilter(std::function<bool(const TableRecord&)> keep) {
+    m_keep = std::move(keep);
+    refilter();
+}
+
+void RecordTable::refilter() {
+    beginResetModel();
+    m_order.clear();
+    m_order.reserve(m_records.size());
+    for (std::size_t i = 0; i < m_records.size(); ++i)
+        if (!m_keep || m_keep(m_records[i]))
+            m_order.push_back(i);
+    endResetModel();
+    if (m_sortColumn >= 0)
+        sort(m_sortColumn, m_sortOrder);
+    emit rowsChanged();
+}
+
+std::optional<std::int64_t> RecordTable::number(const TableRecord& record,
+                                                const FieldSpec& field) const {
+    if (field.isText() || !itemHasField(record.bytes, field))
+        return std::nullopt;
+    return readFieldValue(record.bytes, field);
+}
+
+QString RecordTable::shown(const TableRecord& record, const TableColumn& column) const {
+    switch (column.what) {
+    case TableColumn::What::File:
+        return pathToUi(record.fileName());
+    case TableColumn::What::Id:
+        return itemHasField(record.bytes, fieldSpec(FieldId::ItemId))
+                   ? QString::number(readFieldValue(record.bytes, fieldSpec(FieldId::ItemId)))
+                   : QString();
+    case TableColumn::What::Name:
+        return toUi(record.name);
+    case TableColumn::What::Field:
+        break;
+    }
+    const FieldSpec& field = *column.field;
+    if (field.id == FieldId::Description)
+        return toUi(record.description);
+    const auto value = number(record, field);
+    if (!value)
+        return QString();
+    QString text = field.coding == FieldCoding::Masked
+                       ? QStringLiteral("0x%1").arg(static_cast<std::uint32_t>(*value), 8, 16,
+                                                    QLatin1Char('0'))
+                       : QString::number(*value);
+    // Names beside numbers, as the form shows them.
+    if (field.naming != FieldNaming::None) {
+        std::optional<std::string_view> name;
+        try {
+            name = m_namer->nameView(field, record.bytes);
+        } catch (const Error&) {
+            // A text file that cannot be read names nothing here; the form says why.
+        }
+        if (name && !name->empty())
+            text += QStringLiteral(" ") + toUi(*name);
+    }
+    return text;
+}
+
+int RecordTable::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int RecordTable::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant RecordTable::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const TableRecord& record = m_records[recordAt(index.row())];
+    const TableColumn& column = m_columns[static_cast<std::size_t>(index.column())];
+    const bool isNumber = column.what == TableColumn::What::Id ||
+                          (column.what == TableColumn::What::Field && !column.field->isText());
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown(record, column);
+    case Qt::EditRole:
+        if (column.what == TableColumn::What::Field && !column.field->isText()) {
+            const auto value = number(record, *column.field);
+            return value ? QString::number(*value) : QString();
+        }
+        return shown(record, column);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(isNumber ? Qt::AlignRight | Qt::AlignVCenter
+                                            : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole: {
+        // A changed cell is marked; so is the file of a changed record.
+        bool changed = false;
+        if (column.what == TableColumn::What::File)
+            changed = record.changed();
+        else if (column.what == TableColumn::What::Name)
+            changed = record.name != record.readName;
+        else if (column.what == TableColumn::What::Field && !column.field->isText())
+            changed = number(record, *column.field) != [&]() -> std::optional<std::int64_t> {
+                if (!itemHasField(record.read, *column.field))
+                    return std::nullopt;
+                return readFieldValue(record.read, *column.field);
+            }();
+        return changed ? QVariant(QColor(255, 236, 160)) : QVariant();
+    }
+    case Qt::FontRole:
+        if (record.archived) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (column.what == TableColumn::What::File && record.archived)
+            return QStringLiteral("In a data archive: a save writes a loose copy");
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant RecordTable::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole ||
+        section >= static_cast<int>(m_columns.size()))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_columns[static_cast<std::size_t>(section)].title();
+}
+
+Qt::ItemFlags RecordTable::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (!index.isValid())
+        return flags;
+    const TableColumn& column = m_columns[static_cast<std::size_t>(index.column())];
+    const TableRecord& record = m_records[recordAt(index.row())];
+    const bool editable = column.what == TableColumn::What::Name ||
+                          (column.what == TableColumn::What::Field && !column.field->isText() &&
+                           itemHasField(record.bytes, *column.field));
+    return editable ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool RecordTable::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const TableColumn& column = m_columns[static_cast<std::size_t>(index.column())];
+    const std::size_t record = recordAt(index.row());
+    bool done = false;
+    guard([&] {
+        const QString typed = value.toString();
+        if (column.what == TableColumn::What::Name) {
+            setName(record, fromUi(typed, QStringLiteral("Name")));
+        } else if (column.what == TableColumn::What::Field) {
+            // UTF-8, so that the conversion error shows the text as typed.
+            const std::int32_t number = strToInt(typed.toStdString());
+            const std::int64_t v =
+                column.field->coding == FieldCoding::Masked
+                    ? static_cast<std::int64_t>(static_cast<std::uint32_t>(number))
+                    : number;
+            setField(
+                {record}, *column.field, [v](std::int64_t) { return v; }, column.title());
+        }
+        done = true;
+    });
+    return done;
+}
+
+void RecordTable::setField(const std::vector<std::size_t>& records, const FieldSpec& field,
+                           const std::function<std::int64_t(std::int64_t)>& change,
+                           const QString& what) {
+    std::vector<State> before, after;
+    for (std::size_t r : records) {
+        const TableRecord& record = m_records[r];
+        // The rules of every door: the core's edit refuses what the field cannot hold.
+        ItemEdit edit(record.path, record.read, record.bytes);
+        if (!edit.has(field))
+            continue;
+        edit.set(field, change(edit.get(field)));
+        if (edit.bytes() == record.bytes)
+            continue;
+        before.push_back({r, record.bytes, record.name});
+        after.push_back({r, edit.bytes(), record.name});
+    }
+    if (!after.empty())
+        m_stack->push(new TableCommand(*this, std::move(before), std::move(after), what));
+}
+
+void RecordTable::setName(std::size_t record, std::string name) {
+    TableRecord& r = m_records[record];
+    ItemEdit check(r.path, r.read, r.bytes);
+    check.setName(name);
+    if (name == r.name)
+        return;
+    m_stack->push(new TableCommand(*this, {{record, r.bytes, r.name}},
+                                   {{record, r.bytes, std::move(name)}}, QStringLiteral("Name")));
+}
+
+void RecordTable::apply(const std::vector<State>& states) {
+    for (const State& state : states) {
+        TableRecord& record = m_records[state.record];
+        record.bytes = state.bytes;
+        record.name = state.name;
+        const int row = rowOf(state.record);
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+}
+
+void RecordTable::reloadRecord(std::size_t record, std::string bytes, std::string name,
+                               std::string description) {
+    TableRecord& r = m_records[record];
+    r.read = r.bytes = std::move(bytes);
+    r.readName = r.name = std::move(name);
+    r.readDescription = r.description = std::move(description);
+    const int row = rowOf(record);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordTable::markSaved(const std::vector<std::size_t>& records,
+                            const std::vector<std::string>& files) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        TableRecord& r = m_records[records[i]];
+        r.read = r.bytes;
+        r.readName = r.name;
+        r.path = files[i];
+        r.archived = false;
+    }
+    m_stack->setClean();
+    if (!m_order.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool RecordTable::isModified() const {
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [](const TableRecord& r) { return r.changed(); });
+}
+
+void RecordTable::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columnCount())
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    const TableColumn& c = m_columns[static_cast<std::size_t>(column)];
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    std::vector<std::size_t> recordsBefore;
+    for (const QModelIndex& i : before)
+        recordsBefore.push_back(recordAt(i.row()));
+    // One key per record, made once: numbers as numbers, texts folded.
+    struct Key {
+        bool has;
+        std::int64_t number;
+        QString text;
+    };
+    std::vector<Key> keys(m_records.size());
+    for (std::size_t r : m_order) {
+        const TableRecord& record = m_records[r];
+        Key& key = keys[r];
+        if (c.what == TableColumn::What::Id ||
+            (c.what == TableColumn::What::Field && !c.field->isText())) {
+            const auto value = number(
+                record, c.what == TableColumn::What::Id ? fieldSpec(FieldId::ItemId) : *c.field);
+            key = {value.has_value(), value.value_or(0), {}};
+        } else {
+            key = {true, 0, shown(record, c).toCaseFolded()};
+        }
+    }
+    const bool numeric = c.what == TableColumn::What::Id ||
+                         (c.what == TableColumn::What::Field && !c.field->isText());
+    std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
+        const Key& x = keys[a];
+        const Key& y = keys[b];
+        if (x.has != y.has)
+            return x.has; // records without the field last, either way
+        if (!x.has)
+            return false;
+        const int compared =
+            numeric ? (x.number < y.number ? -1 : x.number > y.number) : x.text.compare(y.text);
+        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+    });
+    QModelIndexList after;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        after.append(index(rowOf(recordsBefore[i]), before[i].column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
+}
+
+} // namespace pw::ui

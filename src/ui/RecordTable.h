@@ -1,0 +1,122 @@
+#pragma once
+
+#include "item/ItemFields.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QUndoStack;
+
+namespace pw {
+class FieldNamer;
+} // namespace pw
+
+namespace pw::ui {
+
+// One record of a table: where it is read and saved, its bytes and texts as
+// read and as they are now.
+struct TableRecord {
+    std::string path;     // the file it is read from
+    std::string saveFile; // where a save writes it
+    bool archived = false;
+    std::string read; // its bytes as read or last saved
+    std::string bytes;
+    std::string name;
+    std::string description;
+    std::string readName;
+    std::string readDescription;
+    std::string fileName() const;
+    bool changed() const { return bytes != read || name != readName; }
+};
+
+// A column: the file, the ID, the name, or a field of the table.
+struct TableColumn {
+    enum class What { File, Id, Name, Field } what;
+    const FieldSpec* field = nullptr;
+    QString title() const;
+};
+
+// The records of a folder as a table: one row per record, columns chosen from
+// the record's fields, sorted and filtered, every edit checked by the core's
+// rules and one step on the table's undo stack. Rows are the records the
+// filter leaves, in the sort's order.
+class RecordTable : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    // `namer` names the numbers beside them; it outlives the table, or the
+    // next setNamer.
+    RecordTable(FieldNamer& namer, QObject* parent = nullptr);
+    void setNamer(FieldNamer& namer) { m_namer = &namer; }
+    ~RecordTable() override;
+
+    void setRecords(std::vector<TableRecord> records);
+    void setColumns(std::vector<TableColumn> columns);
+    const std::vector<TableColumn>& columns() const { return m_columns; }
+    const std::vector<TableRecord>& records() const { return m_records; }
+    // The record a row shows.
+    std::size_t recordAt(int row) const { return m_order[static_cast<std::size_t>(row)]; }
+    int rowOf(std::size_t record) const;
+    QUndoStack* undoStack() const { return m_stack; }
+
+    // Rows kept: the records `keep` accepts (all when unset), in the order
+    // of the sort.
+    void setFilter(std::function<bool(const TableRecord&)> keep);
+    // Sorts by a column, numbers as numbers and texts ignoring case, stable.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Sets the field of every record of `records` to what `change` makes of
+    // its value (a value, or += -= *= as set takes them), as one step; the
+    // first refusal of the core's rules throws and changes nothing.
+    void setField(const std::vector<std::size_t>& records, const FieldSpec& field,
+                  const std::function<std::int64_t(std::int64_t)>& change, const QString& what);
+    void setName(std::size_t record, std::string name);
+    // A record as it is on disk now (after a save elsewhere).
+    void reloadRecord(std::size_t record, std::string bytes, std::string name,
+                      std::string description);
+    // The records saved: what they are now is what they were read as.
+    void markSaved(const std::vector<std::size_t>& records, const std::vector<std::string>& files);
+    bool isModified() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // A cell's number, or nothing for a record without the field.
+    std::optional<std::int64_t> number(const TableRecord& record, const FieldSpec& field) const;
+    // The cell as shown: the number with its name beside it.
+    QString shown(const TableRecord& record, const TableColumn& column) const;
+
+  signals:
+    void rowsChanged(); // the filter or the records changed: the count shown
+
+  private:
+    friend class TableCommand;
+    struct State {
+        std::size_t record;
+        std::string bytes;
+        std::string name;
+    };
+    void apply(const std::vector<State>& states);
+    void refilter();
+
+    FieldNamer* m_namer;
+    std::vector<TableRecord> m_records;
+    std::vector<TableColumn> m_columns;
+    std::vector<std::size_t> m_order;
+    std::function<bool(const TableRecord&)> m_keep;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QUndoStack* m_stack;
+};
+
+} // namespace pw::ui
