@@ -121,20 +121,18 @@ MessageEditor::GroupId MessageEditor::textGroupOf(GroupId key, const MessageChan
     if (key + 2 >= m_fileGroups)
         refuseShape(key, change);
     const Group& extra = m_groups[key + 1];
-    if (extra.open != keyGroup.end)
+    const bool closed = extra.open + 1 + extra.read.size() < m_readable.size();
+    if (extra.open != keyGroup.end || !closed ||
+        extra.content.find('{', 1) != std::string_view::npos)
         refuseShape(key, change);
-    // A group without its "}" runs on into the entries after it: it holds
-    // a "{" (no text written here can) or reaches the end of the file.
-    auto unclosed = [&](const Group& group) {
-        return group.open + 1 + group.read.size() >= m_readable.size() ||
-               group.read.find('{') != std::string_view::npos;
-    };
-    if (unclosed(extra))
-        refuseUnclosed(key, change);
     for (std::size_t i = extra.end; i < m_groups[key + 2].open; ++i)
         if (!isBlank(m_readable[i]))
             refuseShape(key, change);
-    if (unclosed(m_groups[key + 2]))
+    // A text without its "}" runs on into the entries after it: it holds a
+    // "{" (no text written here can) or reaches the end of the file.
+    const Group& text = m_groups[key + 2];
+    if (text.open + 1 + text.read.size() >= m_readable.size() ||
+        text.read.find('{') != std::string_view::npos)
         refuseUnclosed(key, change);
     return key + 2;
 }

@@ -141,8 +141,8 @@ TEST(MessageEdit, RefusesWhatItCannotWriteSafely) {
         {"an extra group without its closing brace",
          "{100}{x\r\n{101}{}{Hammer}\r\n",
          {{"100", "Dagger", "name"}},
-         "The name is not saved: the entry {100} on line 1 of pro_item.msg lacks a \"}\", so "
-         "that it runs on into what follows. Correct it there first"},
+         "The name is not saved: the entry {100} on line 1 of pro_item.msg is not of the form "
+         "{100}{}{text} on one line. Correct it there first"},
         {"text on the next line",
          "{100}{}\r\n{Knife}\r\n",
          {{"100", "Dagger", "name"}},
