@@ -167,14 +167,25 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     set->add_flag("--dry-run", dryRun, "Show what would change, write nothing");
 
     std::string directory;
-    std::optional<std::string> kind;
+    ListQuery listQuery;
     bool json = false;
     auto* list = app.add_subcommand("list", "File, kind, ID and name of every item of a folder, "
                                             "in the open window's order");
     list->add_option("DIR", directory, "Item folder")->required();
     list->add_option(
-        "--kind", kind,
+        "--kind", listQuery.kind,
         "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
+    list->add_option("--where", listQuery.where,
+                     "Only items for which every condition holds, blank-separated FIELD OP VALUE "
+                     "with OP = != < <= > >= or ~ (contains): \"kind=weapon weight>10\", "
+                     "'name~\"combat knife\"'; a number with names matches its name too "
+                     "(material=metal), letter case ignored; a field the item lacks never holds");
+    list->add_option("--sort", listQuery.sort,
+                     "Order by a field (or file), -FIELD descending; numbers as numbers, texts "
+                     "ignoring case; items lacking the field last");
+    list->add_option("--fields", listQuery.fields,
+                     "Fields shown after the name, separated by commas: tab-separated columns, "
+                     "or members of each JSON object (null where the item lacks the field)");
     list->add_flag("--json", json, "JSON instead of lines");
 
     auto* check = app.add_subcommand(
@@ -350,7 +361,8 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
             return setCommand(context, setArgs, afterDashes);
         if (check->parsed())
             return checkCommand(context, directory, json);
-        return listCommand(context, directory, kind, json);
+        listQuery.json = json;
+        return listCommand(context, directory, listQuery);
     };
     const int code = runNamed();
     // A first run on a machine where the editor was never set up looks for

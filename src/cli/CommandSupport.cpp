@@ -62,9 +62,13 @@ template <class Read> std::string readNamingFile(const std::string& path, Read r
 } // namespace
 
 std::string readItem(const std::string& path) {
-    std::string bytes = readNamingFile(path, [](const std::string& p) { return readItemFile(p); });
+    std::string bytes = readItemBytes(path);
     checkItemSize(bytes, path);
     return bytes;
+}
+
+std::string readItemBytes(const std::string& path) {
+    return readNamingFile(path, [](const std::string& p) { return readItemFile(p); });
 }
 
 std::string itemPath(const Context& context, const std::string& argument) {

@@ -29,6 +29,8 @@ std::string itemSavePath(const Context& context, const std::string& argument);
 // The bytes of a whole item file (readItemFile); a read error names the file:
 // "Cannot open file \"<path>\". <reason>".
 std::string readItem(const std::string& path);
+// The same without the size check: a file shorter than a header too.
+std::string readItemBytes(const std::string& path);
 
 // The item files an argument names: itself, or the items of the folder it
 // names (with --game a folder inside the game) in the open window's order;

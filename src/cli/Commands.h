@@ -60,8 +60,17 @@ int loadCommand(Context& context, const std::string& jsonFile,
 // any other that names an existing file is a file too.
 int setCommand(Context& context, const std::vector<std::string>& arguments,
                const std::vector<std::string>& filesOnly = {});
-int listCommand(Context& context, const std::string& directory,
-                const std::optional<std::string>& kind, bool json);
+// What list keeps, in what order, and what it shows beside its columns.
+struct ListQuery {
+    std::optional<std::string> kind;   // only the items of a kind (label or code)
+    std::optional<std::string> where;  // only those the filter passes (item/RecordFilter.h)
+    std::optional<std::string> sort;   // ordered by [-]FIELD instead of the open window's order
+    std::optional<std::string> fields; // comma-separated columns after the usual ones
+    bool json = false;
+};
+// File, kind, ID and name of the items of `directory` in the open window's
+// order, or those the query keeps in its order, with its fields.
+int listCommand(Context& context, const std::string& directory, const ListQuery& query);
 // Every problem of an items folder (with --game, one inside the game), one a
 // line "<file>: <field>: <message>" or "items.lst line N: <message>", or as a
 // JSON array; kSomeFailed when there is one, and nothing written when there

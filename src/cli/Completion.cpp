@@ -50,6 +50,12 @@ std::string bashCompletion(const CompletionWords& words) {
            ";;\n"
            "        --kind) COMPREPLY=($(compgen -W \"armor container drug weapon ammo misc key "
            "unknown\" -- \"$cur\")); return ;;\n"
+           // A descending sort's "-" stays in front of the field completed.
+           "        --sort) local sign=''; [[ $cur == -* ]] && sign=-;\n"
+           "            COMPREPLY=($(compgen -P \"$sign\" -W \"$fields file\" -- \"${cur#-}\")); "
+           "return ;;\n"
+           "        --where) COMPREPLY=($(compgen -W \"$fields file\" -- \"$cur\"));\n"
+           "            compopt -o nospace 2>/dev/null; return ;;\n"
            "        --shell) COMPREPLY=($(compgen -W \"bash zsh\" -- \"$cur\")); return ;;\n"
            "    esac\n"
            "    if [[ -z $command ]]; then\n"

@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/ItemJson.h"
+#include "cli/ListSelection.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
@@ -11,8 +12,9 @@
 
 namespace pw::cli {
 
-int listCommand(Context& context, const std::string& directory,
-                const std::optional<std::string>& kind, bool json) {
+int listCommand(Context& context, const std::string& directory, const ListQuery& query) {
+    const auto& kind = query.kind;
+    const bool json = query.json;
     std::optional<int> wantedCode;
     std::optional<std::string> wantedLabel;
     if (kind) {
@@ -34,6 +36,13 @@ int listCommand(Context& context, const std::string& directory,
             wantedLabel = lowerAscii(*kind);
         }
     }
+    ListSelection selection;
+    try {
+        selection = parseSelection(context, query);
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kUsageError;
+    }
     int status = kDone;
     std::vector<ListedItem> items;
     try {
@@ -51,13 +60,27 @@ int listCommand(Context& context, const std::string& directory,
         *context.err << e.what() << "\n";
         return kSomeFailed;
     }
+    std::erase_if(items, [&](const ListedItem& item) {
+        std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
+        return (wantedCode && item.kindCode != *wantedCode) ||
+               (wantedLabel && label != *wantedLabel);
+    });
+    std::vector<ListRow> rows;
+    try {
+        bool failed = false;
+        rows = selectRows(context, directory, items, selection, failed);
+        if (failed)
+            status = kSomeFailed;
+    } catch (const Error& e) {
+        *context.err << e.what() << "\n";
+        return kSomeFailed;
+    }
     Json all = Json::array();
     // The text goes out in one write, not a few small ones per item.
     std::string text;
-    for (const auto& item : items) {
+    for (const auto& row : rows) {
+        const ListedItem& item = *row.item;
         std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
-        if ((wantedCode && item.kindCode != *wantedCode) || (wantedLabel && label != *wantedLabel))
-            continue;
         if (json) {
             Json entry;
             entry["file"] = item.fileName;
@@ -68,6 +91,7 @@ int listCommand(Context& context, const std::string& directory,
             // Left out without names, as dump leaves out its texts.
             if (context.names)
                 entry["name"] = cp1252ToUtf8(item.name);
+            addFieldMembers(entry, row, selection);
             all.push_back(std::move(entry));
         } else {
             text.append(item.fileName).append("\t").append(label).append("\t");
@@ -80,6 +104,7 @@ int listCommand(Context& context, const std::string& directory,
             }
             text += '\t';
             appendCp1252AsUtf8(text, item.name);
+            appendFieldCells(text, row, selection);
             text += '\n';
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "item/NumberNames.h"
 #include "text/TextFilePaths.h"
 
 #include <cstdint>
@@ -20,10 +21,10 @@ class MessageIndex;
 // files of `paths` with the rules of text/NameKeys.h. Each file is read once,
 // at its first use, and indexed: many items can be named at the cost of one
 // read per file. Texts are message-file bytes (Windows-1252).
-class FieldNamer {
+class FieldNamer : public NumberNames {
   public:
     explicit FieldNamer(TextFilePaths paths);
-    ~FieldNamer();
+    ~FieldNamer() override;
 
     // The name shown beside the field of `item`: a message text (maybe empty),
     // or a list entry; nothing when the field's list has no entry for its
@@ -32,7 +33,8 @@ class FieldNamer {
     std::optional<std::string> nameOf(const FieldSpec& field, std::string_view item);
     // nameOf without a copy: a view into what the namer read, valid until
     // forget() or the namer's end.
-    std::optional<std::string_view> nameView(const FieldSpec& field, std::string_view item);
+    std::optional<std::string_view> nameView(const FieldSpec& field,
+                                             std::string_view item) override;
 
     std::string itemName(std::int32_t textId);
     std::string itemDescription(std::int32_t textId);

@@ -5,11 +5,14 @@
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
 #include "item/ItemEdit.h"
+#include "item/RecordSort.h"
+#include "item/RecordType.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"
 
 #include <QColor>
 #include <QFont>
+#include <QTimer>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -59,6 +62,7 @@ RecordTable::~RecordTable() = default;
 
 void RecordTable::setRecords(std::vector<TableRecord> records) {
     m_stack->clear();
+    m_lookupFailure.clear();
     m_records = std::move(records);
     refilter();
 }
@@ -128,8 +132,14 @@ QString RecordTable::shown(const TableRecord& record, const TableColumn& column)
         std::optional<std::string_view> name;
         try {
             name = m_namer->nameView(field, record.bytes);
-        } catch (const Error&) {
-            // A text file that cannot be read names nothing here; the form says why.
+        } catch (const Error& e) {
+            // Painting cannot report: the window says it once, after the paint.
+            if (m_lookupFailure.isEmpty()) {
+                m_lookupFailure = QString::fromStdString(e.what());
+                auto* self = const_cast<RecordTable*>(this);
+                QTimer::singleShot(0, self,
+                                   [self] { emit self->lookupFailed(self->m_lookupFailure); });
+            }
         }
         if (name && !name->empty())
             text += QStringLiteral(" ") + toUi(*name);
@@ -321,38 +331,37 @@ void RecordTable::sort(int column, Qt::SortOrder order) {
     std::vector<std::size_t> recordsBefore;
     for (const QModelIndex& i : before)
         recordsBefore.push_back(recordAt(i.row()));
-    // One key per record, made once: numbers as numbers, texts folded.
-    struct Key {
-        bool has;
-        std::int64_t number;
-        QString text;
-    };
-    std::vector<Key> keys(m_records.size());
-    for (std::size_t r : m_order) {
-        const TableRecord& record = m_records[r];
-        Key& key = keys[r];
-        if (c.what == TableColumn::What::Id ||
-            (c.what == TableColumn::What::Field && !c.field->isText())) {
-            const auto value = number(
-                record, c.what == TableColumn::What::Id ? fieldSpec(FieldId::ItemId) : *c.field);
-            key = {value.has_value(), value.value_or(0), {}};
-        } else {
-            key = {true, 0, shown(record, c).toCaseFolded()};
-        }
+    // The command line's sort: numbers as numbers, texts ignoring case, stable.
+    RecordSortKey key{&kItemRecord, RecordColumn{}, order == Qt::DescendingOrder};
+    switch (c.what) {
+    case TableColumn::What::File:
+        break;
+    case TableColumn::What::Id:
+        key.column.field = &fieldSpec(FieldId::ItemId);
+        break;
+    case TableColumn::What::Name:
+        key.column.field = &fieldSpec(FieldId::Name);
+        break;
+    case TableColumn::What::Field:
+        key.column.field = c.field;
+        break;
     }
-    const bool numeric = c.what == TableColumn::What::Id ||
-                         (c.what == TableColumn::What::Field && !c.field->isText());
-    std::stable_sort(m_order.begin(), m_order.end(), [&](std::size_t a, std::size_t b) {
-        const Key& x = keys[a];
-        const Key& y = keys[b];
-        if (x.has != y.has)
-            return x.has; // records without the field last, either way
-        if (!x.has)
-            return false;
-        const int compared =
-            numeric ? (x.number < y.number ? -1 : x.number > y.number) : x.text.compare(y.text);
-        return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
-    });
+    std::vector<std::string> files;
+    files.reserve(m_order.size());
+    for (std::size_t r : m_order)
+        files.push_back(m_records[r].fileName());
+    std::vector<RecordView> views;
+    views.reserve(m_order.size());
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        const TableRecord& record = m_records[m_order[i]];
+        views.push_back({record.bytes, files[i], record.name, record.description});
+    }
+    const std::vector<std::size_t> sorted = sortOrder(views, key);
+    std::vector<std::size_t> order;
+    order.reserve(sorted.size());
+    for (std::size_t position : sorted)
+        order.push_back(m_order[position]);
+    m_order = std::move(order);
     QModelIndexList after;
     for (std::size_t i = 0; i < before.size(); ++i)
         after.append(index(rowOf(recordsBefore[i]), before[i].column()));

@@ -98,6 +98,9 @@ class RecordTable : public QAbstractTableModel {
 
   signals:
     void rowsChanged(); // the filter or the records changed: the count shown
+    // A name beside a number could not be read (a text file's error); once
+    // until the records are set again.
+    void lookupFailed(const QString& message);
 
   private:
     friend class TableCommand;
@@ -117,6 +120,7 @@ class RecordTable : public QAbstractTableModel {
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QUndoStack* m_stack;
+    mutable QString m_lookupFailure;
 };
 
 } // namespace pw::ui

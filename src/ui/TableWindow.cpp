@@ -9,6 +9,7 @@
 #include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
+#include "item/RecordFilter.h"
 #include "item/RecordType.h"
 #include "item/SaveLocation.h"
 #include "settings/TableColumns.h"
@@ -178,6 +179,8 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
 
     connect(filterField, &QLineEdit::textChanged, this, [this] { filterFieldChange(); });
     connect(m_table, &RecordTable::rowsChanged, this, [this] { updateCount(); });
+    connect(m_table, &RecordTable::lookupFailed, this,
+            [](const QString& message) { guard([&] { throw Error(message.toStdString()); }); });
     connect(stack, &QUndoStack::indexChanged, this, [this] { updateCaption(); });
     connect(recordTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // A double-click on a cell it cannot edit opens the record.
@@ -186,7 +189,11 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     });
 }
 
-TtableWindow::~TtableWindow() = default;
+TtableWindow::~TtableWindow() {
+    // The table, a child, clears its stack as it goes, when this window is a
+    // bare QWidget already: its caption must not be updated then.
+    m_table->undoStack()->disconnect(this);
+}
 
 std::vector<TableColumn> TtableWindow::chosenColumns() const {
     std::vector<TableColumn> columns{
@@ -260,9 +267,26 @@ void TtableWindow::showFolder(const QString& folder) {
 }
 
 void TtableWindow::filterFieldChange() {
-    // Until a filter language is there, every record stays.
-    m_table->setFilter({});
+    // The command line's language, compiled as one types; an error is shown
+    // under the line and the rows stay as they were.
+    RecordFilter filter;
+    try {
+        filter = RecordFilter::parse(kItemRecord, filterField->text().toStdString());
+    } catch (const FilterError& e) {
+        filterError->setText(QString::fromStdString(e.what()));
+        filterError->show();
+        return;
+    }
     filterError->hide();
+    if (filter.empty()) {
+        m_table->setFilter({});
+        return;
+    }
+    FieldNamer* names = m_namer.get();
+    m_table->setFilter([filter = std::move(filter), names](const TableRecord& record) {
+        const std::string file = record.fileName();
+        return filter.matches({record.bytes, file, record.name, record.description}, names);
+    });
 }
 
 void TtableWindow::updateCount() {

@@ -221,6 +221,12 @@ TEST_F(GameTest, ListAndExtractSeeTheMergedView) {
     Run list = game_({"list", "proto/items"});
     ASSERT_EQ(list.code, 0) << list.err;
     EXPECT_EQ(list.out, "00000031.pro\tmisc\t0\t\n00000032.PRO\tmisc\t0\tData vest\n");
+    // The whole items are read from the top layer too: the archive's prices are 50 and 60.
+    Run expensive = game_(
+        {"list", "proto/items", "--where", "price>70", "--sort", "-price", "--fields", "price"});
+    ASSERT_EQ(expensive.code, 0) << expensive.err;
+    EXPECT_EQ(expensive.out,
+              "00000032.PRO\tmisc\t0\tData vest\t12345\n00000031.pro\tmisc\t0\t\t77\n");
     Run missing = game_({"list", "proto/critters"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.err,

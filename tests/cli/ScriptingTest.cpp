@@ -495,6 +495,11 @@ TEST_F(Scripting, BashCompletionOffersCommandsAndFields) {
     EXPECT_NE(complete("protowright-cli ex", "ex").find("export\n"), std::string::npos);
     EXPECT_NE(complete("protowright-cli get dam", "dam").find("damage.type\n"), std::string::npos);
     EXPECT_NE(complete("protowright-cli set --dr", "--dr").find("--dry-run\n"), std::string::npos);
+    EXPECT_NE(complete("protowright-cli list --wh", "--wh").find("--where\n"), std::string::npos);
+    EXPECT_NE(complete("protowright-cli list d --sort -pri", "-pri").find("-price\n"),
+              std::string::npos);
+    EXPECT_NE(complete("protowright-cli list d --where we", "we").find("weight\n"),
+              std::string::npos);
 }
 
 } // namespace

@@ -119,6 +119,146 @@ TEST_F(List, WithoutNamesReadsNoTextFile) {
                                          "itemId": 2, "textId": 100}])"));
 }
 
+// Items whose names, kinds and numbers decide --where, --sort and --fields:
+// two weapons of one price, whose tie keeps the open window's order.
+class ListQuery : public CliFixture {
+  protected:
+    void SetUp() override {
+        CliFixture::SetUp();
+        text("pro_item.msg", "{100}{}{Rocket Launcher}\r\n{101}{}{Big tube}\r\n"
+                             "{200}{}{Combat Knife}\r\n{201}{}{Sharp}\r\n"
+                             "{300}{}{Heavy Rocket}\r\n{301}{}{For the launcher}\r\n"
+                             "{400}{}{Leather Vest}\r\n{500}{}{Scrap Axe}\r\n");
+        item("00000001.pro", makeItem(3, {{"itemId", 1},
+                                          {"textId", 100},
+                                          {"price", 3000},
+                                          {"weight", 15},
+                                          {"material", 3},
+                                          {"damage.type", 4}}));
+        item("00000002.pro",
+             makeItem(3, {{"itemId", 2}, {"textId", 200}, {"price", 40}, {"weight", 2}}));
+        item("00000003.pro",
+             makeItem(4, {{"itemId", 3}, {"textId", 300}, {"price", 500}, {"weight", 12}}));
+        item("00000004.pro",
+             makeItem(0, {{"itemId", 4}, {"textId", 400}, {"price", 700}, {"weight", 20}}));
+        item("00000005.pro",
+             makeItem(3, {{"itemId", 5}, {"textId", 500}, {"price", 3000}, {"weight", 11}}));
+    }
+
+    Run list(std::vector<std::string> options) {
+        options.insert(options.begin(), {"list", dir.file("items")});
+        return cli(std::move(options));
+    }
+};
+
+TEST_F(ListQuery, SelectsAndOrdersAsTheBytesAndNamesSay) {
+    const struct {
+        std::vector<std::string> options;
+        const char* out;
+    } cases[] = {
+        {{"--where", "kind=weapon weight>10", "--sort=-price", "--fields", "price,weight"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\t3000\t15\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\t3000\t11\n"},
+        {{"--where", "name~rocket"},
+         "00000003.pro\tammo\t3\tHeavy Rocket\n"
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"},
+        // A price range by weight; a field the kind lacks is an empty cell.
+        {{"--where", "price>=40 price<=700", "--sort", "weight", "--fields", "price,damage.min"},
+         "00000002.pro\tweapon\t2\tCombat Knife\t40\t0\n"
+         "00000003.pro\tammo\t3\tHeavy Rocket\t500\t\n"
+         "00000004.pro\tarmor\t4\tLeather Vest\t700\t\n"},
+        // Names of numbers from proto.msg; != leaves out the kinds without the field.
+        {{"--where", "material=COPPER", "--fields", "material"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\t3\n"},
+        {{"--where", "damage.type!=fire"},
+         "00000002.pro\tweapon\t2\tCombat Knife\n00000005.pro\tweapon\t5\tScrap Axe\n"},
+        {{"--where", "description~\"the launcher\"", "--fields", "description"},
+         "00000003.pro\tammo\t3\tHeavy Rocket\tFor the launcher\n"},
+        // Sorted alone, every item; those lacking the field last, in the listing's order.
+        {{"--sort", "-damage.type", "--kind", "weapon"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"
+         "00000002.pro\tweapon\t2\tCombat Knife\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\n"},
+        {{"--sort", "-attack1.range", "--where", "price>100"},
+         "00000001.pro\tweapon\t1\tRocket Launcher\n"
+         "00000005.pro\tweapon\t5\tScrap Axe\n"
+         "00000003.pro\tammo\t3\tHeavy Rocket\n"
+         "00000004.pro\tarmor\t4\tLeather Vest\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        Run run = list(c.options);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
+TEST_F(ListQuery, JsonRowsCarryTheFieldsAsMembers) {
+    Run run = list({"--where", "price>=500", "--sort", "-weight", "--fields",
+                    "price,damage.min,description,kind", "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // kind stays the row's label; a field the item lacks is null.
+    EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"([
+      {"file": "00000004.pro", "kind": "armor", "kindCode": 0, "itemId": 4, "textId": 400,
+       "name": "Leather Vest", "price": 700, "damage.min": null, "description": ""},
+      {"file": "00000001.pro", "kind": "weapon", "kindCode": 3, "itemId": 1, "textId": 100,
+       "name": "Rocket Launcher", "price": 3000, "damage.min": 0, "description": "Big tube"},
+      {"file": "00000003.pro", "kind": "ammo", "kindCode": 4, "itemId": 3, "textId": 300,
+       "name": "Heavy Rocket", "price": 500, "damage.min": null,
+       "description": "For the launcher"},
+      {"file": "00000005.pro", "kind": "weapon", "kindCode": 3, "itemId": 5, "textId": 500,
+       "name": "Scrap Axe", "price": 3000, "damage.min": 0, "description": ""}])"));
+}
+
+TEST_F(ListQuery, WrongOptionsAreNamedAndNamesAreNeededOnlyForNames) {
+    const struct {
+        std::vector<std::string> options;
+        const char* err;
+    } cases[] = {
+        {{"--where", "kind=weapon weigth>10"}, "--where: unknown field \"weigth\"\n"},
+        {{"--where", "price>lots"}, "--where: \"lots\" is not a number for price\n"},
+        {{"--where", "name~\"rocket"}, "--where: unclosed quote\n"},
+        {{"--sort", "-pricey"}, "--sort: unknown field \"pricey\"\n"},
+        {{"--fields", "price,wieght"},
+         "--fields: unknown field \"wieght\"; protowright-cli fields lists them\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        Run run = list(c.options);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+
+    // Without text files the numbers and kinds still select and sort.
+    std::filesystem::remove_all(dir.file("files"));
+    Run bare = cli({"--no-names", "list", dir.file("items"), "--where", "kind=weapon price>100",
+                    "--sort", "weight", "--fields", "weight"});
+    EXPECT_EQ(bare.code, 0) << bare.err;
+    EXPECT_EQ(bare.out, "00000005.pro\tweapon\t5\t\t11\n00000001.pro\tweapon\t1\t\t15\n");
+    for (std::vector<std::string> options : {std::vector<std::string>{"--where", "name~rocket"},
+                                             {"--where", "material=copper"},
+                                             {"--sort", "name"},
+                                             {"--fields", "description"}}) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        options.insert(options.begin(), {"--no-names", "list", dir.file("items")});
+        Run run = cli(options);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("read from the text files; leave out --no-names"), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST_F(ListQuery, AFileThatCannotBeReadIsNamedAndTheOthersListed) {
+    // Listed by its head, but read whole: a folder named like an item fails there.
+    std::filesystem::create_directories(dir.file("items/00000009.pro"));
+    Run run = list({"--where", "price>2000"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, "00000001.pro\tweapon\t1\tRocket Launcher\n"
+                       "00000005.pro\tweapon\t5\tScrap Axe\n");
+    EXPECT_NE(run.err.find("00000009.pro"), std::string::npos) << run.err;
+}
+
 TEST(Usage, ExitCodesHelpAndVersion) {
     auto run = [](std::vector<std::string> args) {
         args.insert(args.begin(), "protowright-cli");

@@ -9,6 +9,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -75,6 +76,28 @@ TEST_F(TableWindowTest, SortsNumbersAsNumbersAndCountsItsRows) {
     EXPECT_EQ(columnTexts(price), (QStringList{"100", "20", "20", "3"}));
     EXPECT_EQ(windows().table().findChild<QLabel*>("rowCount")->text(), "4 of 4");
     EXPECT_EQ(columnTexts(column("kind")).first(), "3 Weapon");
+}
+
+// The filter line takes the command line's language as one types: the rows
+// it keeps are counted, and an error is shown under it, the rows staying.
+TEST_F(TableWindowTest, TheFilterKeepsWhatItSaysAndNamesItsErrors) {
+    writeWeapons({100, 20, 3, 50});
+    start();
+    auto& window = table();
+    auto* filter = window.findChild<QLineEdit*>("filterField");
+    auto* error = window.findChild<QLabel*>("filterError");
+    auto* count = window.findChild<QLabel*>("rowCount");
+    filter->setText("price>=20 weight<10");
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"20", "50"}));
+    EXPECT_EQ(count->text(), "2 of 4");
+    EXPECT_TRUE(error->isHidden());
+    filter->setText("pricey>1");
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_EQ(error->text(), "unknown field \"pricey\"");
+    EXPECT_EQ(count->text(), "2 of 4"); // the rows of the last filter that held
+    filter->setText("name~\"pipe wrench\" kind=weapon");
+    EXPECT_EQ(count->text(), "4 of 4");
+    EXPECT_TRUE(error->isHidden());
 }
 
 // Many rows given a new price in one step: saved, only those price bytes
