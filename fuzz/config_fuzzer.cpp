@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<std::string> seen;
     for (const auto& layer : layers.layers()) {
         const auto normal = std::filesystem::path(layer.path).lexically_normal().string();
-        fuzz::check(normal.rfind(game + "/", 0) == 0, "a layer outside the game folder");
+        // The game folder itself may be a layer ("master_patches=.").
+        fuzz::check(normal == game || normal.rfind(game + "/", 0) == 0,
+                    "a layer outside the game folder");
         fuzz::check(seen.insert(normal).second, "a layer twice");
         fuzz::check(pw::pathKind(layer.path) ==
                         (layer.archive ? pw::PathKind::File : pw::PathKind::Folder),
