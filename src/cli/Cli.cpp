@@ -96,8 +96,9 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     std::optional<std::string> filesDir;
     bool noNames = false;
     app.add_option("--files", filesDir,
-                   "Folder holding the eight text files (pro_item.msg, proto.msg, ...); default: "
-                   "the folders the editor uses");
+                   "Folder holding the text files (pro_item.msg, proto.msg, ..., and the other "
+                   "types' pro_crit.msg, pro_scen.msg, scenery.lst, heads.lst, ai.txt, ...); "
+                   "default: the folders the editor uses");
     std::optional<std::string> gameDir;
     app.add_option("--game", gameDir,
                    "Game folder: item paths are then paths inside the game "
@@ -174,7 +175,8 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     list->add_option("DIR", directory, "Item folder")->required();
     list->add_option(
         "--kind", listQuery.kind,
-        "Only items of this kind (armor ... key, unknown, any letter case, or a code)");
+        "Only files of this type or kind (item, critter, scenery, wall, tile, misc; armor ... "
+        "key, unknown; door ... generic; any letter case), or of an item's kind code");
     list->add_option("--where", listQuery.where,
                      "Only items for which every condition holds, blank-separated FIELD OP VALUE "
                      "with OP = != < <= > >= or ~ (contains): \"kind=weapon weight>10\", "
@@ -189,10 +191,10 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     list->add_flag("--json", json, "JSON instead of lines");
 
     auto* check = app.add_subcommand(
-        "check", "Every problem of an items folder that keeps the game from loading its items "
-                 "as meant: items.lst against the files, IDs, sizes, kinds and numbers without "
-                 "a name or line");
-    check->add_option("DIR", directory, "Item folder")->required();
+        "check", "Every problem of a folder of prototypes (items, critters, scenery, walls, tiles "
+                 "or misc) that keeps the game from loading them as meant: its list against the "
+                 "files, types, IDs, sizes, kinds and numbers without a name or line");
+    check->add_option("DIR", directory, "Folder of prototypes")->required();
     check->add_flag("--json", json, "JSON instead of lines");
 
     std::vector<std::string> extractArgs;
@@ -214,18 +216,23 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
     std::string newFrom;
     std::optional<std::string> newName, newDescription, newInto;
     auto* newItem = app.add_subcommand(
-        "new", "Makes a new item from an item file: the next ID of the folder's items.lst, a free "
-               "file name and text ID, its name in pro_item.msg and its line in items.lst");
-    newItem->add_option("FROM", newFrom, "Item file to copy")->required();
+        "new", "Makes a new prototype from a prototype file of any type: the next ID of the "
+               "folder's list (items.lst, critters.lst, ...), a free file name and text ID, its "
+               "name in the type's message file (pro_item.msg, pro_crit.msg, ...) and its line in "
+               "the list");
+    newItem->add_option("FROM", newFrom, "Prototype file to copy")->required();
     newItem->add_option("--name", newName, "Name of the new item (default: the copied item's)");
     newItem->add_option("--description", newDescription,
                         "Description of the new item (default: the copied item's)");
-    newItem->add_option("--into", newInto,
-                        "Items folder with its items.lst (default: the folder of FROM)");
+    newItem->add_option("--into", newInto, "Folder with its list (default: the folder of FROM)");
     newItem->add_flag("--dry-run", dryRun, "Show what would be made, write nothing");
 
-    auto* fields = app.add_subcommand("fields", "The field names with their kinds, offsets, "
-                                                "widths and meanings");
+    std::optional<std::string> fieldsType;
+    auto* fields = app.add_subcommand("fields", "The field names of every type of prototype with "
+                                                "the kinds that hold them, offsets, widths and "
+                                                "meanings");
+    fields->add_option("--type", fieldsType,
+                       "Only this type's fields: item, critter, scenery, wall, tile or misc");
     auto* layers = app.add_subcommand("layers", "The layers of the game given with --game, top "
                                                 "first, with the number of files each holds");
 
@@ -288,8 +295,14 @@ int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream
         return kUsageError;
     }
 
-    if (fields->parsed())
-        return fieldsCommand(out);
+    if (fields->parsed()) {
+        try {
+            return fieldsCommand(out, fieldsType);
+        } catch (const Error& e) {
+            err << e.what() << "\n";
+            return kUsageError;
+        }
+    }
     if (completion->parsed()) {
         const CompletionWords words = completionWords(app);
         out << (shell == "zsh" ? zshCompletion(words) : bashCompletion(words));

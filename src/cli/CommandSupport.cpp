@@ -63,7 +63,7 @@ template <class Read> std::string readNamingFile(const std::string& path, Read r
 
 std::string readItem(const std::string& path) {
     std::string bytes = readItemBytes(path);
-    checkItemSize(bytes, path);
+    recordTypeOf(bytes, path);
     return bytes;
 }
 
@@ -122,11 +122,11 @@ std::optional<std::string> bytesOnDisk(const std::string& path) {
     }
 }
 
-ItemEdit openItem(const Context& context, const std::string& argument) {
+RecordEdit openItem(const Context& context, const std::string& argument) {
     const std::string path = itemPath(context, argument);
     std::string bytes = readItem(path);
     const std::string savePath = itemSavePath(context, argument);
-    ItemEdit edit(savePath, bytes, bytes);
+    RecordEdit edit(savePath, bytes, bytes);
     // What the save would replace, as it is now: another program's change
     // between now and the write is then found, not written over.
     edit.expectOnDisk(savePath == path ? std::optional<std::string>(bytes) : bytesOnDisk(savePath));
@@ -135,17 +135,8 @@ ItemEdit openItem(const Context& context, const std::string& argument) {
 
 namespace {
 
-CommitPlaces placesOf(const Context& context) {
-    CommitPlaces places{context.paths.proItemMsgFile, std::nullopt, std::nullopt, false};
-    if (context.layers) {
-        places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
-        places.makeFolders = true;
-    }
-    return places;
-}
-
 // The failure of an edit's commit, its item file named in plain words.
-std::string commitFailure(const ItemEdit& edit, const std::exception& failure) {
+std::string commitFailure(const RecordEdit& edit, const std::exception& failure) {
     const auto* file = dynamic_cast<const FileError*>(&failure);
     if (!file || file->path() != edit.path())
         return failure.what();
@@ -155,8 +146,8 @@ std::string commitFailure(const ItemEdit& edit, const std::exception& failure) {
 
 // The texts of an edit of an item that goes to standard output: only
 // pro_item.msg is left to write.
-ItemEdit textsOnly(const ItemEdit& edit) {
-    ItemEdit texts("-", edit.bytes(), edit.bytes());
+RecordEdit textsOnly(const RecordEdit& edit) {
+    RecordEdit texts("-", edit.bytes(), edit.bytes());
     if (edit.name())
         texts.setName(*edit.name());
     if (edit.description())
@@ -168,7 +159,7 @@ ItemEdit textsOnly(const ItemEdit& edit) {
 void reportMessageLines(std::ostream& out, const Committed& committed) {
     if (!committed.textsWritten)
         return;
-    const std::string file = committed.messagesFile.value_or("pro_item.msg");
+    const std::string file = committed.messagesFile.value_or("the message file");
     for (const auto& line : committed.messageLines.removed)
         out << "  " << file << ": - " << cp1252ToUtf8(line) << "\n";
     for (const auto& line : committed.messageLines.added)
@@ -188,7 +179,11 @@ std::string readStandardInput(const Context& context) {
 } // namespace
 
 std::string readInput(const Context& context, const std::string& path) {
-    return path == "-" ? readStandardInput(context) : readItem(path);
+    if (path != "-")
+        return readItem(path);
+    std::string bytes = readStandardInput(context);
+    recordTypeOf(bytes, path);
+    return bytes;
 }
 
 std::string readDocument(const Context& context, const std::string& path) {
@@ -284,18 +279,67 @@ std::string besideDocument(const Context& context, const std::string& document,
     return folder.empty() ? path : fromFsPath(folder / fsPath);
 }
 
-bool isKindLabel(std::string_view text, int code) {
-    return equalIgnoringAsciiCase(text, itemKindLabel(code));
+bool isKindLabel(const RecordType& record, std::string_view text, int code) {
+    return equalIgnoringAsciiCase(text, record.kindLabel(code));
 }
 
-std::string describeChanges(const RecordType& record, const ItemEdit& edit) {
+bool isFieldName(std::string_view name) {
+    for (const RecordType* record : recordTypes())
+        if (record->findField(name))
+            return true;
+    return false;
+}
+
+std::vector<std::string> fieldNames(const std::string& names) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start <= names.size()) {
+        std::size_t comma = names.find(',', start);
+        if (comma == std::string::npos)
+            comma = names.size();
+        std::string name = names.substr(start, comma - start);
+        if (name != kTypeName && !isFieldName(name))
+            throw Error("unknown field \"" + name + "\"; protowright-cli fields lists them");
+        fields.push_back(std::move(name));
+        start = comma + 1;
+    }
+    return fields;
+}
+
+const FieldSpec& fieldOf(const RecordType& record, std::string_view name) {
+    if (const FieldSpec* field = record.findField(name))
+        return *field;
+    throw Error(std::string(name) + " is not a field of " + withArticle(record.noun));
+}
+
+CommitPlaces commitPlaces(const Context& context) {
+    CommitPlaces places{context.paths.proItemMsgFile, std::nullopt, std::nullopt, false};
+    for (const RecordType* record : recordTypes()) {
+        if (record == &kItemRecord)
+            continue;
+        MessageFilePlace place{context.paths.*record->messagePath, std::nullopt};
+        if (context.layers)
+            place.saveFile = context.layers->savePath(std::string(kProItemMsg.gameFolder) + "/" +
+                                                      std::string(record->messageFile));
+        places.otherMessageFiles.emplace(record->typeCode, std::move(place));
+    }
+    if (context.layers) {
+        places.proItemMsgSaveFile = context.layers->savePath(gamePathOf(kProItemMsg));
+        places.makeFolders = true;
+    }
+    return places;
+}
+
+std::string describeChanges(const RecordEdit& edit) {
+    const RecordType& record = edit.record();
     std::string text;
     const std::string& before = edit.original();
+    const bool sameType = findRecordType(before) == &record;
     for (const auto& field : record.fields) {
         if (field.isText() || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (!record.has(before, field)) {
+        if (!sameType || !record.has(before, field)) {
             text += " " + std::string(field.name) + " " + std::to_string(value);
             continue;
         }
@@ -307,16 +351,19 @@ std::string describeChanges(const RecordType& record, const ItemEdit& edit) {
     return text;
 }
 
-void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& namer,
+void warnUnlisted(const Context& context, const RecordEdit& edit, FieldNamer& namer,
                   const std::string& file) {
     if (!context.names)
         return;
+    const RecordType& record = edit.record();
     const std::string& before = edit.original();
-    for (const auto& field : context.record->fields) {
+    // Another type's bytes as read (a file a dump overwrites) hold none of its numbers.
+    const bool sameType = findRecordType(before) == &record;
+    for (const auto& field : record.fields) {
         if (field.isText() || field.naming == FieldNaming::None || !edit.has(field))
             continue;
         const std::int64_t value = edit.get(field);
-        if (context.record->has(before, field) && readFieldValue(before, field) == value)
+        if (sameType && record.has(before, field) && readFieldValue(before, field) == value)
             continue;
         std::optional<std::string> name;
         try {
@@ -391,11 +438,11 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
         failed = true;
     };
 
-    BatchCommit batch(placesOf(context));
+    BatchCommit batch(commitPlaces(context));
     std::vector<std::size_t> added;
     std::vector<Committed> staged;
     for (std::size_t i = 0; i < edits.size(); ++i) {
-        const ItemEdit& edit = edits[i].edit;
+        const RecordEdit& edit = edits[i].edit;
         try {
             if (edit.path() == "-" && !context.dryRun) {
                 // The item first: its texts are not written when it did not

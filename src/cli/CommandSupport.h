@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/Commands.h"
-#include "item/ItemEdit.h"
+#include "item/RecordEdit.h"
 
 #include <functional>
 #include <string>
@@ -26,8 +26,9 @@ std::string itemPath(const Context& context, const std::string& argument);
 // with --game its path in the top loose folder.
 std::string itemSavePath(const Context& context, const std::string& argument);
 
-// The bytes of a whole item file (readItemFile); a read error names the file:
-// "Cannot open file \"<path>\". <reason>".
+// The bytes of a whole record file (readItemFile) of any type, which byte 0
+// names (recordTypeOf gives it); a read error names the file: "Cannot open
+// file \"<path>\". <reason>", and so do recordTypeOf's errors.
 std::string readItem(const std::string& path);
 // The same without the size check: a file shorter than a header too.
 std::string readItemBytes(const std::string& path);
@@ -43,11 +44,12 @@ std::vector<std::string> itemFilesOf(const Context& context, const std::string& 
 // when no regular file is there (or for "-" and paths inside an archive).
 std::optional<std::string> bytesOnDisk(const std::string& path);
 
-// Opens the item an argument names for an edit (read as itemPath, saved to
+// Opens the record an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.
-ItemEdit openItem(const Context& context, const std::string& argument);
+RecordEdit openItem(const Context& context, const std::string& argument);
 
-// The bytes of a file, or of standard input for "-"; errors as readItem's.
+// The bytes of a record file, or of standard input for "-", checked as
+// readItem's and with its errors.
 std::string readInput(const Context& context, const std::string& path);
 // The bytes of a dump or a CSV, or of standard input for "-"; errors as
 // readItem's.
@@ -66,7 +68,7 @@ std::string besideDocument(const Context& context, const std::string& document,
 // An item edit of a batch, with the line that reports it.
 struct PlannedEdit {
     std::string file; // as the user named it
-    ItemEdit edit;
+    RecordEdit edit;
     std::string report;  // the line once written ("<file>: price 40 -> 41"); may be empty
     std::string changes; // for a dry run: " price 40 -> 41 ..." after the file's name
     std::string place;   // where it was asked for, in messages; the quoted file when empty
@@ -89,22 +91,37 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
 
 // " <field> <old> -> <new>" for every field whose number differs; a field the
 // file did not hold (a new or damaged file) as " <field> <new>".
-std::string describeChanges(const RecordType& record, const ItemEdit& edit);
+std::string describeChanges(const RecordEdit& edit);
 
 // Warns on err about each field of the edit whose new number its list has no
 // entry for; the value is taken all the same.
-void warnUnlisted(const Context& context, const ItemEdit& edit, FieldNamer& namer,
+void warnUnlisted(const Context& context, const RecordEdit& edit, FieldNamer& namer,
                   const std::string& file);
 
-// The fields of a comma-separated list of stable names; throws Error naming
-// one that is unknown.
-std::vector<const FieldSpec*> fieldList(const RecordType& record, const std::string& names);
+// The name every door gives a record's type ("type: critter"): no field of a
+// table but byte 0, which no edit changes.
+inline constexpr std::string_view kTypeName = "type";
+
+// Whether some type's table has a field of that stable name (or of a name it
+// had before).
+bool isFieldName(std::string_view name);
+// The stable names of a comma-separated list ("type" among them); throws
+// Error naming one that no type has.
+std::vector<std::string> fieldNames(const std::string& names);
+// The field of that name in `record`'s table; Error("price is not a field of
+// a critter") when its table has none.
+const FieldSpec& fieldOf(const RecordType& record, std::string_view name);
 
 // What follows a field's stable name in the header of the CSV column that
 // shows the name beside its number ("material (name)"); import passes over it.
 inline constexpr std::string_view kNameColumnSuffix = " (name)";
 
-// Whether `text` names the kind of `code` ("Weapon", "weapon", ...).
-bool isKindLabel(std::string_view text, int code);
+// Whether `text` names the kind of `code` of a record of `record`'s type
+// ("Weapon", "weapon", "door", ...), ignoring case.
+bool isKindLabel(const RecordType& record, std::string_view text, int code);
+
+// The places of the commits of the command line: the message file of every
+// type where the text files are, saved to the top loose folder with --game.
+CommitPlaces commitPlaces(const Context& context);
 
 } // namespace pw::cli

@@ -28,8 +28,6 @@ struct Context {
     std::istream* in = nullptr; // what "-" reads
     // set, load, new and import: report what would change, write nothing.
     bool dryRun = false;
-    // What the files are: their fields, parts, names and list.
-    const RecordType* record = &kItemRecord;
 };
 
 // Each command reports every failure on `err`, naming its file, goes on with
@@ -71,12 +69,16 @@ struct ListQuery {
 // File, kind, ID and name of the items of `directory` in the open window's
 // order, or those the query keeps in its order, with its fields.
 int listCommand(Context& context, const std::string& directory, const ListQuery& query);
-// Every problem of an items folder (with --game, one inside the game), one a
-// line "<file>: <field>: <message>" or "items.lst line N: <message>", or as a
-// JSON array; kSomeFailed when there is one, and nothing written when there
-// is none. Without names no text file is read and their checks are left out.
+// Every problem of a folder of prototypes of one type (with --game, one
+// inside the game), one a line "<file>: <field>: <message>" or "items.lst line
+// N: <message>", or as a JSON array; kSomeFailed when there is one, and
+// nothing written when there is none. Without names no text file is read and
+// their checks are left out.
 int checkCommand(Context& context, const std::string& directory, bool json);
-int fieldsCommand(std::ostream& out);
+// Every field of every type (or of the type `type` names: item, critter,
+// ...) with its type, the kinds that hold it, its offset, width and meaning.
+// Throws Error for a type that is none of the six.
+int fieldsCommand(std::ostream& out, const std::optional<std::string>& type = std::nullopt);
 // Makes a new item from `from` in `into` (its folder by default), named
 // `name` (its name by default); prints the new file's path and its ID.
 int newCommand(Context& context, const std::string& from, const std::optional<std::string>& name,

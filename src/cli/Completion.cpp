@@ -2,6 +2,8 @@
 
 #include "item/RecordType.h"
 
+#include <algorithm>
+
 namespace pw::cli {
 namespace {
 
@@ -15,9 +17,12 @@ std::string joined(const std::vector<std::string>& words) {
 } // namespace
 
 std::string bashCompletion(const CompletionWords& words) {
-    std::vector<std::string> fields;
-    for (const auto& field : kItemRecord.fields)
-        fields.emplace_back(field.name);
+    // Every type's names, each once, and the type itself.
+    std::vector<std::string> fields = {"type"};
+    for (const RecordType* record : recordTypes())
+        for (const auto& field : record->fields)
+            if (std::find(fields.begin(), fields.end(), field.name) == fields.end())
+                fields.emplace_back(field.name);
     std::vector<std::string> commands;
     std::string cases;
     for (const auto& command : words.commands) {

@@ -37,10 +37,10 @@ int dumpCommand(Context& context, const std::vector<std::string>& arguments) {
         try {
             std::string item =
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-            context.record->checkSize(item, file);
+            const RecordType& record = recordTypeOf(item, file);
             text.assign(!several ? "" : first ? "\n    " : ",\n    ");
-            appendDump(text, *context.record, escapeFileName(file), item,
-                       context.names ? &namer : nullptr, several ? 2 : 0, !several);
+            appendDump(text, record, escapeFileName(file), item, context.names ? &namer : nullptr,
+                       several ? 2 : 0, !several);
             *context.out << text;
             first = false;
         } catch (const Error& e) {

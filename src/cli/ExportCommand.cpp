@@ -8,6 +8,7 @@
 #include "item/ItemBytes.h"
 #include "text/Cp1252.h"
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -17,16 +18,17 @@ namespace {
 struct ExportedItem {
     std::string file;
     std::string bytes;
+    const RecordType* record;
 };
 
 } // namespace
 
 int exportCommand(Context& context, const std::vector<std::string>& inputs,
-                  const std::optional<std::string>& fieldNames) {
-    std::vector<const FieldSpec*> asked;
+                  const std::optional<std::string>& fieldNamesAsked) {
+    std::vector<std::string> asked;
     try {
-        if (fieldNames)
-            asked = fieldList(*context.record, *fieldNames);
+        if (fieldNamesAsked)
+            asked = fieldNames(*fieldNamesAsked);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kUsageError;
@@ -36,6 +38,9 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
         *context.err << message << "\n";
         status = kSomeFailed;
     };
+    auto isAsked = [&](std::string_view name) {
+        return std::find(asked.begin(), asked.end(), name) != asked.end();
+    };
     std::vector<ExportedItem> items;
     for (const auto& input : inputs) {
         try {
@@ -43,8 +48,13 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
                 try {
                     std::string bytes =
                         file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-                    context.record->checkSize(bytes, file);
-                    items.push_back({file, std::move(bytes)});
+                    const RecordType& record = recordTypeOf(bytes, file);
+                    // A field asked for that the record's type has not is refused.
+                    for (const auto& name : asked)
+                        if (name != kTypeName && !record.findField(name))
+                            throw Error(quoted(file) + ": " + name + " is not a field of " +
+                                        withArticle(record.noun));
+                    items.push_back({file, std::move(bytes), &record});
                 } catch (const Error& e) {
                     onError(e.what());
                 }
@@ -54,32 +64,40 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
         }
     }
 
-    // The columns: the fields asked for, or every field of the kinds present;
-    // the kind is the second column already.
-    const RecordType& record = *context.record;
-    std::vector<const FieldSpec*> columns;
-    for (const auto& field : record.fields) {
-        if (field.id == record.kindField || (field.isText() && !context.names))
-            continue;
-        bool wanted = false;
-        if (fieldNames) {
-            for (const auto* f : asked)
-                wanted = wanted || f == &field;
-        } else {
-            for (const auto& item : items)
-                wanted = wanted || record.has(item.bytes, field);
+    // The columns: the fields asked for, or every field of the types and
+    // kinds present, each name once; the type and the kind have columns of
+    // their own already.
+    std::vector<std::string_view> columns;
+    for (const RecordType* record : recordTypes())
+        for (const auto& field : record->fields) {
+            if (field.id == record->kindField || (field.isText() && !context.names) ||
+                std::find(columns.begin(), columns.end(), field.name) != columns.end())
+                continue;
+            bool wanted = false;
+            if (fieldNamesAsked) {
+                wanted = isAsked(field.name);
+            } else {
+                for (const auto& item : items)
+                    wanted = wanted || (item.record == record && record->has(item.bytes, field));
+            }
+            if (wanted)
+                columns.push_back(field.name);
         }
-        if (wanted)
-            columns.push_back(&field);
-    }
-    auto named = [&](const FieldSpec& field) {
-        return context.names && !field.isText() && field.naming != FieldNaming::None;
+    // Whether some type names the number of a column's field.
+    auto named = [&](std::string_view name) {
+        if (!context.names)
+            return false;
+        for (const RecordType* record : recordTypes())
+            if (const FieldSpec* field = record->findField(name))
+                if (!field->isText() && field->naming != FieldNaming::None)
+                    return true;
+        return false;
     };
-    CsvRow header = {"file", "kind"};
-    for (const auto* field : columns) {
-        header.emplace_back(field->name);
-        if (named(*field))
-            header.push_back(std::string(field->name) + std::string(kNameColumnSuffix));
+    CsvRow header = {"file", std::string(kTypeName), "kind"};
+    for (const auto name : columns) {
+        header.emplace_back(name);
+        if (named(name))
+            header.push_back(std::string(name) + std::string(kNameColumnSuffix));
     }
     std::string text;
     appendCsvRow(text, header);
@@ -95,17 +113,21 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
         }
     };
     for (const auto& item : items) {
-        CsvRow row = {escapeFileName(item.file),
+        const RecordType& record = *item.record;
+        CsvRow row = {escapeFileName(item.file), std::string(record.noun),
                       std::string(record.kindLabel(record.selector(item.bytes)))};
-        for (const auto* field : columns) {
-            const bool has = record.has(item.bytes, *field);
-            if (field->isText())
-                row.push_back(has ? nameOf(*field, item.bytes) : std::string());
+        for (const auto name : columns) {
+            const FieldSpec* field = record.findField(name);
+            const bool has = field && record.has(item.bytes, *field);
+            if (!has)
+                row.emplace_back();
+            else if (field->isText())
+                row.push_back(nameOf(*field, item.bytes));
             else
-                row.push_back(has ? std::to_string(readFieldValue(item.bytes, *field))
-                                  : std::string());
-            if (named(*field))
-                row.push_back(has ? nameOf(*field, item.bytes) : std::string());
+                row.push_back(std::to_string(readFieldValue(item.bytes, *field)));
+            if (named(name))
+                row.push_back(has && field->naming != FieldNaming::None ? nameOf(*field, item.bytes)
+                                                                        : std::string());
         }
         appendCsvRow(text, row);
     }

@@ -9,32 +9,14 @@
 
 namespace pw::cli {
 
-std::vector<const FieldSpec*> fieldList(const RecordType& record, const std::string& names) {
-    std::vector<const FieldSpec*> fields;
-    std::size_t start = 0;
-    while (start <= names.size()) {
-        std::size_t comma = names.find(',', start);
-        if (comma == std::string::npos)
-            comma = names.size();
-        const std::string name = names.substr(start, comma - start);
-        const FieldSpec* field = record.findField(name);
-        if (!field)
-            throw Error("unknown field \"" + name + "\"; protowright-cli fields lists them");
-        fields.push_back(field);
-        start = comma + 1;
-    }
-    return fields;
-}
-
 int getCommand(Context& context, const std::string& names,
                const std::vector<std::string>& arguments) {
-    std::vector<const FieldSpec*> fields;
+    std::vector<std::string> fields;
     try {
-        fields = fieldList(*context.record, names);
-        for (const auto* field : fields)
-            if (field->isText() && !context.names)
-                throw Error(std::string(field->name) +
-                            " is read from the text files; leave out --no-names");
+        fields = fieldNames(names);
+        for (const auto& name : fields)
+            if ((name == "name" || name == "description") && !context.names)
+                throw Error(name + " is read from the text files; leave out --no-names");
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kUsageError;
@@ -62,15 +44,25 @@ int getCommand(Context& context, const std::string& names,
         try {
             const std::string item =
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-            context.record->checkSize(item, file);
+            const RecordType& record = recordTypeOf(item, file);
             std::string line = several ? file : std::string();
             bool first = !several;
-            for (const auto* field : fields) {
+            for (const auto& name : fields) {
                 if (!first)
                     line += '\t';
                 first = false;
-                // A field the item does not have is an empty value.
-                if (!context.record->has(item, *field))
+                if (name == kTypeName) {
+                    line += record.noun;
+                    continue;
+                }
+                // Another type's field is refused; one of the type that this
+                // record lacks (another kind's, a 412-byte creature's damage
+                // type) is an empty value.
+                const FieldSpec* field = record.findField(name);
+                if (!field)
+                    throw Error(quoted(file) + ": " + name + " is not a field of " +
+                                withArticle(record.noun));
+                if (!record.has(item, *field))
                     continue;
                 if (field->isText())
                     line += oneLine(cp1252ToUtf8(namer.nameOf(*field, item).value_or("")));

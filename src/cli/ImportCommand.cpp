@@ -1,5 +1,6 @@
 #include "cli/CommandSupport.h"
 #include "cli/Csv.h"
+#include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/NumberText.h"
 #include "item/FieldCodec.h"
@@ -16,10 +17,19 @@ namespace {
 
 // What a column of the CSV holds.
 struct Column {
-    const FieldSpec* field = nullptr; // null: the file, the kind, or a name shown beside a number
+    std::string field; // empty: the file, the type, the kind, or a name shown beside a number
     bool isFile = false;
+    bool isType = false;
     bool isKind = false;
 };
+
+// The field's name as its record types give it, under any former name too.
+std::string canonicalFieldName(std::string_view name) {
+    for (const RecordType* record : recordTypes())
+        if (const FieldSpec* field = record->findField(name))
+            return std::string(field->name);
+    return std::string(name);
+}
 
 std::vector<Column> columnsOf(const CsvRow& header) {
     std::vector<Column> columns;
@@ -33,17 +43,20 @@ std::vector<Column> columnsOf(const CsvRow& header) {
         std::string meaning = cell;
         if (cell == "file") {
             column.isFile = haveFile = true;
+        } else if (cell == kTypeName) {
+            column.isType = true;
         } else if (cell == "kind") {
             column.isKind = true;
-        } else if (const FieldSpec* named = cell.ends_with(kNameColumnSuffix)
-                                                ? findField(std::string_view(cell).substr(
-                                                      0, cell.size() - kNameColumnSuffix.size()))
-                                                : nullptr) {
+        } else if (cell.ends_with(kNameColumnSuffix) &&
+                   isFieldName(
+                       std::string_view(cell).substr(0, cell.size() - kNameColumnSuffix.size()))) {
             // Shown for reading; the number beside it is what counts.
-            meaning = std::string(named->name) + std::string(kNameColumnSuffix);
-        } else if (const FieldSpec* field = findField(cell)) {
-            column.field = field;
-            meaning = field->name;
+            meaning = canonicalFieldName(std::string_view(cell).substr(
+                          0, cell.size() - kNameColumnSuffix.size())) +
+                      std::string(kNameColumnSuffix);
+        } else if (isFieldName(cell)) {
+            column.field = cell;
+            meaning = canonicalFieldName(cell);
         } else {
             throw Error("unknown column \"" + cell + "\"; protowright-cli fields lists the fields");
         }
@@ -71,10 +84,11 @@ std::int64_t cellNumber(const std::string& cell, const FieldSpec& field) {
     }
 }
 
-// The kind code a kind column names, as itemKindLabel gives it.
-std::optional<int> kindCodeOf(const std::string& label) {
-    for (int code = 0; code < 256; ++code)
-        if (isKindLabel(label, code))
+// The kind code a kind column names for a record of `record`'s type, as its
+// kindLabel gives it.
+std::optional<int> kindCodeOf(const RecordType& record, const std::string& label) {
+    for (int code = 0; code <= static_cast<int>(record.kinds.size()); ++code)
+        if (isKindLabel(record, label, code))
             return code;
     return std::nullopt;
 }
@@ -115,31 +129,45 @@ int importCommand(Context& context, const std::string& csvFile) {
             for (std::size_t c = 0; c < columns.size(); ++c)
                 if (columns[c].isFile)
                     file = besideDocument(context, csvFile, unescapeFileName(row[c]));
-            ItemEdit edit = openItem(context, file);
+            RecordEdit edit = openItem(context, file);
+            const RecordType& record = edit.record();
             std::string changes;
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 const std::string& cell = row[c];
+                if (columns[c].isType) {
+                    if (!cell.empty() && !equalIgnoringAsciiCase(cell, record.noun))
+                        throw Error("the file is " + withArticle(record.noun) + ", not " +
+                                    withArticle(cell) +
+                                    ": byte 0 says what a file is, and "
+                                    "nothing changes it");
+                    continue;
+                }
                 if (columns[c].isKind) {
-                    if (isKindLabel(cell, edit.kindCode()))
+                    if (cell.empty() || isKindLabel(record, cell, edit.kindCode()))
                         continue;
-                    const auto code = kindCodeOf(cell);
-                    if (!code)
-                        throw Error("unknown kind \"" + cell + "\"");
+                    const auto code = kindCodeOf(record, cell);
+                    if (!code || !record.hasKinds())
+                        throw Error("unknown kind \"" + cell + "\" of " + withArticle(record.noun));
                     const int old = edit.kindCode();
                     edit.setKind(*code);
                     changes += " kind " + std::to_string(old) + " -> " + std::to_string(*code);
                     continue;
                 }
-                const FieldSpec* field = columns[c].field;
-                if (!field)
+                if (columns[c].field.empty())
                     continue;
-                if (!edit.has(*field)) {
-                    if (!cell.empty())
-                        throw Error(std::string(field->name) + " is not a field of this " +
-                                    std::string(context.record->kindLabel(edit.kindCode())) + " " +
-                                    std::string(context.record->noun) + " of " +
-                                    std::to_string(edit.bytes().size()) + " bytes");
-                    continue;
+                const FieldSpec* field = record.findField(columns[c].field);
+                if (!field || !edit.has(*field)) {
+                    if (cell.empty())
+                        continue;
+                    if (!field)
+                        throw Error(columns[c].field + " is not a field of " +
+                                    withArticle(record.noun));
+                    const std::string kind =
+                        record.hasKinds() ? std::string(record.kindLabel(edit.kindCode())) + " "
+                                          : std::string();
+                    throw Error(std::string(field->name) + " is not a field of this " + kind +
+                                std::string(record.noun) + " of " +
+                                std::to_string(edit.bytes().size()) + " bytes");
                 }
                 if (field->isText()) {
                     if (!context.names)
@@ -147,7 +175,7 @@ int importCommand(Context& context, const std::string& csvFile) {
                     const std::string text = utf8ToCp1252(cell, field->name);
                     if (namer.nameOf(*field, edit.bytes()).value_or("") == text)
                         continue;
-                    if (field->id == FieldId::Name)
+                    if (field->naming == FieldNaming::ItemName)
                         edit.setName(text);
                     else
                         edit.setDescription(text);

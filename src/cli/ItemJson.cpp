@@ -1,5 +1,6 @@
 #include "cli/ItemJson.h"
 
+#include "cli/CommandSupport.h"
 #include "common/AsciiText.h"
 #include "common/NumberText.h"
 #include "item/FieldCodec.h"
@@ -248,7 +249,7 @@ const std::vector<DumpedField>& fieldsOf(const RecordType& record, std::optional
     auto& fields = made[{&record, block ? static_cast<int>(*block) : -1, indent}];
     if (fields.empty())
         for (const auto& field : record.fields)
-            if (field.area == record.parts.front().area || field.area == block)
+            if (field.area == record.firstArea() || field.area == block)
                 fields.push_back({&field, ",\n" + std::string(indent, ' ') + "\"" +
                                               std::string(field.name) + "\": "});
     return fields;
@@ -264,8 +265,10 @@ void appendDump(std::string& out, const RecordType& record, const std::string& f
     if (format)
         w.put("\"format\": ").number(kDumpFormat).put(',').newline(in + 2);
     w.put("\"file\": ").jsonString(file).put(',').newline(in + 2);
+    w.put("\"type\": \"").put(record.noun).put("\",").newline(in + 2);
     const int kind = record.selector(item);
-    w.put("\"kind\": \"").put(record.kindLabel(kind)).put("\",").newline(in + 2);
+    if (record.hasKinds())
+        w.put("\"kind\": \"").put(record.kindLabel(kind)).put("\",").newline(in + 2);
     w.put("\"size\": ").number(static_cast<std::int64_t>(item.size())).put(',').newline(in + 2);
     w.put("\"fields\": {");
     bool first = true;
@@ -291,7 +294,7 @@ void appendDump(std::string& out, const RecordType& record, const std::string& f
     }
     w.newline(in + 2).put("},").newline(in + 2).put("\"hidden\": [");
     first = true;
-    for (const auto& run : hiddenByteRuns(item)) {
+    for (const auto& run : hiddenByteRuns(record, item)) {
         if (!first)
             w.put(',');
         w.newline(in + 4);
@@ -349,6 +352,19 @@ std::int64_t numberOf(const Json& value, const JsonPath& at, const FieldSpec& fi
     throw JsonError(at, "field \"" + std::string(field.name) + "\" must hold a whole number");
 }
 
+// What is wrong with bytes whose byte 0 is not their type's.
+std::string typeByteMismatch(std::string_view bytes, const RecordType& record) {
+    return "byte 0 is " + std::to_string(static_cast<unsigned char>(bytes[0])) +
+           ", but the type is " + std::string(record.noun) + " (" +
+           std::to_string(record.typeCode) + ")";
+}
+
+// "items", "critters", "scenery": how a message names records of a type.
+std::string plural(const RecordType& record) {
+    return record.noun == "scenery" || record.noun == "misc" ? std::string(record.noun)
+                                                             : std::string(record.noun) + "s";
+}
+
 const Json& member(const Json& object, const JsonPath& at, const char* name) {
     if (!object.contains(name))
         throw JsonError(at, std::string("the item has no \"") + name + "\"");
@@ -357,16 +373,28 @@ const Json& member(const Json& object, const JsonPath& at, const char* name) {
 
 } // namespace
 
-LoadedItem itemFromJson(const RecordType& record, const Json& object, const JsonPath& at) {
+LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
     if (!object.is_object())
         throw JsonError(at, "an item must be a JSON object");
-    static const std::set<std::string> kKeys = {"format", "file",   "kind",
+    static const std::set<std::string> kKeys = {"format", "file",   "type",  "kind",
                                                 "size",   "fields", "hidden"};
     for (const auto& [key, _] : object.items())
         if (!kKeys.count(key))
             throw JsonError(child(at, key), "unknown entry \"" + key + "\"");
 
+    // Dumps made before there were other types hold items alone.
+    const RecordType* type = &kItemRecord;
+    if (object.contains("type")) {
+        const Json& label = object.at("type");
+        type = label.is_string() ? recordTypeNamed(label.get<std::string>()) : nullptr;
+        if (!type)
+            throw JsonError(child(at, "type"),
+                            "\"type\" must be item, critter, scenery, wall, tile or misc");
+    }
+    const RecordType& record = *type;
+
     LoadedItem loaded;
+    loaded.record = &record;
     const Json& file = member(object, at, "file");
     if (!file.is_string())
         throw JsonError(child(at, "file"), "\"file\" must be a text");
@@ -382,33 +410,40 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
                                                std::to_string(kMaxSize));
     loaded.bytes.assign(static_cast<std::size_t>(size.get<std::int64_t>()), '\0');
     std::string& bytes = loaded.bytes;
+    // Byte 0 is the type; an item's own ID covers it as well.
+    bytes[0] = static_cast<char>(record.typeCode);
 
     const JsonPath fieldsAt = child(at, "fields");
     const Json& fields = member(object, at, "fields");
     if (!fields.is_object())
         throw JsonError(fieldsAt, "\"fields\" must be a JSON object");
 
-    // The kind code decides which fields the item has, so it comes first.
-    const FieldSpec& kindField = fieldSpec(record.kindField);
-    if (!fields.contains("kind"))
-        throw JsonError(fieldsAt, "field \"kind\" is missing");
-    writeFieldValue(bytes, kindField, [&] {
-        auto at = child(fieldsAt, "kind");
-        std::int64_t v = numberOf(fields.at("kind"), at, kindField);
-        try {
-            checkFieldValue(kindField, v);
-        } catch (const Error& e) {
-            throw JsonError(at, e.what());
-        }
-        return v;
-    }());
-    const Json& kind = member(object, at, "kind");
-    const int code = record.selector(bytes);
-    std::string_view label = record.kindLabel(code);
-    if (!kind.is_string() || !equalIgnoringAsciiCase(kind.get<std::string>(), label))
-        throw JsonError(child(at, "kind"),
-                        "\"kind\" " + kind.dump() + " does not match the field kind, " +
-                            std::to_string(code) + " (" + std::string(label) + ")");
+    // The kind code decides which fields the record has, so it comes first.
+    int code = -1;
+    std::string_view label = record.noun;
+    if (record.kindField) {
+        const FieldSpec& kindField = fieldSpec(*record.kindField);
+        const std::string kindName(kindField.name);
+        if (!fields.contains(kindName))
+            throw JsonError(fieldsAt, "field \"" + kindName + "\" is missing");
+        writeFieldValue(bytes, kindField, [&] {
+            auto at = child(fieldsAt, kindName);
+            std::int64_t v = numberOf(fields.at(kindName), at, kindField);
+            try {
+                checkFieldValue(kindField, v);
+            } catch (const Error& e) {
+                throw JsonError(at, e.what());
+            }
+            return v;
+        }());
+        const Json& kind = member(object, at, "kind");
+        code = record.selector(bytes);
+        label = record.kindLabel(code);
+        if (!kind.is_string() || !equalIgnoringAsciiCase(kind.get<std::string>(), label))
+            throw JsonError(child(at, "kind"),
+                            "\"kind\" " + kind.dump() + " does not match the field " + kindName +
+                                ", " + std::to_string(code) + " (" + std::string(label) + ")");
+    }
 
     // Fields and hidden runs may meet where a dump made before a field was
     // named (or grew) holds part of it as hidden bytes; the field must then
@@ -417,6 +452,7 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
     std::vector<bool> covered(bytes.size(), false);
     std::vector<std::string> fieldOwner(bytes.size());  // empty: no field's
     std::vector<std::string> hiddenOwner(bytes.size()); // empty: no run's
+    covered[0] = true;                                  // the type
     auto cover = [&](int offset, int width, const std::string& what, const JsonPath& where,
                      bool hiddenRun) {
         for (int i = offset; i < offset + width; ++i) {
@@ -441,7 +477,9 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
         const JsonPath valueAt = child(fieldsAt, key);
         const FieldSpec* field = record.findField(key);
         if (!field)
-            throw JsonError(valueAt, "unknown field \"" + key + "\"");
+            throw JsonError(valueAt, isFieldName(key)
+                                         ? key + " is not a field of " + withArticle(record.noun)
+                                         : "unknown field \"" + key + "\"");
         given.insert(field->id);
         if (field->isText()) {
             if (!value.is_string())
@@ -453,16 +491,18 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
             } catch (const Error& e) {
                 throw JsonError(valueAt, e.what());
             }
-            (field->id == FieldId::Name ? loaded.name : loaded.description) = text;
+            (field->naming == FieldNaming::ItemName ? loaded.name : loaded.description) = text;
             continue;
         }
         if (!record.has(bytes, *field)) {
-            if (field->area != record.parts.front().area && record.blockOf(code) != field->area)
+            if (field->area != record.firstArea() && record.blockOf(code) != field->area)
                 throw JsonError(valueAt, "field \"" + key + "\" belongs to " +
-                                             std::string(kindTextOf(field->area)) +
-                                             " items, not to " + std::string(label) + " items");
+                                             std::string(record.labelOfBlock(field->area)) + " " +
+                                             plural(record) + ", not to " + std::string(label) +
+                                             " " + plural(record));
             throw JsonError(valueAt, "field \"" + key + "\" lies beyond the end of a " +
-                                         std::to_string(bytes.size()) + "-byte item");
+                                         std::to_string(bytes.size()) + "-byte " +
+                                         std::string(record.noun));
         }
         std::int64_t number = numberOf(value, valueAt, *field);
         try {
@@ -470,6 +510,9 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
         } catch (const Error& e) {
             throw JsonError(valueAt, e.what());
         }
+        // An item's ID holds byte 0: it must leave the type as it is.
+        if (static_cast<unsigned char>(bytes[0]) != record.typeCode)
+            throw JsonError(valueAt, typeByteMismatch(bytes, record));
         // Both attack modes share their byte, the flags their numbers.
         std::string what = !field->sharesBytes() ? "field " + key
                            : field->mask == 0    ? std::string("the attack modes")
@@ -542,6 +585,10 @@ LoadedItem itemFromJson(const RecordType& record, const Json& object, const Json
             throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,
                             "byte " + std::to_string(i) +
                                 " is neither a field nor among the hidden bytes");
+    // An item's ID, or hidden bytes, must not make it another type.
+    if (findRecordType(bytes) != &record)
+        throw JsonError(object.contains("hidden") ? child(at, "hidden") : at,
+                        typeByteMismatch(bytes, record));
     return loaded;
 }
 

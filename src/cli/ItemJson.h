@@ -21,8 +21,9 @@ using Json = nlohmann::ordered_json;
 // The format a dump gives in its "format" entry; load refuses a newer one.
 inline constexpr int kDumpFormat = 1;
 
-// Appends the JSON object of one item, laid out for reading and line diffs
-// at nesting `depth`: its file, kind and size, every field it holds (a
+// Appends the JSON object of one record, laid out for reading and line diffs
+// at nesting `depth`: its file, type, kind (a type with kinds) and size,
+// every field it holds (a
 // number, or an object with the number and the name shown beside it, one
 // field a line), and the bytes no field shows, enough to give the file back.
 // With `format`, the object begins with the dump's "format" entry. `file` is
@@ -51,17 +52,20 @@ class JsonError : public Error {
 // What a dumped object stands for: the file to write, its bytes, and the name
 // and description when the object holds them (message-file bytes).
 struct LoadedItem {
+    const RecordType* record = nullptr; // its type, as "type" gives it (item when absent)
     std::string file;
     std::string bytes;
     std::optional<std::string> name;
     std::optional<std::string> description;
 };
 
-// The item of a dumped object found at `at`. Every field must belong to the
-// item's kind and hold a number its bytes can hold (whether or not its list
-// has an entry for it), every byte of the item must be a field or a hidden
-// byte, exactly once, and the texts must fit the game's code page and hold
-// no brace; anything else throws JsonError at the value at fault.
-LoadedItem itemFromJson(const RecordType& record, const Json& object, const JsonPath& at);
+// The record of a dumped object found at `at`, of the type its "type" names
+// (an item without one). Every field must belong to that type and to the
+// record's kind and hold a number its bytes can hold (whether or not its
+// list has an entry for it), every byte of the record must be a field or a
+// hidden byte, exactly once, byte 0 must come out as the type, and the texts
+// must fit the game's code page and hold no brace; anything else throws
+// JsonError at the value at fault.
+LoadedItem itemFromJson(const Json& object, const JsonPath& at);
 
 } // namespace pw::cli

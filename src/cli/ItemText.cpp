@@ -46,6 +46,7 @@ std::string showItem(const RecordType& record, std::string_view item, FieldNamer
             return std::nullopt;
         }
     };
+    text.append("type: ").append(record.noun).append("\n");
     for (const auto& field : record.fields) {
         if (!record.has(item, field))
             continue;
@@ -67,7 +68,7 @@ std::string showItem(const RecordType& record, std::string_view item, FieldNamer
         text += '\n';
     }
     text.append("size: ").append(std::to_string(item.size())).append("\n");
-    for (const auto& run : hiddenByteRuns(item))
+    for (const auto& run : hiddenByteRuns(record, item))
         text.append("bytes ")
             .append(runName(run))
             .append(": ")

@@ -11,8 +11,9 @@ struct RecordType;
 
 namespace pw::cli {
 
-// The readable text of one record, one field a line ("price: 3500",
-// "material: 1 (Metal)"), then its size and the bytes no field shows. The same
+// The readable text of one record of type `record`, its type first ("type:
+// critter"), then one field a line ("price: 3500", "material: 1 (Metal)"),
+// then its size and the bytes no field shows. The same
 // bytes and text files give the same text. Without a namer no names are shown;
 // a name whose text file cannot be read is left out, and its error handed to
 // `onNameError` when given.

@@ -11,6 +11,38 @@
 #include <ostream>
 
 namespace pw::cli {
+namespace {
+
+// What the list's kind column says of a record: an item's kind, a scenery's
+// subtype, another type's noun; "-" for a file too short or of no type.
+std::string_view listLabel(const RecordType* record, int kindCode) {
+    if (!record)
+        return "-";
+    if (!record->hasKinds())
+        return record->noun;
+    return kindCode < 0 ? std::string_view("-") : record->kindLabel(kindCode);
+}
+
+// The record type of a listed file, by its byte 0; nullptr for none.
+const RecordType* recordOf(const ListedItem& item) {
+    return item.typeCode >= 0 && static_cast<std::size_t>(item.typeCode) < recordTypes().size()
+               ? recordTypes()[static_cast<std::size_t>(item.typeCode)]
+               : nullptr;
+}
+
+// Whether --kind names a type or a kind of one, ignoring case.
+bool isListLabel(std::string_view label) {
+    for (const RecordType* record : recordTypes()) {
+        if (equalIgnoringAsciiCase(label, record->noun))
+            return true;
+        for (int code = 0; code <= static_cast<int>(record->kinds.size()); ++code)
+            if (record->hasKinds() && isKindLabel(*record, label, code))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int listCommand(Context& context, const std::string& directory, const ListQuery& query) {
     const auto& kind = query.kind;
@@ -24,21 +56,20 @@ int listCommand(Context& context, const std::string& directory, const ListQuery&
                 throw Error("");
             wantedCode = code;
         } catch (const Error&) {
-            bool known = isKindLabel(*kind, 7);
-            for (int code = 0; code < 7; ++code)
-                known = known || isKindLabel(*kind, code);
-            if (!known) {
+            if (!isListLabel(*kind)) {
                 *context.err << "unknown kind \"" << *kind
-                             << "\"; use armor, container, drug, weapon, ammo, misc, key, "
-                                "unknown or a kind code\n";
+                             << "\"; use a type (item, critter, scenery, wall, tile, misc), an "
+                                "item's kind (armor, container, drug, weapon, ammo, misc, key, "
+                                "unknown), a scenery's (door, stairs, elevator, ladderBottom, "
+                                "ladderTop, generic) or a kind code\n";
                 return kUsageError;
             }
-            wantedLabel = lowerAscii(*kind);
+            wantedLabel = *kind;
         }
     }
     ListSelection selection;
     try {
-        selection = parseSelection(context, query);
+        selection = parseSelection(context, query, directory);
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
         return kUsageError;
@@ -47,8 +78,13 @@ int listCommand(Context& context, const std::string& directory, const ListQuery&
     std::vector<ListedItem> items;
     try {
         ListingOptions options;
-        if (context.names)
+        if (context.names) {
             options.proItemMsgFile = context.paths.proItemMsgFile;
+            for (const RecordType* record : recordTypes())
+                if (record != &kItemRecord)
+                    options.otherMessageFiles.emplace(record->typeCode,
+                                                      context.paths.*record->messagePath);
+        }
         options.onError = [&](const std::string& path, const Error& e) {
             *context.err << "Cannot open file " << quoted(path) << ". " << e.what() << "\n";
             status = kSomeFailed;
@@ -61,9 +97,11 @@ int listCommand(Context& context, const std::string& directory, const ListQuery&
         return kSomeFailed;
     }
     std::erase_if(items, [&](const ListedItem& item) {
-        std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
+        const RecordType* record = recordOf(item);
         return (wantedCode && item.kindCode != *wantedCode) ||
-               (wantedLabel && label != *wantedLabel);
+               (wantedLabel &&
+                !equalIgnoringAsciiCase(listLabel(record, item.kindCode), *wantedLabel) &&
+                !(record && equalIgnoringAsciiCase(record->noun, *wantedLabel)));
     });
     std::vector<ListRow> rows;
     try {
@@ -80,10 +118,12 @@ int listCommand(Context& context, const std::string& directory, const ListQuery&
     std::string text;
     for (const auto& row : rows) {
         const ListedItem& item = *row.item;
-        std::string_view label = item.kindCode < 0 ? "-" : context.record->kindLabel(item.kindCode);
+        const RecordType* record = recordOf(item);
+        const std::string_view label = listLabel(record, item.kindCode);
         if (json) {
             Json entry;
             entry["file"] = item.fileName;
+            entry["type"] = record ? Json(std::string(record->noun)) : Json();
             entry["kind"] = std::string(label);
             entry["kindCode"] = item.kindCode < 0 ? Json() : Json(item.kindCode);
             entry["itemId"] = item.itemId ? Json(*item.itemId) : Json();

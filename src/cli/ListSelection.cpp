@@ -37,8 +37,10 @@ std::string textOf(const RecordColumn& column, const ListRow& row) {
 
 } // namespace
 
-ListSelection parseSelection(const Context& context, const ListQuery& query) {
-    const RecordType& record = *context.record;
+ListSelection parseSelection(const Context& context, const ListQuery& query,
+                             const std::string& directory) {
+    const RecordType* ofFolder = recordTypeOfFolder(directory);
+    const RecordType& record = ofFolder ? *ofFolder : kItemRecord;
     const bool names = context.names;
     ListSelection selection;
     selection.record = &record;
@@ -108,8 +110,9 @@ std::vector<ListRow> selectRows(Context& context, const std::string& directory,
             failed = true;
             continue;
         }
-        if (descriptions && item.textId)
-            row.description = namer->itemDescription(*item.textId);
+        // Each record's description is in the message file of its own type.
+        if (const RecordType* own = findRecordType(row.bytes); descriptions && item.textId && own)
+            row.description = namer->recordDescription(*own, *item.textId);
         if (selection.filter.matches({row.bytes, item.fileName, item.name, row.description},
                                      namer.get()))
             rows.push_back(std::move(row));

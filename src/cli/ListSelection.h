@@ -23,12 +23,14 @@ struct ListSelection {
     bool readsRecords() const { return !filter.empty() || sort || !fields.empty(); }
 };
 
-// The selection of a query's options, on the fields of the context's record
-// type. Throws Error naming the option and the token at fault ("--where:
+// The selection of a query's options, on the fields of the record type whose
+// folder `directory` is ("critters": creatures; recordTypeOfFolder), items
+// in any other folder. Throws Error naming the option and the token at fault ("--where:
 // unknown field \"pricey\""), or the text a column needs when the context
 // reads no names ("--sort: name is read from the text files; leave out
 // --no-names").
-ListSelection parseSelection(const Context& context, const ListQuery& query);
+ListSelection parseSelection(const Context& context, const ListQuery& query,
+                             const std::string& directory);
 
 // A listed item the selection keeps.
 struct ListRow {
@@ -38,7 +40,8 @@ struct ListRow {
 };
 
 // The rows of `items` the selection keeps, in its order; records equal by the
-// sort keep the listing's order. A file that cannot be read is named on err,
+// sort keep the listing's order. A record of another type than the
+// selection's holds none of its fields. A file that cannot be read is named on err,
 // left out and sets `failed`. Throws Error naming a text file the names of
 // numbers cannot be read from.
 std::vector<ListRow> selectRows(Context& context, const std::string& directory,
@@ -46,7 +49,8 @@ std::vector<ListRow> selectRows(Context& context, const std::string& directory,
                                 bool& failed);
 
 // The fields' cells of a row, each after a tab: a number in decimal, a text
-// on one line (oneLine), empty for a field the record lacks.
+// on one line (oneLine), empty for a field the record lacks (a record of
+// another type lacks them all).
 void appendFieldCells(std::string& line, const ListRow& row, const ListSelection& selection);
 
 // The fields of a row as members of its JSON object, keyed by their stable

@@ -177,7 +177,7 @@ int loadCommand(Context& context, const std::string& jsonFile,
         try {
             LoadedItem item;
             try {
-                item = itemFromJson(*context.record, *dump.items[i], dump.paths[i]);
+                item = itemFromJson(*dump.items[i], dump.paths[i]);
             } catch (const JsonError& e) {
                 throw Error(located(e));
             }
@@ -188,14 +188,14 @@ int loadCommand(Context& context, const std::string& jsonFile,
             const std::string savePath = target == "-" ? target : itemSavePath(context, target);
             if (!outFile)
                 checkReplaceable(savePath);
-            ItemEdit edit(savePath, existingItem(context, target), std::move(item.bytes));
+            RecordEdit edit(savePath, existingItem(context, target), std::move(item.bytes));
             edit.expectOnDisk(bytesOnDisk(savePath));
             if (context.names && item.name)
                 edit.setName(*item.name);
             if (context.names && item.description)
                 edit.setDescription(*item.description);
             warnUnlisted(context, edit, namer, target);
-            std::string changes = describeChanges(*context.record, edit);
+            std::string changes = describeChanges(edit);
             std::string report = "loaded " + edit.path();
             planned.push_back({target, std::move(edit), std::move(report), std::move(changes),
                                quoted(jsonFile) + ", item " + std::to_string(i + 1) + " (" +

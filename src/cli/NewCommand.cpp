@@ -27,26 +27,28 @@ int newCommand(Context& context, const std::string& from, const std::optional<st
                const std::optional<std::string>& description,
                const std::optional<std::string>& into) {
     if (!context.names) {
-        *context.err << "new writes the name to pro_item.msg; leave out --no-names\n";
+        *context.err << "new writes the name to the message file; leave out --no-names\n";
         return kUsageError;
     }
     try {
         const std::string source =
             from == "-" ? readInput(context, from) : readItem(itemPath(context, from));
-        checkItemSize(source, from);
-        // The new item starts with the texts of the one it is made from.
+        const RecordType& record = recordTypeOf(source, from);
+        // The new record starts with the texts of the one it is made from.
         FieldNamer namer(context.paths);
         const auto textId =
-            static_cast<std::int32_t>(readFieldValue(source, fieldSpec(FieldId::TextId)));
-        const std::string newName = name ? utf8ToCp1252(*name, "name") : namer.itemName(textId);
-        const std::string newDescription =
-            description ? utf8ToCp1252(*description, "description") : namer.itemDescription(textId);
+            static_cast<std::int32_t>(readFieldValue(source, fieldSpec(record.textIdField)));
+        const std::string newName =
+            name ? utf8ToCp1252(*name, "name") : namer.recordName(record, textId);
+        const std::string newDescription = description ? utf8ToCp1252(*description, "description")
+                                                       : namer.recordDescription(record, textId);
 
         const bool layered = context.layers.has_value();
         const std::string folder = into.value_or(folderOf(from, layered));
+        const std::string& messages = context.paths.*record.messagePath;
         const NewItemPlaces places =
-            layered ? layeredNewItemPlaces(*context.layers, folder, context.paths.proItemMsgFile)
-                    : folderNewItemPlaces(folder, context.paths.proItemMsgFile);
+            layered ? layeredNewItemPlaces(*context.layers, folder, messages, record)
+                    : folderNewItemPlaces(folder, messages, record);
         const NewItem made = createItem(source, newName, newDescription, places, context.dryRun);
         if (context.dryRun)
             *context.out << "would create " << made.file << "\t" << made.id << " (textId "

@@ -19,7 +19,8 @@ namespace pw::cli {
 namespace {
 
 struct Assignment {
-    const FieldSpec* field;
+    std::string name; // a field of some type's; each record takes its own type's
+    bool isText;      // name or description
     char op;          // '=', '*' or '+'
     std::string text; // message-file bytes, for the texts
     std::int64_t number = 0;
@@ -65,13 +66,15 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
             return std::nullopt;
     if (name.empty())
         return std::nullopt;
-    const FieldSpec* field = findField(name);
-    if (!field)
+    if (name == kTypeName)
+        throw UsageError("type is byte 0, which says what the file is: it cannot be set");
+    if (!isFieldName(name))
         throw UsageError("unknown field \"" + name + "\" in \"" + argument +
                          "\"; protowright-cli fields lists them");
     std::string value = argument.substr(eq + 1);
-    Assignment a{field, op, {}, 0, 1};
-    if (field->isText()) {
+    const bool isText = name == "name" || name == "description";
+    Assignment a{name, isText, op, {}, 0, 1};
+    if (isText) {
         if (op != '=')
             throw UsageError("\"" + name + "\" is a text and can only be set with =");
         a.text = utf8ToCp1252(value, name);
@@ -90,18 +93,17 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
     return a;
 }
 
-// The new number of a field that holds `old`; throws Error for a sum beyond
-// 64 bits, which no field holds.
-std::int64_t newValue(const Assignment& a, std::int64_t old) {
+// The new number of `field`, which holds `old`; throws Error for a sum
+// beyond 64 bits, which no field holds.
+std::int64_t newValue(const Assignment& a, const FieldSpec& field, std::int64_t old) {
     if (a.op == '=')
         return a.number;
     if (a.op == '+') {
         if ((a.number > 0 && old > INT64_MAX - a.number) ||
             (a.number < 0 && old < INT64_MIN - a.number))
             throw Error(std::to_string(old) + " + " + std::to_string(a.number) +
-                        " is out of range for " + std::string(a.field->name) + " (" +
-                        std::to_string(a.field->min()) + " to " + std::to_string(a.field->max()) +
-                        ")");
+                        " is out of range for " + std::string(field.name) + " (" +
+                        std::to_string(field.min()) + " to " + std::to_string(field.max()) + ")");
         return old + a.number;
     }
     double scaled = std::round(static_cast<double>(old) * a.factor);
@@ -149,8 +151,8 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
         if (files.empty())
             throw UsageError("set needs at least one item file");
         for (const auto& a : assignments)
-            if (a.field->isText() && !context.names)
-                throw UsageError("setting " + std::string(a.field->name) +
+            if (a.isText && !context.names)
+                throw UsageError("setting " + a.name +
                                  " needs the text files; leave out --no-names");
     } catch (const Error& e) {
         *context.err << e.what() << "\n";
@@ -163,26 +165,33 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
     bool failed = false;
     for (const auto& file : files) {
         try {
-            ItemEdit edit = [&] {
+            RecordEdit edit = [&] {
                 if (file != "-")
                     return openItem(context, file);
-                // A filter: the item read from standard input goes to standard output.
+                // A filter: the record read from standard input goes to standard output.
                 const std::string bytes = readInput(context, file);
-                return ItemEdit("-", bytes, bytes);
+                return RecordEdit("-", bytes, bytes);
             }();
+            const RecordType& record = edit.record();
+            // A field of another type is refused, and the file left as it is.
+            for (const auto& a : assignments)
+                if (!record.findField(a.name))
+                    throw Error(quoted(file) + ": " + a.name + " is not a field of " +
+                                withArticle(record.noun));
             std::string changes;
             for (const auto& a : assignments) {
-                const FieldSpec& field = *a.field;
+                const FieldSpec& field = fieldOf(record, a.name);
                 if (!edit.has(field)) {
+                    const std::string kind =
+                        record.hasKinds() ? std::string(record.kindLabel(edit.kindCode())) + " "
+                                          : std::string();
                     *context.err << "skipped " << quoted(file) << ": " << field.name
-                                 << " is not a field of this "
-                                 << context.record->kindLabel(edit.kindCode()) << " "
-                                 << context.record->noun << " of " << edit.bytes().size()
-                                 << " bytes\n";
+                                 << " is not a field of this " << kind << record.noun << " of "
+                                 << edit.bytes().size() << " bytes\n";
                     continue;
                 }
                 if (field.isText()) {
-                    if (field.id == FieldId::Name)
+                    if (field.naming == FieldNaming::ItemName)
                         edit.setName(a.text);
                     else
                         edit.setDescription(a.text);
@@ -192,7 +201,7 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
                 const std::int64_t old = edit.get(field);
                 std::int64_t value = old;
                 try {
-                    value = newValue(a, old);
+                    value = newValue(a, field, old);
                     checkFieldValue(field, value);
                     if (value != old)
                         edit.set(field, value);

@@ -37,8 +37,8 @@ int showCommand(Context& context, const std::vector<std::string>& files, bool te
         try {
             const std::string item =
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
-            context.record->checkSize(item, file);
-            text = showItem(*context.record, item, context.names ? &namer : nullptr, onNameError);
+            text = showItem(recordTypeOf(item, file), item, context.names ? &namer : nullptr,
+                            onNameError);
         } catch (const Error& e) {
             if (!textconv) {
                 *context.err << e.what() << "\n";

@@ -544,7 +544,7 @@ struct FileLock::State {
     std::string identity;
 };
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, Wait wait) {
     // A few tries: each that finds the file replaced while it waited locks
     // the one there now.
     for (int attempt = 0; attempt < 64; ++attempt) {
@@ -560,10 +560,11 @@ FileLock::FileLock(const std::string& path) {
                 return;
         }
         int result;
-        while ((result = ::flock(f.fd, LOCK_EX)) != 0 && errno == EINTR) {
+        const int how = wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
+        while ((result = ::flock(f.fd, how)) != 0 && errno == EINTR) {
         }
         if (result != 0)
-            return; // a file system without locks
+            return; // held by another program (not waited for), or a file system without locks
         struct stat now {};
         if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
             const std::lock_guard guard(g_lockedMutex);

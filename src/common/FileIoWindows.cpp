@@ -622,7 +622,7 @@ struct FileLock::State {
     std::string identity;
 };
 
-FileLock::FileLock(const std::string& path) {
+FileLock::FileLock(const std::string& path, Wait wait) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         Handle f;
         f.h = CreateFileW(windowsPath(path).c_str(), GENERIC_READ,
@@ -643,8 +643,10 @@ FileLock::FileLock(const std::string& path) {
         OVERLAPPED at{};
         at.Offset = kLockOffsetLow;
         at.OffsetHigh = kLockOffsetHigh;
-        if (!LockFileEx(f.h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at))
-            return; // a file system without locks
+        const DWORD how = LOCKFILE_EXCLUSIVE_LOCK |
+                          (wait == Wait::Yes ? 0 : static_cast<DWORD>(LOCKFILE_FAIL_IMMEDIATELY));
+        if (!LockFileEx(f.h, how, 0, 1, 0, &at))
+            return; // held by another program (not waited for), or a file system without locks
         if (fileIdentity(path) == identity) {
             const std::lock_guard guard(g_lockedMutex);
             g_locked.insert(identity);

@@ -18,7 +18,10 @@ namespace pw {
 // readers of its bytes are never refused.
 class FileLock {
   public:
-    explicit FileLock(const std::string& path);
+    // With Wait::No a lock another program holds is not waited for: none is
+    // held then.
+    enum class Wait { Yes, No };
+    explicit FileLock(const std::string& path, Wait wait = Wait::Yes);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -17,10 +17,11 @@ namespace pw {
 
 // pro_item.msg as the batch read it and as its edits leave it.
 struct BatchCommit::Messages {
-    Messages(std::string target, bool makeFolders, std::string read,
-             std::optional<std::string> targetBefore)
-        : target(std::move(target)), makeFolders(makeFolders), read(read),
-          targetBefore(std::move(targetBefore)), editor(std::move(read)) {}
+    Messages(int type, std::string target, bool makeFolders, std::string read,
+             std::optional<std::string> targetBefore, std::unique_ptr<FileLock> lock)
+        : type(type), target(std::move(target)), makeFolders(makeFolders), read(read),
+          targetBefore(std::move(targetBefore)), editor(std::move(read)), lock(std::move(lock)) {}
+    int type;           // the records' type code
     std::string target; // where it is written
     bool makeFolders;   // its folders are made when missing
     std::string read;   // the bytes as read, for a batch that must leave texts out
@@ -28,6 +29,8 @@ struct BatchCommit::Messages {
     // must still hold when it is replaced.
     std::optional<std::string> targetBefore;
     MessageEditor editor;
+    std::optional<std::string> written;
+    std::unique_ptr<FileLock> lock; // the target's, from its read to the batch's end
 };
 
 struct BatchCommit::Staged {
@@ -37,6 +40,7 @@ struct BatchCommit::Staged {
     std::optional<std::string> itemBefore; // what it held as read, when the edit changes texts too
     std::vector<MessageChange> texts;
     bool textsChange = false;
+    int type = 0; // the record's type code, whose message file takes its texts
 };
 
 namespace {
@@ -58,18 +62,23 @@ BatchCommit::BatchCommit(CommitPlaces places) : m_places(std::move(places)) {}
 
 BatchCommit::~BatchCommit() = default;
 
-BatchCommit::Messages& BatchCommit::messages() {
-    if (m_messages)
-        return *m_messages;
-    // The message file as it is now, whatever changed it since the items were read.
-    std::string readFrom = m_places.archiveSaveFolder ? textFileToRead(m_places.proItemMsgFile,
-                                                                       *m_places.archiveSaveFolder)
-                                                      : m_places.proItemMsgFile;
+BatchCommit::Messages& BatchCommit::messages(const RecordType& record) {
+    auto& messages = m_messages[record.typeCode];
+    if (messages)
+        return *messages;
+    const auto place = m_places.messagesOf(record);
+    if (!place)
+        throw Error("The names of " + withArticle(record.noun) + " go to " +
+                    std::string(record.messageFile) + ", which is not set up");
+    // The message file as it is now, whatever changed it since the records were read.
+    std::string readFrom = m_places.archiveSaveFolder
+                               ? textFileToRead(place->file, *m_places.archiveSaveFolder)
+                               : place->file;
     readFrom = resolveFileName(readFrom);
     std::string target = readFrom;
     bool makeFolders = m_places.makeFolders;
-    if (m_places.proItemMsgSaveFile) {
-        target = resolveFileName(*m_places.proItemMsgSaveFile);
+    if (place->saveFile) {
+        target = resolveFileName(*place->saveFile);
     } else if (auto archived = m_places.archiveSaveFolder ? findArchive(readFrom) : std::nullopt) {
         // Its loose copy, which the game reads first; no loose copy was there
         // to read, or it would have been read.
@@ -77,24 +86,33 @@ BatchCommit::Messages& BatchCommit::messages() {
         makeFolders = true;
     }
     // Held from the read to the batch's end: another program's edit of the
-    // file waits, and is then made on this one's.
-    m_messagesLock = std::make_unique<FileLock>(target);
+    // file waits, and is then made on this one's. A batch that holds one
+    // message file's lock already does not wait for another's, which a
+    // second program could hold while it waits for the first: the check at
+    // the rename still finds a change made meanwhile.
+    bool holdsOne = false;
+    for (const auto& [type, file] : m_messages)
+        holdsOne = holdsOne || (file && file->lock->held());
+    auto lock =
+        std::make_unique<FileLock>(target, holdsOne ? FileLock::Wait::No : FileLock::Wait::Yes);
     std::string read = readTextFile(readFrom);
     std::optional<std::string> targetBefore = target == readFrom ? std::optional<std::string>(read)
                                               : pathKind(target) == PathKind::File
                                                   ? std::optional<std::string>(readTextFile(target))
                                                   : std::nullopt;
-    m_messages = std::make_unique<Messages>(std::move(target), makeFolders, std::move(read),
-                                            std::move(targetBefore));
-    return *m_messages;
+    messages =
+        std::make_unique<Messages>(record.typeCode, std::move(target), makeFolders, std::move(read),
+                                   std::move(targetBefore), std::move(lock));
+    return *messages;
 }
 
-Committed BatchCommit::add(const ItemEdit& edit) {
+Committed BatchCommit::add(const RecordEdit& edit) {
     Staged staged;
     Committed done;
     done.itemFile = edit.path();
+    const RecordType& record = edit.record();
+    staged.type = record.typeCode;
     if (edit.hasTexts()) {
-        const RecordType& record = kItemRecord;
         const auto textId =
             static_cast<std::int32_t>(readFieldValue(edit.bytes(), fieldSpec(record.textIdField)));
         if (edit.name())
@@ -102,7 +120,7 @@ Committed BatchCommit::add(const ItemEdit& edit) {
         if (edit.description())
             staged.texts.push_back(
                 {record.descriptionKey(textId), *edit.description(), "description"});
-        Messages& file = messages();
+        Messages& file = messages(record);
         staged.textsChange = file.editor.apply(staged.texts, &done.messageLines);
         if (staged.textsChange) {
             done.textsWritten = true;
@@ -162,17 +180,25 @@ std::vector<std::exception_ptr> BatchCommit::run() {
             itemEdits.push_back(i);
         }
     const auto itemFailures = FileCommit::runBatch(items);
-    bool textsLost = false;
-    bool textsStay = false;
     for (std::size_t k = 0; k < itemEdits.size(); ++k)
         failures[itemEdits[k]] = itemFailures[k];
+    for (auto& [type, file] : m_messages)
+        writeMessages(*file, failures);
+    return failures;
+}
+
+void BatchCommit::writeMessages(Messages& file, std::vector<std::exception_ptr>& failures) {
+    bool textsLost = false;
+    bool textsStay = false;
+    auto ofFile = [&](const Staged& staged) {
+        return staged.textsChange && staged.type == file.type;
+    };
     for (std::size_t i = 0; i < m_staged.size(); ++i)
-        if (m_staged[i].textsChange)
+        if (ofFile(m_staged[i]))
             (failures[i] ? textsLost : textsStay) = true;
     if (!textsStay)
-        return failures;
+        return;
 
-    Messages& file = *m_messages;
     std::string bytes;
     if (!textsLost) {
         bytes = file.editor.bytes();
@@ -180,7 +206,7 @@ std::vector<std::exception_ptr> BatchCommit::run() {
         // The texts of the edits written, made again on the file as read.
         MessageEditor written(file.read);
         for (std::size_t i = 0; i < m_staged.size(); ++i) {
-            if (!m_staged[i].textsChange || failures[i])
+            if (!ofFile(m_staged[i]) || failures[i])
                 continue;
             try {
                 written.apply(m_staged[i].texts);
@@ -196,7 +222,7 @@ std::vector<std::exception_ptr> BatchCommit::run() {
             createFoldersOf(file.target);
         const FileExpectation expected{file.targetBefore};
         writeFileSafely(file.target, bytes, &expected);
-        m_messagesWritten = std::move(bytes);
+        file.written = std::move(bytes);
     } catch (const Error& e) {
         // The message file's own errors name it, as its reads do.
         const auto* fileError = dynamic_cast<const FileError*>(&e);
@@ -207,10 +233,14 @@ std::vector<std::exception_ptr> BatchCommit::run() {
                 ? std::make_exception_ptr(Error(opening + file.target + "\". " + e.what()))
                 : std::current_exception();
         for (std::size_t i = 0; i < m_staged.size(); ++i)
-            if (m_staged[i].textsChange && !failures[i])
+            if (ofFile(m_staged[i]) && !failures[i])
                 failures[i] = giveBack(m_staged[i], reason);
     }
-    return failures;
+}
+
+std::optional<std::string> BatchCommit::messagesWritten(const RecordType& record) const {
+    const auto found = m_messages.find(record.typeCode);
+    return found == m_messages.end() ? std::nullopt : found->second->written;
 }
 
 } // namespace pw

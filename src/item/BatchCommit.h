@@ -1,9 +1,10 @@
 #pragma once
 
-#include "item/ItemEdit.h"
+#include "item/RecordEdit.h"
 
 #include <cstddef>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,10 +12,11 @@
 
 namespace pw {
 
-class FileLock;
-
-// Many item edits written together: the one way the doors save items, one
-// (ItemEdit::commit) or many (the command line's set, load and import).
+// Many record edits written together: the one way the doors save records,
+// one (RecordEdit::commit) or many (the command line's set, load and import).
+// Each record's texts go to its type's message file (pro_item.msg for items,
+// pro_crit.msg for creatures, ...); what is said of pro_item.msg below holds
+// for each of them.
 //
 // What a batch promises:
 //  - Each edit is checked as it is added; one that fails a check is refused
@@ -24,11 +26,11 @@ class FileLock;
 //  - pro_item.msg is read once, at the first edit that sets a text, and
 //    written once, after the item files; its FileLock is held from the read
 //    to the end of the batch, so that two programs take turns. A crash
-//    between the two leaves new items with their old names, never a name or
-//    text ID for an item that is not there.
-//  - Every file is replaced only while it holds what was read (the item file
-//    what its edit says, ItemEdit::expectOnDisk); a StaleFileError fails
-//    the edits it concerns, as any write failure does. Each edit's texts are made on it as
+//    between the two leaves new records with their old names, never a name
+//    or text ID for a record that is not there.
+//  - Every file is replaced only while it holds what was read (a record
+//    file what its edit says, RecordEdit::expectOnDisk); a StaleFileError
+//    fails the edits it concerns, as any write failure does. Each edit's texts are made on it as
 //    the edits added before left it: of two items that share a text ID the
 //    last one's texts stay, and an entry one adds the next one changes in
 //    place (MessageEditor).
@@ -55,7 +57,8 @@ class BatchCommit {
     // cannot take (editMessages), pro_item.msg that cannot be read ("Cannot
     // open file \"<path>\". <reason>"), an archived item whose loose copy
     // exists (itemFileToWrite).
-    Committed add(const ItemEdit& edit);
+    // Also Error when the places give no message file for the record's type.
+    Committed add(const RecordEdit& edit);
 
     // Writes what was added; once. Returns each added edit's failure at its
     // index of addition, null for one written (or with nothing to write): the
@@ -64,22 +67,25 @@ class BatchCommit {
     // the message on lines of its own, with the file's path.
     std::vector<std::exception_ptr> run();
 
-    // pro_item.msg as run wrote it; nothing when it was not written.
-    const std::optional<std::string>& messagesWritten() const { return m_messagesWritten; }
+    // The message file of `record` (pro_item.msg by default) as run wrote it;
+    // nothing when it was not written.
+    std::optional<std::string> messagesWritten(const RecordType& record = kItemRecord) const;
 
   private:
     struct Messages;
     struct Staged;
-    Messages& messages();
+    Messages& messages(const RecordType& record);
+    // Writes one message file with the texts of the edits that survived;
+    // fails those whose texts it cannot write.
+    void writeMessages(Messages& file, std::vector<std::exception_ptr>& failures);
     // Puts back what the edit's item file held, as its texts cannot be
     // written; returns the edit's failure.
     static std::exception_ptr giveBack(Staged& staged, std::exception_ptr reason);
 
     CommitPlaces m_places;
-    std::unique_ptr<FileLock> m_messagesLock; // pro_item.msg's, from its read to the end
-    std::unique_ptr<Messages> m_messages;     // read at the first edit with texts
+    std::map<int, std::unique_ptr<Messages>> m_messages; // by type code, read at the first
+                                                         // edit with texts
     std::vector<Staged> m_staged;
-    std::optional<std::string> m_messagesWritten;
 };
 
 } // namespace pw

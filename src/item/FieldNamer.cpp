@@ -3,6 +3,8 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "item/ItemBytes.h"
+#include "item/RecordType.h"
+#include "text/AiPackets.h"
 #include "text/ListFile.h"
 #include "text/MessageIndex.h"
 #include "text/NameKeys.h"
@@ -14,6 +16,7 @@ FieldNamer::FieldNamer(TextFilePaths paths) : m_paths(std::move(paths)) {}
 FieldNamer::~FieldNamer() = default;
 
 void FieldNamer::forget() {
+    m_aiPackets.reset();
     m_byAddress.clear();
     m_linesByAddress.clear();
     m_messages.clear();
@@ -49,11 +52,25 @@ const std::vector<std::string>& FieldNamer::lines(const std::string& path) {
 }
 
 std::string FieldNamer::itemName(std::int32_t textId) {
-    return std::string(index(m_paths.proItemMsgFile).textOfNumber(textId));
+    return recordName(kItemRecord, textId);
 }
 
 std::string FieldNamer::itemDescription(std::int32_t textId) {
-    return std::string(message(m_paths.proItemMsgFile, itemDescriptionKey(textId)));
+    return recordDescription(kItemRecord, textId);
+}
+
+std::string FieldNamer::recordName(const RecordType& record, std::int32_t textId) {
+    return std::string(index(m_paths.*record.messagePath).textOfNumber(textId));
+}
+
+std::string FieldNamer::recordDescription(const RecordType& record, std::int32_t textId) {
+    return std::string(message(m_paths.*record.messagePath, record.descriptionKey(textId)));
+}
+
+const std::map<std::int32_t, std::string>& FieldNamer::aiPackets() {
+    if (!m_aiPackets)
+        m_aiPackets = loadAiPackets(m_paths.aiTxtFile);
+    return *m_aiPackets;
 }
 
 std::optional<std::string_view> FieldNamer::listName(const FieldSpec& field, std::int64_t value) {
@@ -88,6 +105,22 @@ std::optional<std::string_view> FieldNamer::listName(const FieldSpec& field, std
         return weaponLooksName(small);
     case FieldNaming::ProjectileFile:
         return projectileFileName(small);
+    case FieldNaming::ProtoMessage:
+        if (value < 0 || value > 2147483647LL - field.nameBase)
+            return std::nullopt;
+        return message(m_paths.protoMsgFile, std::to_string(field.nameBase + value));
+    case FieldNaming::HeadArt:
+        // -1 is no head; the line is the low 12 bits, as of every art number.
+        if (value == -1)
+            return std::nullopt;
+        return listEntry(lines(m_paths.headsLstFile), value & 0xFFF);
+    case FieldNaming::AiPacket: {
+        const auto& packets = aiPackets();
+        const auto found = packets.find(small);
+        if (found == packets.end() || found->first != value)
+            return std::nullopt;
+        return std::string_view(found->second);
+    }
     default:
         return std::nullopt;
     }
@@ -108,10 +141,17 @@ std::optional<std::string_view> FieldNamer::nameView(const FieldSpec& field,
         return std::nullopt;
     case FieldNaming::ItemName:
     case FieldNaming::ItemDescription: {
-        auto id = static_cast<std::int32_t>(readFieldValue(item, fieldSpec(FieldId::TextId)));
-        const MessageIndex& names = index(m_paths.proItemMsgFile);
+        const RecordType& record = recordTypeOfField(field);
+        auto id = static_cast<std::int32_t>(readFieldValue(item, fieldSpec(record.textIdField)));
+        const MessageIndex& names = index(m_paths.*record.messagePath);
         return field.naming == FieldNaming::ItemName ? names.textOfNumber(id)
-                                                     : names.textView(itemDescriptionKey(id));
+                                                     : names.textView(record.descriptionKey(id));
+    }
+    case FieldNaming::Art: {
+        const auto value = readFieldValue(item, field);
+        if (value == -1)
+            return std::nullopt;
+        return listEntry(lines(m_paths.*recordTypeOfField(field).artList), value & 0xFFF);
     }
     case FieldNaming::Material: {
         std::string id = idText();

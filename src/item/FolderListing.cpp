@@ -10,6 +10,9 @@
 #include "item/MergedListing.h"
 #include "item/RecordType.h"
 
+#include <map>
+#include <memory>
+
 namespace pw {
 
 namespace {
@@ -27,9 +30,7 @@ ListedItem fileAt(std::string fileName, std::string path) {
 // Builds the listing one file at a time and sorts it as the window does.
 class Listing {
   public:
-    explicit Listing(const ListingOptions& options)
-        : m_options(options),
-          m_names(std::string(), options.proItemMsgFile.value_or(std::string())) {}
+    explicit Listing(const ListingOptions& options) : m_options(options) {}
 
     // Adds the item whose first bytes are `head` (none read in the mode of
     // file names alone).
@@ -92,21 +93,53 @@ class Listing {
 
   private:
     void readHead(ListedItem& item, std::string_view head) {
-        const RecordType& record = kItemRecord;
+        if (!head.empty())
+            item.typeCode = static_cast<unsigned char>(head[0]);
+        const RecordType* type = findRecordType(head);
+        if (!type)
+            return;
+        const RecordType& record = *type;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.data());
-        const FieldSpec& itemId = fieldSpec(FieldId::ItemId);
-        if (head.size() >= static_cast<std::size_t>(itemId.offset + itemId.width()))
-            item.itemId = static_cast<std::int32_t>(decodeField(itemId, bytes));
+        const FieldSpec& id = fieldSpec(record.idField);
+        if (head.size() >= static_cast<std::size_t>(id.offset + id.width()))
+            item.itemId = static_cast<std::int32_t>(decodeField(id, bytes));
         item.textId = record.textId(head);
-        if (item.textId && m_options.proItemMsgFile) {
-            try {
-                item.name = m_names.nameOf(*item.textId);
-            } catch (const Error& e) {
-                throw Error("Cannot open file \"" + *m_options.proItemMsgFile + "\". " + e.what());
+        if (item.textId)
+            if (ItemListing* names = namesOf(record)) {
+                try {
+                    item.name = names->nameOf(*item.textId);
+                } catch (const Error& e) {
+                    throw Error("Cannot open file \"" + messageFileOf(record) + "\". " + e.what());
+                }
             }
-        }
-        if (head.size() > static_cast<std::size_t>(record.selectorOffset))
+        if (record.hasKinds() &&
+            head.size() >= static_cast<std::size_t>(record.selectorOffset + record.selectorWidth))
             item.kindCode = record.selector(head);
+    }
+
+    // The message file that names records of a type; empty for none.
+    std::string messageFileOf(const RecordType& record) const {
+        if (&record == &kItemRecord)
+            return m_options.proItemMsgFile.value_or(std::string());
+        const auto found = m_options.otherMessageFiles.find(record.typeCode);
+        return found == m_options.otherMessageFiles.end() ? std::string() : found->second;
+    }
+
+    // The names of a type's records, read at the first; nullptr without a message file.
+    ItemListing* namesOf(const RecordType& record) {
+        auto found = m_names.find(record.typeCode);
+        if (found == m_names.end()) {
+            const bool named = &record == &kItemRecord
+                                   ? m_options.proItemMsgFile.has_value()
+                                   : m_options.otherMessageFiles.contains(record.typeCode);
+            if (!named)
+                return nullptr;
+            const std::string file = messageFileOf(record);
+            found =
+                m_names.emplace(record.typeCode, std::make_unique<ItemListing>(std::string(), file))
+                    .first;
+        }
+        return found->second.get();
     }
 
     void progressed() {
@@ -116,7 +149,8 @@ class Listing {
     }
 
     const ListingOptions& m_options;
-    ItemListing m_names; // only its names: the directory is not used
+    std::map<int, std::unique_ptr<ItemListing>> m_names; // by type code; only their names:
+                                                         // the directory is not used
     std::vector<ListedItem> m_items;
     ListingKeys m_keys;
     std::size_t m_files = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,8 +21,12 @@ struct ListedItem {
     std::string fileName;
     std::string text;  // the open window's entry text, message-file bytes
     std::string name;  // message-file bytes
-    int kindCode = -1; // -1 when the file is too short or was not read
-    std::optional<std::int32_t> itemId;
+    int typeCode = -1; // byte 0, the prototype's type; -1 when the file is empty or was not read
+    int kindCode = -1; // the selector's code of its type (an item's kind, a scenery's
+                       // subtype); -1 when its type has none, the file is too short or
+                       // was not read
+    std::optional<std::int32_t> itemId; // the ID its type's table holds (an item's itemId,
+                                        // another type's id)
     std::optional<std::int32_t> textId;
     std::string path;                // the file it is read from; empty in a plain folder
                                      // (joinPath of the folder and the file name)
@@ -33,8 +38,11 @@ struct ListedItem {
 // How a listing names its entries, and what it does on the way.
 struct ListingOptions {
     // The message file that names the items, read once at the first name;
-    // without one no name is looked up and no text file read.
+    // without one no item's name is looked up and no text file read.
     std::optional<std::string> proItemMsgFile;
+    // The message files of the other types (pro_crit.msg, ...), by type code,
+    // read as that one; a type without one here gets no names.
+    std::map<int, std::string> otherMessageFiles = {};
     // Each entry's text is its file name alone, and no item file is read.
     bool fileNamesOnly = false;
     // A file that cannot be read (a folder named like an item, an archived

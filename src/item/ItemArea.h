@@ -11,18 +11,46 @@ inline constexpr int kHeaderSize = 57;
 inline constexpr int kBlockStart = 57;
 inline constexpr int kKindCodeOffset = 35;
 
-// The parts of an item file: the common header and the block of each kind
-// that has one.
-enum class Area { Header, Armor, Container, Drug, Weapon, Ammo };
+// The parts of the record files: of an item, the common header and the block
+// of each kind that has one; of a creature, a wall, a tile or a misc object,
+// the whole file; of scenery, its header and the block of each subtype (both
+// ladders share one).
+enum class Area {
+    Header,
+    Armor,
+    Container,
+    Drug,
+    Weapon,
+    Ammo,
+    Critter,
+    Scenery,
+    Door,
+    Stairs,
+    Elevator,
+    Ladder,
+    Generic,
+    Wall,
+    Tile,
+    MiscObject,
+};
+inline constexpr int kAreaCount = 16;
 
-// The kinds an item can be, by kind code (header byte 35): the one table of
-// their texts. Codes 0-4 have a block; misc and key have none.
-struct ItemKind {
-    std::string_view label; // lower case, as the command line and the kind texts write it
-    std::string_view name;  // as the item type list shows it
+// Whether the part is an item's.
+constexpr bool isItemArea(Area area) {
+    return area <= Area::Ammo;
+}
+
+// The kinds a record with blocks can be, by the code of its selector: the
+// one table of their texts (an item's kinds, a scenery's subtypes).
+struct RecordKind {
+    std::string_view label; // as the command line writes it; compared ignoring case
+    std::string_view name;  // as a list of the window shows it
     std::optional<Area> block;
 };
-inline constexpr ItemKind kItemKinds[] = {
+
+// The item kinds, by kind code (header byte 35). Codes 0-4 have a block;
+// misc and key have none.
+inline constexpr RecordKind kItemKinds[] = {
     {"armor", "Armor", Area::Armor}, {"container", "Container", Area::Container},
     {"drug", "Drug", Area::Drug},    {"weapon", "Weapon", Area::Weapon},
     {"ammo", "Ammo", Area::Ammo},    {"misc", "Misc", std::nullopt},

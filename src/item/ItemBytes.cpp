@@ -11,7 +11,7 @@
 namespace pw {
 
 void checkItemSize(std::string_view item, const std::string& path) {
-    kItemRecord.checkSize(item, path);
+    requireRecordType(kItemRecord, item, path);
 }
 
 std::int64_t readFieldValue(std::string_view item, const FieldSpec& field) {
@@ -30,48 +30,50 @@ struct Covered {
     std::size_t first, last, needs;
 };
 
-// What the fields that can cover bytes of an item whose block is `block`
-// cover: the header's and that block's, worked out of the table once, in the
-// order of their first bytes.
-const std::vector<Covered>& coveringFields(std::optional<Area> block) {
-    static const auto byBlock = [] {
-        std::array<std::vector<Covered>, 6> table; // by Area; Header: no block
-        for (const auto& field : kItemRecord.fields) {
-            if (field.isText())
-                continue;
-            const Covered covered{static_cast<std::size_t>(field.firstByte()),
-                                  static_cast<std::size_t>(field.lastByte()),
-                                  static_cast<std::size_t>(field.offset + field.width())};
-            for (std::size_t area = 0; area < table.size(); ++area)
-                if (field.area == Area::Header || static_cast<std::size_t>(field.area) == area)
-                    table[area].push_back(covered);
-        }
-        for (auto& fields : table)
-            std::stable_sort(fields.begin(), fields.end(),
-                             [](const Covered& a, const Covered& b) { return a.first < b.first; });
+// What the fields that can cover bytes of a record of `type` whose block is
+// `block` cover: the first part's and that block's, worked out of the tables
+// once, in the order of their first bytes. Byte 0 is covered by the type.
+const std::vector<Covered>& coveringFields(const RecordType& type, std::optional<Area> block) {
+    static const auto byPart = [] {
+        std::array<std::vector<Covered>, kAreaCount> table; // by the block, or the first part
+        for (const RecordType* record : recordTypes())
+            for (const auto& part : record->parts) {
+                auto& fields = table[static_cast<std::size_t>(part.area)];
+                fields.push_back({0, 0, 1});
+                for (const auto& field : record->fields)
+                    if (!field.isText() &&
+                        (field.area == record->firstArea() || field.area == part.area))
+                        fields.push_back({static_cast<std::size_t>(field.firstByte()),
+                                          static_cast<std::size_t>(field.lastByte()),
+                                          static_cast<std::size_t>(field.offset + field.width())});
+                std::stable_sort(
+                    fields.begin(), fields.end(),
+                    [](const Covered& a, const Covered& b) { return a.first < b.first; });
+            }
         return table;
     }();
-    return byBlock[static_cast<std::size_t>(block.value_or(Area::Header))];
+    return byPart[static_cast<std::size_t>(block.value_or(type.firstArea()))];
 }
 
 } // namespace
 
-std::vector<ByteRun> hiddenByteRuns(std::string_view item) {
+std::vector<ByteRun> hiddenByteRuns(const RecordType& type, std::string_view record) {
     // The fields present, by their first byte: a gap before one is a run.
     // Fields sharing a byte (the attack modes' nibbles, the flags) are present
     // together, so any one of them covers it.
     std::vector<ByteRun> runs;
     std::size_t uncovered = 0; // where bytes no field covered so far begin
-    for (const Covered& field : coveringFields(blockAreaOf(itemKindCode(item)))) {
-        if (field.needs > item.size())
+    const auto block = type.hasKinds() ? type.blockOf(type.selector(record)) : std::nullopt;
+    for (const Covered& field : coveringFields(type, block)) {
+        if (field.needs > record.size())
             continue;
         if (field.first > uncovered)
             runs.push_back(
-                {static_cast<int>(uncovered), item.substr(uncovered, field.first - uncovered)});
+                {static_cast<int>(uncovered), record.substr(uncovered, field.first - uncovered)});
         uncovered = std::max(uncovered, field.last + 1);
     }
-    if (uncovered < item.size())
-        runs.push_back({static_cast<int>(uncovered), item.substr(uncovered)});
+    if (uncovered < record.size())
+        runs.push_back({static_cast<int>(uncovered), record.substr(uncovered)});
     return runs;
 }
 

@@ -10,19 +10,21 @@
 
 namespace pw {
 
-// An item file held as its bytes, read and written field by field under the
+// A record file held as its bytes, read and written field by field under the
 // stable field names. Unlike the editor's image it keeps every byte of any
-// file of 57 bytes or more, a block cut short included: a field is present
-// when its kind matches the kind code and all its bytes lie in the file, and
-// every other byte is hidden and passes through unchanged.
+// file that holds its type's first part (57 bytes of an item), a block cut
+// short included: a field is present when its block matches the selector and
+// all its bytes lie in the file, and every other byte is hidden and passes
+// through unchanged.
 
 // The kind code of the bytes (byte 35). The bytes must hold a whole header.
 inline int itemKindCode(std::string_view item) {
     return kItemRecord.selector(item);
 }
 
-// Throws Error naming `path` when `item` is too short to be an item file
-// (kItemRecord.checkSize).
+// Throws Error naming `path` when `item` is another type of prototype
+// ("\"<path>\" is a critter prototype, not an item"), no prototype at all
+// (recordTypeOf), or too short to be an item file (kItemRecord.checkSize).
 void checkItemSize(std::string_view item, const std::string& path);
 
 // Whether the item holds the field (kItemRecord.has). The texts are common
@@ -45,9 +47,11 @@ struct ByteRun {
     std::string_view bytes; // into the item the runs were found in
 };
 
-// The bytes of the item that no present field covers, in runs of adjacent
-// bytes, in file order; each run views `item`, which must outlive it.
-std::vector<ByteRun> hiddenByteRuns(std::string_view item);
+// The bytes of the record that no present field covers, in runs of adjacent
+// bytes, in file order; each run views `record`, which must outlive it. Byte
+// 0 is the record's type, which the record type stands for: it is never
+// hidden. The bytes must hold the type's first part.
+std::vector<ByteRun> hiddenByteRuns(const RecordType& type, std::string_view record);
 
 // Lower-case hexadecimal, bytes separated by blanks: "00 1a ff".
 std::string toHex(std::string_view bytes);

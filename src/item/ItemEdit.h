@@ -1,122 +1,22 @@
 #pragma once
 
 #include "item/ItemFields.h"
-#include "text/MessageEdit.h"
+#include "item/RecordEdit.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 namespace pw {
 
-// Where a commit writes besides the item file.
-struct CommitPlaces {
-    // pro_item.msg as configured; it may lie inside a data archive.
-    std::string proItemMsgFile;
-    // Set: a file read from a data archive is saved as a loose copy (an item
-    // into this folder, empty meaning beside the archive; pro_item.msg below
-    // the same data folder; see SaveLocation.h). Unset: every file is written
-    // where it was read, which an archive refuses.
-    std::optional<std::string> archiveSaveFolder;
-    // Set: pro_item.msg is written here, whatever layer it was read from (the
-    // top loose folder of the game's layers).
-    std::optional<std::string> proItemMsgSaveFile;
-    // Makes the folders of the files written, once every check has passed.
-    bool makeFolders = false;
-};
-
-// What a commit does for an edit.
-struct Committed {
-    std::string itemFile; // where the item goes: its own path, or its loose copy
-    bool itemWritten = false;
-    bool textsWritten = false;
-    std::optional<std::string> messagesFile; // where pro_item.msg goes, when its texts change
-    MessageLines messageLines;               // the lines of it the texts take out and put in
-    std::optional<std::string> messages;     // commit alone: pro_item.msg as written, when it was
-};
-
-// One edit of one item, shared by the window and the command line: every
-// change is checked as it is made, and commit writes everything or nothing.
-class ItemEdit {
+// The edit of an item file, as the item pages of the window make it: a
+// record edit that refuses the bytes of any other type of prototype, so that
+// a creature is never shown or saved as an item.
+class ItemEdit : public RecordEdit {
   public:
-    // Reads the item at `path` (readItemFile: through an archive, at most
-    // 64 KiB; I/O errors as readFile gives them), which must hold a whole header.
+    // Reads the item at `path` as RecordEdit::open does; Error("\"<path>\" is
+    // a critter prototype, not an item") for another type's file.
     static ItemEdit open(const std::string& path);
-    // An item already in memory that will be written to `path`: `original` as
-    // the file was read (empty for a new file), `bytes` as it is to be.
+    // As RecordEdit's, with that error for another type's bytes.
     ItemEdit(std::string path, std::string original, std::string bytes);
-
-    const std::string& path() const { return m_path; }
-    const std::string& bytes() const { return m_bytes; }
-    int kindCode() const;
-
-    // Whether the item holds the field: common fields always, block fields when
-    // the kind code is that of their block and their bytes lie in the file.
-    bool has(const FieldSpec& field) const;
-    std::int64_t get(const FieldSpec& field) const;
-    // Throws Error when the item lacks the field or its bytes cannot hold
-    // `value`, naming the field and its range. A number its list has no entry
-    // for is taken: names are shown beside numbers, never a reason to refuse
-    // one. A change of a picture or looks number writes its category byte
-    // (the field's categoryByte, 255 with "none"); a change of the kind is
-    // setKind's.
-    void set(const FieldSpec& field, std::int64_t value);
-    // The kind code (byte 35, 0-255). A code of the same block (armor to
-    // armor, misc to key or to an unknown code) changes that byte only; one
-    // of another block makes the record the header and a blank block of the
-    // new kind (none for misc, key and unknown codes): the old block and any
-    // bytes behind it are dropped. Back to the block of the file as read,
-    // its bytes as read (and any behind them) come back instead.
-    void setKind(int code);
-
-    // The name and description to write into pro_item.msg at the item's text
-    // ID; unset ones are left as they are. Throws Error for a text with "{"
-    // or "}", which the message file cannot hold.
-    void setName(std::string name);
-    void setDescription(std::string description);
-    bool hasTexts() const { return m_name || m_description; }
-    const std::optional<std::string>& name() const { return m_name; }
-    const std::optional<std::string>& description() const { return m_description; }
-
-    // Writes the item file even when its bytes are those it was read with.
-    void writeItemAlways() { m_writeAlways = true; }
-    // Whether commit would write the item file.
-    bool itemChanged() const;
-
-    // What the item file that commit writes held when this edit read it
-    // (nothing: no file was there): commit replaces it only while it still
-    // holds exactly that, and fails with StaleFileError, writing nothing,
-    // when another program changed it meanwhile. Unset, the file as it is
-    // when the edit is added to its batch; open() sets the bytes it read.
-    void expectOnDisk(std::optional<std::string> bytes) { m_onDisk = std::move(bytes); }
-    const std::optional<std::optional<std::string>>& expectedOnDisk() const { return m_onDisk; }
-
-    // Writes the item file when it changed, then pro_item.msg (read now,
-    // under its FileLock held to the end, so that two programs take turns;
-    // the entries of the text ID changed in place, see editMessages) when a
-    // text differs from what it holds: a batch of one (BatchCommit), with its
-    // checks and its all or nothing. A crash between the two leaves the new
-    // item with its old name, never a name or text ID for an item that is
-    // not there. When pro_item.msg cannot be written, the item file gets its
-    // old bytes back. Each file is replaced only while it holds what was read
-    // (a StaleFileError otherwise). Throws the error of the first failure;
-    // errors name their file, and nothing is written before every check has
-    // passed.
-    Committed commit(const CommitPlaces& places) const;
-
-    // The item file's bytes as read (empty for a new file).
-    const std::string& original() const { return m_original; }
-
-  private:
-    void relayout(int oldCode);
-
-    std::string m_path;
-    std::string m_original;
-    std::string m_bytes;
-    std::optional<std::string> m_name;
-    std::optional<std::string> m_description;
-    bool m_writeAlways = false;
-    std::optional<std::optional<std::string>> m_onDisk; // see expectOnDisk
 };
 
 } // namespace pw

@@ -32,6 +32,8 @@ std::span<const std::uint8_t> ItemImage::area(Area which) const {
         return m_weapon;
     case Area::Ammo:
         return m_ammo;
+    default:
+        break; // another record type's part: no item has it
     }
     return {};
 }

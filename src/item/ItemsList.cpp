@@ -16,7 +16,11 @@ std::vector<std::string> itemsListNames(std::string_view bytes) {
 }
 
 std::optional<std::string> itemsListIn(const std::string& directory) {
-    auto found = childrenNamed(directory, kItemsListName, PathKind::File);
+    return listIn(directory, kItemsListName);
+}
+
+std::optional<std::string> listIn(const std::string& directory, std::string_view listName) {
+    auto found = childrenNamed(directory, listName, PathKind::File);
     if (found.empty())
         return std::nullopt;
     return std::move(found.front());

@@ -21,6 +21,9 @@ std::vector<std::string> itemsListNames(std::string_view bytes);
 // The list file of `directory` (on disk or inside a data archive), its name
 // matched ignoring ASCII case; nothing when the folder holds none.
 std::optional<std::string> itemsListIn(const std::string& directory);
+// The same for the list of another type's folder ("critters.lst"); every
+// type's list is laid out as the items'.
+std::optional<std::string> listIn(const std::string& directory, std::string_view listName);
 
 // The bytes of the list at `path`. Throws Error("Cannot open file
 // \"<path>\". <reason>") when it cannot be read.

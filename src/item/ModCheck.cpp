@@ -21,9 +21,9 @@ namespace pw {
 
 namespace {
 
-// The longest header and block (armor) lie well inside this; a longer file
-// is never short.
-constexpr std::size_t kCheckedHead = 256;
+// Every whole prototype (a creature's 416 bytes the longest) lies well inside
+// this; a file that fills it is far too long whatever its real size.
+constexpr std::size_t kCheckedHead = 4096;
 
 std::string quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -68,8 +68,10 @@ std::string listFileOf(FieldNaming naming) {
 // Collects the problems while the folder is read once.
 class Checker {
   public:
-    Checker(std::optional<ItemsListFile> list, ProjectileLists projectiles, FieldNamer* namer)
-        : m_list(std::move(list)), m_projectiles(std::move(projectiles)), m_namer(namer) {
+    Checker(const RecordType& record, std::optional<ItemsListFile> list,
+            ProjectileLists projectiles, FieldNamer* namer)
+        : m_record(record), m_list(std::move(list)), m_projectiles(std::move(projectiles)),
+          m_namer(namer) {
         if (!m_list)
             return;
         for (std::size_t i = 0; i < m_list->names.size(); ++i) {
@@ -97,10 +99,28 @@ class Checker {
             problem({}, std::string("cannot be read: ") + error->what());
             return;
         }
-        const RecordType& record = kItemRecord;
+        const RecordType& record = m_record;
+        if (bytes.empty()) {
+            problem({}, "is empty");
+            return;
+        }
+        // Byte 0 says what the game takes the file for, wherever it lies.
+        if (const RecordType* type = findRecordType(bytes); type != &record) {
+            const std::string byte0 = std::to_string(static_cast<unsigned char>(bytes[0]));
+            problem("type", (type ? "byte 0 is " + byte0 + ": it is " + withArticle(type->noun)
+                                  : "byte 0 is " + byte0 + ", the type of no prototype") +
+                                ", in a folder of " + std::string(record.gameFolder));
+            return;
+        }
         if (bytes.size() < static_cast<std::size_t>(record.headerSize())) {
-            problem({}, "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
-                            std::to_string(record.headerSize()) + " of the header");
+            problem({},
+                    "has " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+                        std::to_string(record.headerSize()) + " of " +
+                        (record.hasKinds() ? std::string("the header") : withArticle(record.noun)));
+            return;
+        }
+        if (&record != &kItemRecord) {
+            prototype(bytes, line, problem);
             return;
         }
         const int kind = record.selector(bytes);
@@ -136,10 +156,11 @@ class Checker {
     std::vector<ModProblem> problems() {
         std::vector<ModProblem> result;
         if (!m_list) {
-            result.push_back({std::string(kItemsListName),
-                              std::nullopt,
-                              {},
-                              "missing: the game loads no item of this folder"});
+            result.push_back(
+                {std::string(m_record.listFile),
+                 std::nullopt,
+                 {},
+                 "missing: the game loads no " + std::string(m_record.noun) + " of this folder"});
         } else {
             std::set<std::string> seen;
             for (std::size_t i = 0; i < m_list->names.size(); ++i) {
@@ -168,6 +189,79 @@ class Checker {
     }
 
   private:
+    // The checks of a prototype of the other types: its kind, its size, its
+    // ID against its line, and with names its text, art, head and AI packet,
+    // each where its text file is there.
+    template <class Problem>
+    void prototype(std::string_view bytes, std::optional<int> line, Problem& problem) {
+        const RecordType& record = m_record;
+        const int code = record.selector(bytes);
+        if (record.hasKinds() && !record.blockOf(code)) {
+            problem(std::string(fieldSpec(*record.kindField).name),
+                    "subtype " + std::to_string(code) + " is none of the " +
+                        std::to_string(record.kinds.size()) + " (0 " +
+                        std::string(record.kinds.front().label) + " ... " +
+                        std::to_string(record.kinds.size() - 1) + " " +
+                        std::string(record.kinds.back().label) + ")");
+        } else if (!record.isWholeSize(code, bytes.size())) {
+            const int full = record.fullSize(code);
+            const std::string what = record.hasKinds() ? withArticle(record.kindLabel(code)) + " " +
+                                                             std::string(record.noun)
+                                                       : withArticle(record.noun);
+            problem({},
+                    "has " + std::to_string(bytes.size()) +
+                        (bytes.size() >= kCheckedHead ? " bytes or more" : " bytes") + ", but " +
+                        what + " has " + std::to_string(full) +
+                        (record.tailSize > 0 ? " (or " + std::to_string(full - record.tailSize) +
+                                                   " in files of the first game)"
+                                             : std::string()));
+        }
+        const FieldSpec& idField = fieldSpec(record.idField);
+        const auto id = readFieldValue(bytes, idField);
+        if (line && id != *line)
+            problem(std::string(idField.name), "ID " + std::to_string(id) + ", but " +
+                                                   m_list->name + " names the file on line " +
+                                                   std::to_string(*line));
+        if (!m_namer)
+            return;
+        const TextFilePaths& paths = m_namer->paths();
+        auto there = [](const std::string& path) {
+            return pathKind(resolveFileName(path)) == PathKind::File;
+        };
+        const auto textId =
+            static_cast<std::int32_t>(readFieldValue(bytes, fieldSpec(record.textIdField)));
+        if (there(paths.*record.messagePath) && m_namer->recordName(record, textId).empty())
+            problem(std::string(fieldSpec(record.textIdField).name),
+                    "text ID " + std::to_string(textId) + " has no name in " +
+                        std::string(record.messageFile));
+        for (const FieldSpec& field : record.fields) {
+            if (!record.has(bytes, field))
+                continue;
+            const auto value = readFieldValue(bytes, field);
+            if (field.naming == FieldNaming::Art || field.naming == FieldNaming::HeadArt) {
+                const std::string& list =
+                    field.naming == FieldNaming::Art ? paths.*record.artList : paths.headsLstFile;
+                // -1 is no picture.
+                if (value == -1 || !there(list) || m_namer->nameOf(field, bytes))
+                    continue;
+                problem(std::string(field.name), "number " + std::to_string(value) + " (line " +
+                                                     std::to_string(value & 0xFFF) +
+                                                     ") is beyond " + fileNameOf(list));
+            } else if (field.naming == FieldNaming::AiPacket) {
+                if (!there(paths.aiTxtFile) || m_namer->nameOf(field, bytes))
+                    continue;
+                problem(std::string(field.name), "packet " + std::to_string(value) +
+                                                     " is the packet_num of no section of " +
+                                                     fileNameOf(paths.aiTxtFile));
+            }
+        }
+    }
+
+    static std::string fileNameOf(const std::string& path) {
+        const auto cut = path.find_last_of("/\\");
+        return cut == std::string::npos ? path : path.substr(cut + 1);
+    }
+
     template <class Problem> void checkDefaultAmmo(std::string_view bytes, Problem& problem) {
         const FieldSpec& ammo = fieldSpec(FieldId::AmmoDefault);
         if (!m_list || !itemHasField(bytes, ammo))
@@ -237,6 +331,7 @@ class Checker {
         }
     }
 
+    const RecordType& m_record;
     std::optional<ItemsListFile> m_list;
     ProjectileLists m_projectiles;
     FieldNamer* m_namer;
@@ -290,14 +385,26 @@ std::optional<ItemsListFile> layeredList(const GameLayers& layers, std::string_v
     return std::nullopt;
 }
 
+// The type whose records a folder holds: by its name, else by the list it
+// holds of another type than items; items without either.
+const RecordType& folderType(const std::string& directory) {
+    if (const RecordType* named = recordTypeOfFolder(directory))
+        return *named;
+    for (const RecordType* record : recordTypes())
+        if (record != &kItemRecord && listIn(directory, record->listFile))
+            return *record;
+    return kItemRecord;
+}
+
 } // namespace
 
 std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldNamer* namer) {
     requireFolder(directory);
+    const RecordType& record = folderType(directory);
     std::optional<ItemsListFile> list;
-    if (auto found = itemsListIn(directory))
+    if (auto found = listIn(directory, record.listFile))
         list = listFileAt(*found);
-    Checker checker(std::move(list),
+    Checker checker(record, std::move(list),
                     {siblingList(directory, kCritterProtos), siblingList(directory, kMiscProtos)},
                     namer);
     readItemHeads(directory, kCheckedHead,
@@ -315,10 +422,12 @@ std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
     auto files = layeredItemFiles(layers, gameFolder);
     if (!files)
         throw Error("Cannot open folder " + quote(gameFolder) + ". No layer of the game holds it");
+    const RecordType* named = recordTypeOfFolder(gameFolder);
+    const RecordType& record = named ? *named : kItemRecord;
     std::optional<ItemsListFile> list;
-    if (auto found = layers.find(std::string(gameFolder) + "/" + std::string(kItemsListName)))
+    if (auto found = layers.find(std::string(gameFolder) + "/" + std::string(record.listFile)))
         list = listFileAt(found->path);
-    Checker checker(std::move(list),
+    Checker checker(record, std::move(list),
                     {layeredList(layers, kCritterProtos), layeredList(layers, kMiscProtos)}, namer);
     for (const auto& layered : *files) {
         std::string head;

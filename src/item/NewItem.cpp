@@ -50,32 +50,34 @@ std::string fileNameOf(std::int64_t number) {
 } // namespace
 
 NewItemPlaces layeredNewItemPlaces(const GameLayers& layers, const std::string& gameFolder,
-                                   const std::string& proItemMsgFile) {
-    const std::string list = gameFolder.empty() ? std::string(kItemsListName)
-                                                : gameFolder + "/" + std::string(kItemsListName);
+                                   const std::string& messageFile, const RecordType& record) {
+    const std::string list = gameFolder.empty() ? std::string(record.listFile)
+                                                : gameFolder + "/" + std::string(record.listFile);
     return {layers.savePath(gameFolder),
             layeredFilePath(layers, list),
             layers.savePath(list),
-            proItemMsgFile,
-            layers.savePath(gamePathOf(kProItemMsg)),
+            messageFile,
+            layers.savePath(std::string(kProItemMsg.gameFolder) + "/" +
+                            std::string(record.messageFile)),
             true};
 }
 
-NewItemPlaces folderNewItemPlaces(const std::string& folder, const std::string& proItemMsgFile) {
-    const std::string list = resolveFileName(joinPath(folder, std::string(kItemsListName)));
+NewItemPlaces folderNewItemPlaces(const std::string& folder, const std::string& messageFile,
+                                  const RecordType& record) {
+    const std::string list = resolveFileName(joinPath(folder, std::string(record.listFile)));
     auto archived = findArchive(folder + kPathSeparator);
     if (!archived)
-        return {folder, list, list, proItemMsgFile, resolveFileName(proItemMsgFile), false};
+        return {folder, list, list, messageFile, resolveFileName(messageFile), false};
     // The game reads loose copies before the archive's: new files go there.
     const std::string loose = archivedItemsSaveFolder(*archived, std::string());
-    const std::string looseList = joinPath(loose, std::string(kItemsListName));
-    const auto archivedMessages = findArchive(proItemMsgFile);
+    const std::string looseList = joinPath(loose, std::string(record.listFile));
+    const auto archivedMessages = findArchive(messageFile);
     return {loose,
             preferLoose(looseList, list),
             resolveFileName(looseList),
-            textFileToRead(proItemMsgFile, std::string()),
+            textFileToRead(messageFile, std::string()),
             archivedMessages ? resolveFileName(looseTextFile(*archivedMessages, std::string()))
-                             : resolveFileName(proItemMsgFile),
+                             : resolveFileName(messageFile),
             true};
 }
 
@@ -84,7 +86,8 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     checkMessageText(name, "name");
     checkMessageText(description, "description");
     std::string bytes(source);
-    checkItemSize(bytes, "the item copied");
+    const RecordType& record = recordTypeOf(bytes, "the prototype copied");
+    const FieldSpec& idField = fieldSpec(record.idField);
 
     // Held from the reads to the renames, the list's first: two programs
     // making items in one folder take turns, the second counting the first's.
@@ -94,8 +97,9 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     const std::string list = readTextFile(listRead);
     const std::vector<std::string> listed = itemsListNames(list);
     const auto id = static_cast<std::int64_t>(listed.size()) + 1;
-    if (id > 2147483647 / 100)
-        throw Error("The items list \"" + places.listFile + "\" has no room for another item");
+    if (id > 2147483647 / 100 || id > idField.max())
+        throw Error("The list \"" + places.listFile + "\" has no room for another " +
+                    std::string(record.noun));
 
     std::unordered_set<std::string> taken;
     for (const auto& listedName : listed)
@@ -113,17 +117,19 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     const std::string messages = readTextFile(messagesRead);
     std::int64_t textId = id * 100;
     while (textId + 1 <= 2147483647 &&
-           (holdsKey(messages, itemNameKey(static_cast<std::int32_t>(textId))) ||
-            holdsKey(messages, itemDescriptionKey(static_cast<std::int32_t>(textId)))))
+           (holdsKey(messages, record.nameKey(static_cast<std::int32_t>(textId))) ||
+            holdsKey(messages, record.descriptionKey(static_cast<std::int32_t>(textId)))))
         textId += 100;
     if (textId + 1 > 2147483647)
-        throw Error("pro_item.msg \"" + places.proItemMsgFile + "\" has no free text ID left");
+        throw Error(std::string(record.messageFile) + " \"" + places.proItemMsgFile +
+                    "\" has no free text ID left");
 
-    writeFieldValue(bytes, fieldSpec(FieldId::ItemId), id);
-    writeFieldValue(bytes, fieldSpec(FieldId::TextId), textId);
+    writeFieldValue(bytes, idField, id);
+    writeFieldValue(bytes, fieldSpec(record.textIdField), textId);
     const MessageChange texts[] = {
-        {itemNameKey(static_cast<std::int32_t>(textId)), name, "name", true},
-        {itemDescriptionKey(static_cast<std::int32_t>(textId)), description, "description", true}};
+        {record.nameKey(static_cast<std::int32_t>(textId)), name, "name", true},
+        {record.descriptionKey(static_cast<std::int32_t>(textId)), description, "description",
+         true}};
     const std::string newMessages = editMessages(messages, texts);
     const std::string newList = list + newLastLine(list, fileName);
 

@@ -99,6 +99,7 @@ void readSettings(Registry& registry, SettingsControls& controls, TextFilePaths&
             derivePath(row, *directory, paths);
         }
     }
+    deriveKindTextFiles(paths);
 
     if (!withoutDefault.empty()) {
         std::string names;
@@ -131,6 +132,7 @@ void writeSettings(Registry& registry, const SettingsControls& controls, TextFil
         if (afterRow)
             afterRow(row);
     }
+    deriveKindTextFiles(paths);
 }
 
 void writeOpenDirectory(Registry& registry, const std::string& directory) {
@@ -230,6 +232,7 @@ void deriveLayeredPaths(const SettingsControls& controls, const GameLayers& laye
                         TextFilePaths& paths) {
     for (SettingRow row : kTextFileRows)
         deriveLayeredPath(row, controls.directory(row), layers, paths);
+    deriveLayeredKindTextFiles(layers, paths);
 }
 
 } // namespace pw

@@ -11,6 +11,10 @@ namespace pw {
 struct TextFilePaths {
     std::string proItemMsgFile, proCritMsgFile, proMiscMsgFile, protoMsgFile, statMsgFile,
         itemsLstFile, invenLstFile, critLstFile;
+    // What the other kinds of prototype name their numbers with, found where
+    // the game keeps them next to the eight (kKindTextFiles).
+    std::string proScenMsgFile, proWallMsgFile, proTileMsgFile, skillMsgFile, headsLstFile,
+        sceneryLstFile, wallsLstFile, tilesLstFile, miscLstFile, aiTxtFile;
 };
 
 // One of the eight: its file name, where TextFilePaths keeps its path, and
@@ -35,6 +39,41 @@ inline constexpr TextFileName kTextFiles[] = {
     {"critters.lst", &TextFilePaths::critLstFile, "art/critters"},
 };
 
+// The files of the other kinds, each placed as the game places it beside one
+// of the eight, its anchor: the same folder inside the game, or beside the
+// anchor when the anchor lies in no such folder (all text files in one).
+struct KindTextFile {
+    const char* fileName;
+    std::string TextFilePaths::*path;
+    const char* gameFolder;
+    std::string TextFilePaths::*anchor;
+    const char* anchorGameFolder;
+};
+inline constexpr KindTextFile kKindTextFiles[] = {
+    {"pro_scen.msg", &TextFilePaths::proScenMsgFile, "text/english/game",
+     &TextFilePaths::proCritMsgFile, "text/english/game"},
+    {"pro_wall.msg", &TextFilePaths::proWallMsgFile, "text/english/game",
+     &TextFilePaths::proCritMsgFile, "text/english/game"},
+    {"pro_tile.msg", &TextFilePaths::proTileMsgFile, "text/english/game",
+     &TextFilePaths::proCritMsgFile, "text/english/game"},
+    {"skill.msg", &TextFilePaths::skillMsgFile, "text/english/game", &TextFilePaths::statMsgFile,
+     "text/english/game"},
+    {"heads.lst", &TextFilePaths::headsLstFile, "art/heads", &TextFilePaths::critLstFile,
+     "art/critters"},
+    {"scenery.lst", &TextFilePaths::sceneryLstFile, "art/scenery", &TextFilePaths::critLstFile,
+     "art/critters"},
+    {"walls.lst", &TextFilePaths::wallsLstFile, "art/walls", &TextFilePaths::critLstFile,
+     "art/critters"},
+    {"tiles.lst", &TextFilePaths::tilesLstFile, "art/tiles", &TextFilePaths::critLstFile,
+     "art/critters"},
+    {"misc.lst", &TextFilePaths::miscLstFile, "art/misc", &TextFilePaths::critLstFile,
+     "art/critters"},
+    {"ai.txt", &TextFilePaths::aiTxtFile, "data", &TextFilePaths::critLstFile, "art/critters"},
+};
+
+// Places the files of kKindTextFiles by their anchors, once the eight are set.
+void deriveKindTextFiles(TextFilePaths& paths);
+
 // The item message file, which saves write.
 inline constexpr const TextFileName& kProItemMsg = kTextFiles[0];
 
@@ -51,7 +90,10 @@ void preferLooseTextFiles(TextFilePaths& paths, const std::string& saveFolder);
 // path inside the game, without a loose layer), so that a read fails naming it.
 std::string layeredFilePath(const GameLayers& layers, const std::string& gamePath);
 
-// The eight as the game reads them through its layers: each from the top
+// The files of kKindTextFiles as the game reads them through its layers.
+void deriveLayeredKindTextFiles(const GameLayers& layers, TextFilePaths& paths);
+
+// The eight and the other kinds' files as the game reads them through its layers: each from the top
 // layer that has it; one that no layer has is named where a save would put
 // it (or as a path inside the game, without a loose layer), so that a read
 // fails naming it.

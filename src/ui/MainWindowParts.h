@@ -42,7 +42,7 @@ inline Page pageOf(Area block) {
         return WeaponPage;
     case Area::Ammo:
         return AmmoPage;
-    case Area::Header:
+    default:
         break;
     }
     return CommonPage;

@@ -247,8 +247,11 @@ void TtableWindow::showFolder(const QString& folder) {
         record.path = item.path.empty() ? joinPath(directory, item.fileName) : item.path;
         record.archived = item.archived;
         record.bytes = record.read = readItemFile(record.path);
-        if (record.bytes.size() < static_cast<std::size_t>(kHeaderSize))
-            continue; // not an item: the open window names it
+        // Items only: a prototype of another type, or a file too short for
+        // one, is the open window's and check's to name.
+        if (findRecordType(record.bytes) != &kItemRecord ||
+            record.bytes.size() < static_cast<std::size_t>(kHeaderSize))
+            continue;
         if (!layers.empty())
             record.saveFile = layers.savePath(gamePathIn(directory, item.fileName));
         else

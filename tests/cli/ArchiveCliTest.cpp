@@ -124,7 +124,8 @@ TEST_F(ArchiveCli, ListLeavesOutDamagedEntriesNamingEach) {
     Run json = cli({"list", folder, "--json"});
     EXPECT_EQ(json.code, 1);
     EXPECT_EQ(nlohmann::json::parse(json.out),
-              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "weapon", "kindCode": 3,
+              nlohmann::json::parse(
+                  R"([{"file": "00000001.pro", "type": "item", "kind": "weapon", "kindCode": 3,
                                          "itemId": 1, "textId": 100, "name": "Rusty Pipe Wrench"}])"));
     EXPECT_EQ(json.err, errors);
 }

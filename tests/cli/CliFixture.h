@@ -81,6 +81,7 @@ class CliFixture : public ::testing::Test {
             x = x * 1103515245u + 12345u;
             c = static_cast<char>(x >> 16);
         }
+        item[0] = 0; // an item's type
         item[pw::kKindCodeOffset] = static_cast<char>(kindCode);
         return item;
     }

@@ -208,8 +208,8 @@ TEST_F(GameTest, ExportDumpAndGetTakeAFolderAsListDoes) {
     EXPECT_EQ(get.out, "proto/items/00000031.pro\t77\nproto/items/00000032.PRO\t12345\n");
     Run exported = game_({"export", "--csv", "--fields", "price", "proto/items"});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(exported.out, "file,kind,price\r\nproto/items/00000031.pro,misc,77\r\n"
-                            "proto/items/00000032.PRO,misc,12345\r\n");
+    EXPECT_EQ(exported.out, "file,type,kind,price\r\nproto/items/00000031.pro,item,misc,77\r\n"
+                            "proto/items/00000032.PRO,item,misc,12345\r\n");
     Run dump = game_({"dump", "proto/items"});
     ASSERT_EQ(dump.code, 0) << dump.err;
     const auto items = nlohmann::ordered_json::parse(dump.out).at("items");

@@ -124,9 +124,9 @@ TEST_F(Scripting, MessagesNameTheFileAndTheFault) {
          "unknown command \"frobnicate\"; protowright-cli --help lists them\n"},
         {{"list", dir.file("items"), "--kind", "Sword"},
          2,
-         "unknown kind \"Sword\"; use armor, container, drug, weapon, ammo, misc, key, unknown or "
-         "a "
-         "kind code\n"},
+         "unknown kind \"Sword\"; use a type (item, critter, scenery, wall, tile, misc), an "
+         "item's kind (armor, container, drug, weapon, ammo, misc, key, unknown), a scenery's "
+         "(door, stairs, elevator, ladderBottom, ladderTop, generic) or a kind code\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -383,7 +383,7 @@ TEST_F(Scripting, CsvRoundTripsAndAppliesOnlyChangedCells) {
     const std::string bPath = item("b.pro", b);
     Run exported = cli({"export", "--csv", dir.file("items")});
     ASSERT_EQ(exported.code, 0) << exported.err;
-    EXPECT_EQ(exported.out.rfind("file,kind,itemId,textId,name,description,", 0), 0u)
+    EXPECT_EQ(exported.out.rfind("file,type,kind,itemId,textId,name,description,", 0), 0u)
         << exported.out;
     EXPECT_NE(exported.out.find("\"Wrench, \"\"Rusty\"\"\""), std::string::npos);
     EXPECT_NE(exported.out.find("Caf\xC3\xA9 Vest"), std::string::npos);

@@ -3,6 +3,7 @@
 #include "support/ShellOutput.h"
 
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <nlohmann/json.hpp>
 
@@ -92,7 +93,8 @@ TEST_F(List, ItemsInTheOpenWindowsOrderWithKindAndId) {
 
     Run weapons = cli({"list", dir.file("items"), "--kind", "weapon", "--json"});
     EXPECT_EQ(nlohmann::json::parse(weapons.out),
-              nlohmann::json::parse(R"([{"file": "00000003.pro", "kind": "weapon", "kindCode": 3,
+              nlohmann::json::parse(
+                  R"([{"file": "00000003.pro", "type": "item", "kind": "weapon", "kindCode": 3,
                                          "itemId": 3, "textId": 100, "name": "beta"}])"));
     EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "6"}).out, "00000002.pro\tkey\t2\tBeta\n");
     EXPECT_EQ(cli({"list", dir.file("items"), "--kind", "sword"}).code, 2);
@@ -113,9 +115,10 @@ TEST_F(List, WithoutNamesReadsNoTextFile) {
     Run json = cli({"--no-names", "list", dir.file("items"), "--json"});
     EXPECT_EQ(json.code, 0) << json.err;
     EXPECT_EQ(nlohmann::json::parse(json.out),
-              nlohmann::json::parse(R"([{"file": "00000001.pro", "kind": "armor", "kindCode": 0,
+              nlohmann::json::parse(
+                  R"([{"file": "00000001.pro", "type": "item", "kind": "armor", "kindCode": 0,
                                          "itemId": 1, "textId": 200},
-                                        {"file": "00000002.pro", "kind": "key", "kindCode": 6,
+                                        {"file": "00000002.pro", "type": "item", "kind": "key", "kindCode": 6,
                                          "itemId": 2, "textId": 100}])"));
 }
 
@@ -199,14 +202,14 @@ TEST_F(ListQuery, JsonRowsCarryTheFieldsAsMembers) {
     ASSERT_EQ(run.code, 0) << run.err;
     // kind stays the row's label; a field the item lacks is null.
     EXPECT_EQ(nlohmann::json::parse(run.out), nlohmann::json::parse(R"([
-      {"file": "00000004.pro", "kind": "armor", "kindCode": 0, "itemId": 4, "textId": 400,
+      {"file": "00000004.pro", "type": "item", "kind": "armor", "kindCode": 0, "itemId": 4, "textId": 400,
        "name": "Leather Vest", "price": 700, "damage.min": null, "description": ""},
-      {"file": "00000001.pro", "kind": "weapon", "kindCode": 3, "itemId": 1, "textId": 100,
+      {"file": "00000001.pro", "type": "item", "kind": "weapon", "kindCode": 3, "itemId": 1, "textId": 100,
        "name": "Rocket Launcher", "price": 3000, "damage.min": 0, "description": "Big tube"},
-      {"file": "00000003.pro", "kind": "ammo", "kindCode": 4, "itemId": 3, "textId": 300,
+      {"file": "00000003.pro", "type": "item", "kind": "ammo", "kindCode": 4, "itemId": 3, "textId": 300,
        "name": "Heavy Rocket", "price": 500, "damage.min": null,
        "description": "For the launcher"},
-      {"file": "00000005.pro", "kind": "weapon", "kindCode": 3, "itemId": 5, "textId": 500,
+      {"file": "00000005.pro", "type": "item", "kind": "weapon", "kindCode": 3, "itemId": 5, "textId": 500,
        "name": "Scrap Axe", "price": 3000, "damage.min": 0, "description": ""}])"));
 }
 
@@ -327,20 +330,40 @@ TEST(Usage, TheManualPageNamesEveryCommandAndExitCode) {
         EXPECT_NE(page.find(".TP\n.B " + std::to_string(code) + "\n"), std::string::npos) << code;
 }
 
+// Every field of every type is listed with its type, the kinds that hold
+// it, its offset and width; one type's alone with --type.
 TEST(Fields, ListsEveryStableNameWithItsPlace) {
     std::ostringstream out;
     EXPECT_EQ(pw::cli::fieldsCommand(out), 0);
-    for (const auto& field : pw::kItemFields)
-        EXPECT_NE(out.str().find("\n" + std::string(field.name) + " "), std::string::npos)
-            << field.name;
-    EXPECT_NE(out.str().find("\nprice                   all        48      4         base price\n"),
-              std::string::npos)
-        << out.str();
-    EXPECT_NE(out.str().find("\nattack2.mode            all        27      bits 4-7  "),
-              std::string::npos);
-    EXPECT_NE(out.str().find("\nflags.twoHanded         all        24      bit 9     "),
-              std::string::npos)
-        << out.str();
+    for (const pw::RecordType* type : pw::recordTypes())
+        for (const auto& field : type->fields) {
+            const std::string line = std::string(field.name) +
+                                     std::string(28 - field.name.size(), ' ') +
+                                     std::string(type->noun);
+            EXPECT_NE(out.str().find("\n" + line + " "), std::string::npos) << line;
+        }
+    for (const char* line : {
+             "\nprice                       item     all                     48      4         "
+             "base price\n",
+             "\nattack2.mode                item     all                     27      bits 4-7  ",
+             "\nflags.twoHanded             item     all                     24      bit 9     ",
+             "\nbase.strength               critter  all                     48      4         ",
+             "\nbonus.gender                critter  all                     324     4         ",
+             "\nskill.outdoorsman           critter  all                     396     4         ",
+             "\ndamageType                  critter  all                     412     4         ",
+             "\ndoor.extra                  scenery  door                    45      4         ",
+             "\nladder.destination          scenery  ladderBottom/ladderTop  41      4         ",
+             "\nflags.look                  tile     all                     16      bit 13    ",
+             "\nmaterial                    wall     all                     32      4         ",
+         })
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << out.str();
+    std::ostringstream tiles;
+    EXPECT_EQ(pw::cli::fieldsCommand(tiles, "Tile"), 0);
+    EXPECT_EQ(tiles.str().find(" critter "), std::string::npos);
+    EXPECT_EQ(tiles.str().find("light."), std::string::npos) << "tiles have no light";
+    EXPECT_NE(
+        tiles.str().find("\nflags.flat                  tile     all                     12 "),
+        std::string::npos);
 }
 
 // The README's set-up: git diff of a changed item shows the changed line.

@@ -1,4 +1,5 @@
 #include "item/BatchCommit.h"
+#include "item/ItemEdit.h"
 
 #include "item/ItemBytes.h"
 #include "support/ErrorOf.h"

@@ -1,6 +1,7 @@
 #include "item/ItemBytes.h"
 #include "item/ItemFields.h"
 #include "item/ItemImage.h"
+#include "item/RecordType.h"
 
 #include "support/ErrorOf.h"
 
@@ -15,32 +16,64 @@ std::string patternItem(std::size_t size, int kindCode) {
     std::string item(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         item[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    item[0] = 0; // an item's type
     item[pw::kKindCodeOffset] = static_cast<char>(kindCode);
     return item;
 }
 
-// One table serves every door: a stable name finds exactly its field, and every field's bytes lie
-// in the part of the file that holds it.
+// A record of `type` whose bytes differ from byte to byte, its selector (for
+// a type with kinds) `code`.
+std::string patternRecord(const pw::RecordType& type, std::size_t size, int code) {
+    std::string record(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        record[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    record[0] = static_cast<char>(type.typeCode);
+    if (type.selectorWidth == 1)
+        record[static_cast<std::size_t>(type.selectorOffset)] = static_cast<char>(code);
+    else if (type.kindField)
+        pw::writeFieldValue(record, pw::fieldSpec(*type.kindField), code);
+    return record;
+}
+
+// The selector codes worth trying of a type: each kind, and some beyond.
+std::vector<int> codesOf(const pw::RecordType& type) {
+    if (!type.hasKinds())
+        return {-1};
+    std::vector<int> codes;
+    for (int code = 0; code <= static_cast<int>(type.kinds.size()); ++code)
+        codes.push_back(code);
+    codes.push_back(9);
+    codes.push_back(255);
+    return codes;
+}
+
+// One table per type serves every door: a stable name finds exactly its
+// field of its type, and every field's bytes lie in the part of the file
+// that holds it.
 TEST(ItemFields, NamesFindTheirFieldAndBytesLieInTheirArea) {
-    std::map<std::string_view, int> names;
-    for (const auto& field : pw::kItemFields) {
-        SCOPED_TRACE(field.name);
-        EXPECT_EQ(pw::findField(field.name), &field);
-        EXPECT_EQ(&pw::fieldSpec(field.id), &field);
-        ++names[field.name];
-        if (field.isText())
-            continue;
-        const pw::Area area = field.storedIn();
-        const int start = area == pw::Area::Header ? 0 : pw::kBlockStart;
-        const int size = pw::kItemRecord.sizeOf(area);
-        EXPECT_GE(field.offset, start);
-        EXPECT_LE(field.offset + field.width(), start + size);
-        if (field.categoryByte >= 0) {
-            EXPECT_EQ(field.coding, pw::FieldCoding::Low24);
+    for (const pw::RecordType* type : pw::recordTypes()) {
+        std::map<std::string_view, int> names;
+        for (const auto& field : type->fields) {
+            SCOPED_TRACE(std::string(type->noun) + " " + std::string(field.name));
+            EXPECT_EQ(type->findField(field.name), &field);
+            EXPECT_EQ(&pw::recordTypeOfField(field), type);
+            EXPECT_EQ(&pw::fieldSpec(field.id), &field);
+            ++names[field.name];
+            if (field.isText())
+                continue;
+            const pw::Area area = field.storedIn();
+            const bool first = area == type->firstArea();
+            const int start = first ? 0 : type->headerSize();
+            const int size = type->sizeOf(area) + (first ? type->tailSize : 0);
+            EXPECT_GE(field.offset, start);
+            EXPECT_LE(field.offset + field.width(), start + size);
+            if (field.categoryByte >= 0) {
+                EXPECT_EQ(field.coding, pw::FieldCoding::Low24);
+            }
         }
+        for (auto [name, count] : names)
+            EXPECT_EQ(count, 1) << name;
     }
-    for (auto [name, count] : names)
-        EXPECT_EQ(count, 1) << name;
 }
 
 // The bits of file byte `offset` that the field's value is made of.
@@ -60,47 +93,66 @@ unsigned bitsOf(const pw::FieldSpec& field, int offset) {
     }
 }
 
-// Fields and hidden runs together cover each bit exactly once, whatever the
-// kind code and length, a block cut short included.
+// Fields, the type's byte 0 and hidden runs together cover each bit exactly
+// once, whatever the type, the kind code and the length, a block cut short
+// included.
 TEST(ItemBytes, FieldsAndHiddenBytesCoverEveryBitOnce) {
-    for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 9, 255}) {
-        for (std::size_t size = 57; size <= 200; ++size) {
-            SCOPED_TRACE("kind " + std::to_string(code) + ", " + std::to_string(size) + " bytes");
-            std::string item = patternItem(size, code);
-            std::vector<std::array<int, 8>> count(size, std::array<int, 8>{});
-            auto add = [&](int offset, unsigned bits) {
-                for (int bit = 0; bit < 8; ++bit)
-                    if (bits & (1u << bit))
-                        ++count[static_cast<std::size_t>(offset)][static_cast<std::size_t>(bit)];
-            };
-            for (const auto& field : pw::kItemFields)
-                if (!field.isText() && pw::itemHasField(item, field))
-                    for (int i = field.offset; i < field.offset + field.width(); ++i)
-                        add(i, bitsOf(field, i));
-            int previousEnd = -1; // runs in file order, each as long as it goes
-            for (const auto& run : pw::hiddenByteRuns(item)) {
-                EXPECT_GT(run.offset, previousEnd);
-                previousEnd = run.offset + static_cast<int>(run.bytes.size());
-                EXPECT_EQ(item.substr(static_cast<std::size_t>(run.offset), run.bytes.size()),
-                          run.bytes);
-                for (std::size_t i = 0; i < run.bytes.size(); ++i)
-                    add(run.offset + static_cast<int>(i), 0xFF);
+    for (const pw::RecordType* type : pw::recordTypes())
+        for (int code : codesOf(*type)) {
+            const auto first = static_cast<std::size_t>(type->headerSize());
+            for (std::size_t size = first; size <= first + 100; ++size) {
+                SCOPED_TRACE(std::string(type->noun) + ", kind " + std::to_string(code) + ", " +
+                             std::to_string(size) + " bytes");
+                const std::string record = patternRecord(*type, size, code);
+                std::vector<std::array<int, 8>> count(size, std::array<int, 8>{});
+                auto add = [&](int offset, unsigned bits) {
+                    for (int bit = 0; bit < 8; ++bit)
+                        if (bits & (1u << bit))
+                            ++count[static_cast<std::size_t>(offset)]
+                                   [static_cast<std::size_t>(bit)];
+                };
+                for (const auto& field : type->fields)
+                    if (!field.isText() && type->has(record, field))
+                        for (int i = field.offset; i < field.offset + field.width(); ++i)
+                            add(i, bitsOf(field, i));
+                if (type != &pw::kItemRecord)
+                    add(0, 0xFF);     // the type; an item's ID holds it
+                int previousEnd = -1; // runs in file order, each as long as it goes
+                for (const auto& run : pw::hiddenByteRuns(*type, record)) {
+                    EXPECT_GT(run.offset, previousEnd);
+                    previousEnd = run.offset + static_cast<int>(run.bytes.size());
+                    EXPECT_EQ(record.substr(static_cast<std::size_t>(run.offset), run.bytes.size()),
+                              run.bytes);
+                    for (std::size_t i = 0; i < run.bytes.size(); ++i)
+                        add(run.offset + static_cast<int>(i), 0xFF);
+                }
+                for (std::size_t i = 0; i < size; ++i)
+                    for (int bit = 0; bit < 8; ++bit)
+                        ASSERT_EQ(count[i][static_cast<std::size_t>(bit)], 1)
+                            << "byte " << i << ", bit " << bit;
             }
-            for (std::size_t i = 0; i < size; ++i)
-                for (int bit = 0; bit < 8; ++bit)
-                    ASSERT_EQ(count[i][static_cast<std::size_t>(bit)], 1)
-                        << "byte " << i << ", bit " << bit;
         }
-    }
 }
 
-// Below the block, every byte of an item has a name: the header holds no
-// hidden byte, whatever the kind.
-TEST(ItemBytes, NoHeaderByteIsHidden) {
+// Every byte of a whole prototype of the other types has a name: one of its
+// full size hides none, whatever its type and kind (a 412-byte creature
+// included). Below the block an item hides none either.
+TEST(ItemBytes, NoByteOfAWholeRecordIsHidden) {
+    for (const pw::RecordType* type : pw::recordTypes().subspan(1))
+        for (int code : codesOf(*type)) {
+            const auto full = static_cast<std::size_t>(type->fullSize(code));
+            for (std::size_t size : {full, full - static_cast<std::size_t>(type->tailSize)}) {
+                SCOPED_TRACE(std::string(type->noun) + ", kind " + std::to_string(code) + ", " +
+                             std::to_string(size) + " bytes");
+                const auto runs = pw::hiddenByteRuns(*type, patternRecord(*type, size, code));
+                if (!runs.empty())
+                    ADD_FAILURE() << "hidden bytes at " << runs.front().offset;
+            }
+        }
     for (int code : {0, 1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(code);
         const std::string item = patternItem(200, code);
-        for (const auto& run : pw::hiddenByteRuns(item))
+        for (const auto& run : pw::hiddenByteRuns(pw::kItemRecord, item))
             EXPECT_GE(run.offset, pw::kHeaderSize) << "hidden bytes at " << run.offset;
     }
 }

@@ -67,6 +67,7 @@ TEST_F(ItemEditTest, ChangesAreCheckedAsTheyAreMade) {
 
 TEST_F(ItemEditTest, AKindOfAnotherBlockGetsABlankBlockOfItsOwn) {
     std::string armor(57 + 72 + 3, '\x11'); // three bytes behind the block
+    armor[0] = 0;                           // an item's type
     armor[pw::kKindCodeOffset] = 0;
     const struct {
         int code;

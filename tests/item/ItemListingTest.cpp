@@ -25,6 +25,7 @@ namespace {
 // other bytes are not zero, so that a read of the wrong bytes shows.
 std::string itemHead(std::int32_t textId, std::size_t length = 129) {
     std::string bytes(std::max<std::size_t>(length, 8), '\x5A');
+    bytes[0] = 0; // an item's type
     auto u = static_cast<std::uint32_t>(textId);
     for (int i = 0; i < 4; ++i)
         bytes[4 + i] = static_cast<char>((u >> (24 - 8 * i)) & 0xFF);

@@ -20,6 +20,7 @@ const std::string kMessages = "{100}{}{Knife}\r\n{101}{}{Sharp.}\r\n";
 
 std::string sourceItem() {
     std::string bytes(57 + 8, '\x11');
+    bytes[0] = 0; // an item's type
     bytes[35] = 1;
     return bytes;
 }

@@ -218,6 +218,9 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
 TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
     start();
     dir.write("items/00000009.pro", std::string(20, '\0')); // cut short in its header
+    std::string creature(416, '\0');
+    creature[0] = 1; // a creature's type, in the items' folder
+    dir.write("items/00000008.pro", creature);
     const struct {
         const char* entry;
         std::string message;
@@ -226,6 +229,8 @@ TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
          "\"" + dir.file("items/00000009.pro") +
              "\" is not an item file: it has 20 bytes, fewer than the 57 of the header"},
         {"Rusty Pipe Wrench - 00000003.pro", "File not found\n" + dir.file("items/00000003.pro")},
+        {"00000008.pro",
+         "\"" + dir.file("items/00000008.pro") + "\" is a critter prototype, not an item"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -288,6 +293,7 @@ TEST_F(KeepWorkTest, MiscChangedToArmorAndBackSavesTheSameBytes) {
     std::string bytes(69, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 13 + 5);
+    bytes[0] = 0; // an item's type
     bytes[4] = bytes[5] = bytes[6] = 0;
     bytes[7] = 100;                                  // text ID 100
     bytes[8] = bytes[9] = bytes[10] = bytes[11] = 0; // ground picture 0

@@ -382,6 +382,7 @@ TEST_F(OpenWindowTest, OpenWithNothingSelectedChangesNothing) {
     for (int kind = 0; kind <= 6; ++kind) {
         SCOPED_TRACE(kind);
         std::string file(57 + (kind < 5 ? std::size_t{72} : 0) + 3, '\x07');
+        file[0] = 0; // an item's type
         file[35] = static_cast<char>(kind);
         std::string path = dir.write("items/00000001.pro", file);
         program().openItem(path);

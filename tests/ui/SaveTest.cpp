@@ -35,6 +35,7 @@ std::string patternItem(int kind) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>(i * 37 + 11);
+    bytes[0] = 0; // an item's type
     bytes[35] = static_cast<char>(kind);
     put32(bytes, 4, 100); // the text ID whose lines the test files hold
     return bytes + kTail;

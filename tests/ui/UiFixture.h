@@ -59,6 +59,7 @@ inline std::string patternedItem(int kind, std::uint32_t textId, std::size_t blo
     std::string bytes(57 + blockSize, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 37 + 11);
+    bytes[0] = 0; // an item's type
     auto put32 = [&](std::size_t at, std::uint32_t value) {
         for (int i = 0; i < 4; ++i)
             bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
