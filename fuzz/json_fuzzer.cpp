@@ -45,7 +45,7 @@ std::vector<std::pair<const Json*, JsonPath>> itemsOf(const Json& document) {
 void checkItem(const std::string& text, const Json& object, const JsonPath& at) {
     pw::cli::LoadedItem item;
     try {
-        item = pw::cli::itemFromJson(pw::kItemRecord, object, at);
+        item = pw::cli::itemFromJson(object, at);
     } catch (const pw::cli::JsonError& e) {
         const auto p = pw::cli::locateJson(text, e.path());
         fuzz::check(p.line >= 1 && p.column >= 1, "an error at no place of the text");
@@ -54,10 +54,11 @@ void checkItem(const std::string& text, const Json& object, const JsonPath& at) 
         return;
     }
     std::string again;
-    pw::cli::appendDump(again, pw::kItemRecord, item.file, item.bytes, nullptr, 0, true);
-    const auto reread = pw::cli::itemFromJson(pw::kItemRecord, Json::parse(again), {});
+    pw::cli::appendDump(again, *item.record, item.file, item.bytes, nullptr, 0, true);
+    const auto reread = pw::cli::itemFromJson(Json::parse(again), {});
     fuzz::check(reread.bytes == item.bytes, "a dump of a loaded item loads other bytes");
     fuzz::check(reread.file == item.file, "a dump of a loaded item names another file");
+    fuzz::check(reread.record == item.record, "a dump of a loaded record is of another type");
 }
 
 std::string snapshot() {
