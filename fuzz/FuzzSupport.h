@@ -44,10 +44,19 @@ inline const std::string& scratchDir() {
     return dir;
 }
 
-// Puts `bytes` into a file of the scratch folder with plain writes, not with
-// the code under test.
+// Makes the scratch folder the place where the settings are looked for, for
+// targets that run the command line. (The working folder stays: libFuzzer
+// reads its corpus by the paths it was given.)
+inline void useScratchSettings() {
+    ::setenv("XDG_CONFIG_HOME", (scratchDir() + "/config").c_str(), 1);
+}
+
+// Puts `bytes` into a file of the scratch folder (its folders made) with
+// plain writes, not with the code under test.
 inline std::string putFile(const std::string& name, std::string_view bytes) {
     std::string path = scratchDir() + "/" + name;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         fail("cannot create a scratch file");

@@ -71,9 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::check(pw::strToInt(pw::intToStr(value)) == value, "intToStr does not read back");
     } catch (const pw::Error& e) {
         fuzz::check(!expected.has_value(), "strToInt refused a valid number");
-        // The message is a C string: a zero character in the text ends it there.
-        const std::string message = "'" + text + "' is not a valid integer value";
-        fuzz::check(std::string(e.what()) == message.c_str(), "wrong conversion message");
+        // A zero byte of the text is shown as "\0", which a C string can carry.
+        std::string shown;
+        for (char c : text)
+            shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+        const std::string message = "'" + shown + "' is not a valid integer value";
+        fuzz::check(std::string(e.what()) == message, "wrong conversion message");
     }
     return 0;
 }

@@ -3,9 +3,10 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Packages every build needs.
+# Packages every build needs; util-linux brings flock and unshare, with
+# which tests hold a lock from another program and mount a small file system.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-                libcli11-dev nlohmann-json3-dev zlib1g-dev libpng-dev git)
+                libcli11-dev nlohmann-json3-dev zlib1g-dev libpng-dev git util-linux)
 
 # Packages the Qt application needs, to build and to run, and help2man,
 # which makes both programs' manual pages in the same build.

@@ -1,8 +1,12 @@
 #include "cli/CliSettings.h"
+#include "cli/CommandSupport.h"
 #include "cli/Commands.h"
 #include "cli/Completion.h"
+#include "cli/DescriptorOutput.h"
 #include "common/Error.h"
+#include "common/FileIo.h"
 #include "common/Version.h"
+#include "common/VirtualFs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -55,12 +59,33 @@ std::optional<std::string> commandWord(int argc, const char* const* argv) {
 
 } // namespace
 
+namespace {
+
+int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err);
+
+} // namespace
+
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     return runCli(argc, argv, std::cin, out, err);
 }
 
 int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& out,
            std::ostream& err) {
+    const int code = runCommand(argc, argv, in, out, err);
+    // What the command printed is part of what it did: output cut short by a
+    // full disk or a closed pipe is a failure, not a success.
+    if (auto failure = outputFailure(out)) {
+        err << *failure << "\n";
+        return kSomeFailed;
+    }
+    return code;
+}
+
+namespace {
+
+int runCommand(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     CLI::App app{"Protowright command line: Duskland item files as text, for version control, "
                  "scripts and batch edits.",
                  "protowright-cli"};
@@ -98,7 +123,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     auto* get = app.add_subcommand("get", "The values of fields, tab-separated, one line per "
                                           "file (the file first when there are several)");
     get->add_option("FIELDS", getFields, "Field names, separated by commas")->required();
-    get->add_option("FILE", files, "Item file(s)");
+    get->add_option("FILE", files, "Item files or folders");
 
     std::vector<std::string> exportInputs;
     std::optional<std::string> exportFields;
@@ -122,7 +147,7 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
 
     auto* dump = app.add_subcommand("dump", "JSON of each item: fields with their names and the "
                                             "bytes no field shows");
-    dump->add_option("FILE", files, "Item file(s); - reads standard input");
+    dump->add_option("FILE", files, "Item files or folders; - reads standard input");
 
     std::string jsonFile;
     std::optional<std::string> outFile;
@@ -222,7 +247,8 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
                         "color.pal in the picture's folder or up to two folders above it");
     picture->add_option("--frame", pictureFrame, "Frame of the direction, from 0 (default 0)");
     picture->add_option("--direction", pictureDirection, "Direction, 0 to 5 (default 0)");
-    picture->add_option("-o,--output", pictureOut, "PNG file to write")->required();
+    picture->add_option("-o,--output", pictureOut, "PNG file to write; - writes standard output")
+        ->required();
 
     std::string shell = "bash";
     auto* completion = app.add_subcommand(
@@ -329,26 +355,40 @@ int runCli(int argc, const char* const* argv, std::istream& in, std::ostream& ou
     if (picture->parsed())
         return pictureCommand(context, pictureFile, picturePalette, pictureFrame, pictureDirection,
                               pictureOut);
-    if (newItem->parsed())
-        return newCommand(context, newFrom, newName, newDescription, newInto);
-    if (show->parsed())
-        return showCommand(context, files, textconv);
-    if (get->parsed())
-        return getCommand(context, getFields, files);
-    if (exportCsv->parsed())
-        return exportCommand(context, exportInputs, exportFields);
-    if (importCsv->parsed())
-        return importCommand(context, importFile);
-    if (dump->parsed())
-        return dumpCommand(context, files);
-    if (load->parsed())
-        return loadCommand(context, jsonFile, outFile);
-    if (set->parsed())
-        return setCommand(context, setArgs, afterDashes);
-    if (check->parsed())
-        return checkCommand(context, directory, json);
-    listQuery.json = json;
-    return listCommand(context, directory, listQuery);
+    auto runNamed = [&] {
+        if (newItem->parsed())
+            return newCommand(context, newFrom, newName, newDescription, newInto);
+        if (show->parsed())
+            return showCommand(context, files, textconv);
+        if (get->parsed())
+            return getCommand(context, getFields, files);
+        if (exportCsv->parsed())
+            return exportCommand(context, exportInputs, exportFields);
+        if (importCsv->parsed())
+            return importCommand(context, importFile);
+        if (dump->parsed())
+            return dumpCommand(context, files);
+        if (load->parsed())
+            return loadCommand(context, jsonFile, outFile);
+        if (set->parsed())
+            return setCommand(context, setArgs, afterDashes);
+        if (check->parsed())
+            return checkCommand(context, directory, json);
+        listQuery.json = json;
+        return listCommand(context, directory, listQuery);
+    };
+    const int code = runNamed();
+    // A first run on a machine where the editor was never set up looks for
+    // the text files below the current folder: say what to give instead.
+    if (code == kSomeFailed && context.names && !filesDir && !context.layers &&
+        pathKind(resolveFileName(context.paths.proItemMsgFile)) == PathKind::None)
+        err << "The text files are looked for where the editor's settings put them, and "
+            << quoted(context.paths.proItemMsgFile)
+            << " is not there: name the game with --game DIR, the folder of the text files "
+               "with --files DIR, or leave the names out with --no-names\n";
+    return code;
 }
+
+} // namespace
 
 } // namespace pw::cli

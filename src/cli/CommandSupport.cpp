@@ -1,5 +1,7 @@
 #include "cli/CommandSupport.h"
 
+#include "cli/DescriptorOutput.h"
+
 #include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
@@ -7,6 +9,7 @@
 #include "common/VirtualFs.h"
 #include "item/BatchCommit.h"
 #include "item/FieldNamer.h"
+#include "item/FolderListing.h"
 #include "item/ItemBytes.h"
 #include "item/ItemFile.h"
 #include "text/Cp1252.h"
@@ -15,6 +18,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <unordered_map>
 
 namespace pw::cli {
 
@@ -80,9 +84,53 @@ std::string itemSavePath(const Context& context, const std::string& argument) {
     return context.layers ? context.layers->savePath(argument) : argument;
 }
 
+std::vector<std::string> itemFilesOf(const Context& context, const std::string& argument,
+                                     const std::function<void(const std::string&)>& onError) {
+    bool folder = false;
+    if (argument != "-") {
+        if (context.layers) {
+            const auto found = context.layers->find(argument);
+            folder = found && (pathKind(found->path) == PathKind::Folder ||
+                               found->path == context.layers->layers()[found->layer].path);
+        } else {
+            folder = pathKind(argument) == PathKind::Folder;
+        }
+    }
+    if (!folder)
+        return {argument};
+    ListingOptions options;
+    options.onError = [&](const std::string& path, const Error& e) {
+        onError("Cannot open file " + quoted(path) + ". " + e.what());
+        return true;
+    };
+    const auto listed = context.layers ? listLayeredFolder(*context.layers, argument, options)
+                                       : listFolder(argument, options);
+    std::vector<std::string> files;
+    for (const auto& item : listed)
+        files.push_back(context.layers ? argument + "/" + item.fileName
+                                       : joinPath(argument, item.fileName));
+    return files;
+}
+
+std::optional<std::string> bytesOnDisk(const std::string& path) {
+    if (path == "-" || findArchive(path) || pathKind(path) != PathKind::File)
+        return std::nullopt;
+    try {
+        return readFileHead(path, kMaxItemFileSize + 1);
+    } catch (const Error&) {
+        return std::nullopt; // the write names what is wrong, if anything
+    }
+}
+
 RecordEdit openItem(const Context& context, const std::string& argument) {
-    std::string bytes = readItem(itemPath(context, argument));
-    return RecordEdit(itemSavePath(context, argument), bytes, bytes);
+    const std::string path = itemPath(context, argument);
+    std::string bytes = readItem(path);
+    const std::string savePath = itemSavePath(context, argument);
+    RecordEdit edit(savePath, bytes, bytes);
+    // What the save would replace, as it is now: another program's change
+    // between now and the write is then found, not written over.
+    edit.expectOnDisk(savePath == path ? std::optional<std::string>(bytes) : bytesOnDisk(savePath));
+    return edit;
 }
 
 namespace {
@@ -330,6 +378,53 @@ void warnUnlisted(const Context& context, const RecordEdit& edit, FieldNamer& na
     }
 }
 
+namespace {
+
+// One key per file a write would reach: the file's identity when it is
+// there, else its absolute path, spelt as the system compares names.
+std::string writeTargetKey(const std::string& path) {
+    if (auto identity = fileIdentity(path))
+        return *identity;
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(toFsPath(path), ec);
+    std::string key = "new " + fromFsPath(absolute.lexically_normal());
+#ifdef _WIN32
+    key = lowerAscii(key);
+#endif
+    return key;
+}
+
+} // namespace
+
+bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits) {
+    auto placeOf = [](const PlannedEdit& planned) {
+        return planned.place.empty() ? quoted(planned.file) : planned.place;
+    };
+    std::unordered_map<std::string, std::size_t> first; // key -> index of its first edit
+    std::vector<bool> drop(edits.size(), false);
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (edits[i].edit.path() == "-")
+            continue;
+        auto [at, isNew] = first.try_emplace(writeTargetKey(edits[i].edit.path()), i);
+        if (isNew)
+            continue;
+        drop[at->second] = drop[i] = true;
+        *context.err << placeOf(edits[i]) << " names the same file as "
+                     << placeOf(edits[at->second]) << "; neither is written\n";
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (drop[i])
+            continue;
+        if (kept != i)
+            edits[kept] = std::move(edits[i]);
+        ++kept;
+    }
+    const bool dropped = kept < edits.size();
+    edits.erase(edits.begin() + static_cast<std::ptrdiff_t>(kept), edits.end());
+    return dropped;
+}
+
 int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBefore) {
     bool failed = failedBefore;
     bool changed = false;
@@ -349,6 +444,16 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const RecordEdit& edit = edits[i].edit;
         try {
+            if (edit.path() == "-" && !context.dryRun) {
+                // The item first: its texts are not written when it did not
+                // get out (the failure is said once, as the command ends).
+                context.out->write(edit.bytes().data(),
+                                   static_cast<std::streamsize>(edit.bytes().size()));
+                if (outputFailure(*context.out)) {
+                    failed = true;
+                    continue;
+                }
+            }
             staged.push_back(batch.add(edit.path() == "-" ? textsOnly(edit) : edit));
             added.push_back(i);
         } catch (const std::exception& e) {
@@ -369,6 +474,7 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
     }
 
     const auto failures = batch.run();
+    std::size_t written = 0;
     for (std::size_t k = 0; k < added.size(); ++k) {
         const PlannedEdit& planned = edits[added[k]];
         if (failures[k]) {
@@ -379,14 +485,18 @@ int writeBatch(Context& context, std::vector<PlannedEdit>& edits, bool failedBef
             }
             continue;
         }
-        if (planned.edit.path() == "-") {
-            const std::string& bytes = planned.edit.bytes();
-            context.out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        changed = changed || planned.edit.itemChanged() || staged[k].textsWritten;
+        const bool wrote = planned.edit.itemChanged() || staged[k].textsWritten;
+        changed = changed || wrote;
+        written += wrote;
         if (!planned.report.empty())
             report << planned.report << "\n";
     }
+    // A report cut short (a reader that went away) stopped no write; what the
+    // lines no longer say is said here.
+    if (&report == context.out && outputFailure(report))
+        *context.err << "The report was cut short; the batch went on: " << written
+                     << (written == 1 ? " file" : " files")
+                     << " written, each failure named above\n";
     if (failed)
         return kSomeFailed;
     return changed ? kDone : kNothingChanged;

@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "item/RecordEdit.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,17 @@ std::string readItem(const std::string& path);
 // The same without the size check: a file shorter than a header too.
 std::string readItemBytes(const std::string& path);
 
+// The item files an argument names: itself, or the items of the folder it
+// names (with --game a folder inside the game) in the open window's order;
+// an item of the folder that cannot be read goes to `onError`. Throws Error
+// naming a folder that cannot be listed.
+std::vector<std::string> itemFilesOf(const Context& context, const std::string& argument,
+                                     const std::function<void(const std::string&)>& onError);
+
+// What the file at `path` holds now, for an edit's expectOnDisk: nothing
+// when no regular file is there (or for "-" and paths inside an archive).
+std::optional<std::string> bytesOnDisk(const std::string& path);
+
 // Opens the record an argument names for an edit (read as itemPath, saved to
 // itemSavePath), with the errors of readItem.
 RecordEdit openItem(const Context& context, const std::string& argument);
@@ -59,7 +71,15 @@ struct PlannedEdit {
     RecordEdit edit;
     std::string report;  // the line once written ("<file>: price 40 -> 41"); may be empty
     std::string changes; // for a dry run: " price 40 -> 41 ..." after the file's name
+    std::string place;   // where it was asked for, in messages; the quoted file when empty
 };
+
+// Takes out of `edits` every edit whose file another one writes too (the
+// same file however named: "./", letter case where the system ignores it,
+// links), the first one among them included, and names each on err with the
+// place of the first: "<place> names the same file as <first place>; neither
+// is written". Returns whether it took any out.
+bool dropDuplicates(Context& context, std::vector<PlannedEdit>& edits);
 
 // Writes the edits as one batch (BatchCommit: the item files with one sync
 // of the disk, pro_item.msg once; an edit's item file and texts together or

@@ -8,10 +8,26 @@
 
 namespace pw::cli {
 
-int dumpCommand(Context& context, const std::vector<std::string>& files) {
+int dumpCommand(Context& context, const std::vector<std::string>& arguments) {
     FieldNamer namer(context.paths);
     int status = kDone;
-    const bool several = files.size() > 1;
+    auto onError = [&](const std::string& message) {
+        *context.err << message << "\n";
+        status = kSomeFailed;
+    };
+    std::vector<std::string> files;
+    bool folders = false;
+    for (const auto& argument : arguments) {
+        try {
+            auto named = itemFilesOf(context, argument, onError);
+            folders = folders || named != std::vector<std::string>{argument};
+            files.insert(files.end(), named.begin(), named.end());
+        } catch (const Error& e) {
+            onError(e.what());
+        }
+    }
+    // A folder's items are several even when it holds one.
+    const bool several = files.size() > 1 || folders;
     // Several items go into the "items" of one object that gives the format.
     if (several)
         *context.out << "{\n  \"format\": " << kDumpFormat << ",\n  \"items\": [";

@@ -21,35 +21,6 @@ struct ExportedItem {
     const RecordType* record;
 };
 
-// The item files an input names: itself, or the items of a folder in the open
-// window's order.
-std::vector<std::string> filesOf(const Context& context, const std::string& input,
-                                 const std::function<void(const std::string&)>& onError) {
-    bool folder = false;
-    if (input != "-") {
-        if (context.layers) {
-            auto found = context.layers->find(input);
-            folder = !found;
-        } else {
-            folder = pathKind(input) == PathKind::Folder;
-        }
-    }
-    if (!folder)
-        return {input};
-    ListingOptions options;
-    options.onError = [&](const std::string& path, const Error& e) {
-        onError("Cannot open file " + quoted(path) + ". " + e.what());
-        return true;
-    };
-    const auto listed = context.layers ? listLayeredFolder(*context.layers, input, options)
-                                       : listFolder(input, options);
-    std::vector<std::string> files;
-    for (const auto& item : listed)
-        files.push_back(context.layers ? input + "/" + item.fileName
-                                       : joinPath(input, item.fileName));
-    return files;
-}
-
 } // namespace
 
 int exportCommand(Context& context, const std::vector<std::string>& inputs,
@@ -73,7 +44,7 @@ int exportCommand(Context& context, const std::vector<std::string>& inputs,
     std::vector<ExportedItem> items;
     for (const auto& input : inputs) {
         try {
-            for (const auto& file : filesOf(context, input, onError)) {
+            for (const auto& file : itemFilesOf(context, input, onError)) {
                 try {
                     std::string bytes =
                         file == "-" ? readInput(context, file) : readItem(itemPath(context, file));

@@ -9,7 +9,8 @@
 
 namespace pw::cli {
 
-int getCommand(Context& context, const std::string& names, const std::vector<std::string>& files) {
+int getCommand(Context& context, const std::string& names,
+               const std::vector<std::string>& arguments) {
     std::vector<std::string> fields;
     try {
         fields = fieldNames(names);
@@ -22,13 +23,30 @@ int getCommand(Context& context, const std::string& names, const std::vector<std
     }
     FieldNamer namer(context.paths);
     int status = kDone;
+    auto onError = [&](const std::string& message) {
+        *context.err << message << "\n";
+        status = kSomeFailed;
+    };
+    std::vector<std::string> files;
+    bool folders = false;
+    for (const auto& argument : arguments) {
+        try {
+            auto named = itemFilesOf(context, argument, onError);
+            folders = folders || named != std::vector<std::string>{argument};
+            files.insert(files.end(), named.begin(), named.end());
+        } catch (const Error& e) {
+            onError(e.what());
+        }
+    }
+    // The file is named on each line when a folder may hold several.
+    const bool several = files.size() > 1 || folders;
     for (const auto& file : files) {
         try {
             const std::string item =
                 file == "-" ? readInput(context, file) : readItem(itemPath(context, file));
             const RecordType& record = recordTypeOf(item, file);
-            std::string line = files.size() > 1 ? file : std::string();
-            bool first = files.size() <= 1;
+            std::string line = several ? file : std::string();
+            bool first = !several;
             for (const auto& name : fields) {
                 if (!first)
                     line += '\t';

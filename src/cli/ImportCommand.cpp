@@ -9,6 +9,7 @@
 #include "text/Cp1252.h"
 
 #include <charconv>
+#include <map>
 #include <ostream>
 
 namespace pw::cli {
@@ -22,11 +23,24 @@ struct Column {
     bool isKind = false;
 };
 
+// The field's name as its record types give it, under any former name too.
+std::string canonicalFieldName(std::string_view name) {
+    for (const RecordType* record : recordTypes())
+        if (const FieldSpec* field = record->findField(name))
+            return std::string(field->name);
+    return std::string(name);
+}
+
 std::vector<Column> columnsOf(const CsvRow& header) {
     std::vector<Column> columns;
     bool haveFile = false;
-    for (const auto& cell : header) {
+    // What each column stands for, under its name or a former one: a second
+    // one would apply both cells.
+    std::map<std::string, std::size_t> meanings;
+    for (std::size_t c = 0; c < header.size(); ++c) {
+        const std::string& cell = header[c];
         Column column;
+        std::string meaning = cell;
         if (cell == "file") {
             column.isFile = haveFile = true;
         } else if (cell == kTypeName) {
@@ -37,11 +51,18 @@ std::vector<Column> columnsOf(const CsvRow& header) {
                    isFieldName(
                        std::string_view(cell).substr(0, cell.size() - kNameColumnSuffix.size()))) {
             // Shown for reading; the number beside it is what counts.
+            meaning = canonicalFieldName(std::string_view(cell).substr(
+                          0, cell.size() - kNameColumnSuffix.size())) +
+                      std::string(kNameColumnSuffix);
         } else if (isFieldName(cell)) {
             column.field = cell;
+            meaning = canonicalFieldName(cell);
         } else {
             throw Error("unknown column \"" + cell + "\"; protowright-cli fields lists the fields");
         }
+        if (auto [at, isNew] = meanings.try_emplace(meaning, c); !isNew)
+            throw Error("column " + std::to_string(c + 1) + " (\"" + cell + "\") repeats column " +
+                        std::to_string(at->second + 1) + " (\"" + header[at->second] + "\")");
         columns.push_back(column);
     }
     if (!haveFile)
@@ -172,7 +193,9 @@ int importCommand(Context& context, const std::string& csvFile) {
             }
             warnUnlisted(context, edit, namer, file);
             std::string report = changes.empty() ? std::string() : file + ":" + changes;
-            planned.push_back({file, std::move(edit), std::move(report), std::move(changes)});
+            planned.push_back(
+                {file, std::move(edit), std::move(report), std::move(changes),
+                 quoted(csvFile) + ", row " + std::to_string(r + 1) + " (" + quoted(file) + ")"});
         } catch (const Error& e) {
             *context.err << quoted(csvFile) << ", row " << r + 1
                          << (file.empty() ? std::string() : " (" + quoted(file) + ")") << ": "
@@ -180,6 +203,7 @@ int importCommand(Context& context, const std::string& csvFile) {
             failed = true;
         }
     }
+    failed = dropDuplicates(context, planned) || failed;
     return writeBatch(context, planned, failed);
 }
 

@@ -539,9 +539,10 @@ LoadedItem itemFromJson(const Json& object, const JsonPath& at) {
             } catch (const Error& e) {
                 throw JsonError(child(runAt, "bytes"), e.what());
             }
+            // Compared without adding, which a huge offset would overflow.
             std::int64_t offset = run["offset"].get<std::int64_t>();
-            if (offset < 0 || offset + static_cast<std::int64_t>(runBytes.size()) >
-                                  static_cast<std::int64_t>(bytes.size()))
+            if (offset < 0 || offset > static_cast<std::int64_t>(bytes.size()) ||
+                runBytes.size() > bytes.size() - static_cast<std::size_t>(offset))
                 throw JsonError(runAt, "hidden bytes at " + std::to_string(offset) +
                                            " lie outside the " + std::to_string(bytes.size()) +
                                            "-byte item");

@@ -64,6 +64,10 @@ int pictureCommand(Context& context, const std::string& file,
                         " has no pixels, and a PNG needs at least one");
         const Palette colours = readPalette(palettePath(context, path, file, palette));
         const std::string png = pngBytes(frameToRgba(chosen, colours));
+        if (outFile == "-") {
+            context.out->write(png.data(), static_cast<std::streamsize>(png.size()));
+            return kDone; // whether it got out is checked as the command ends
+        }
         try {
             writeFileSafely(outFile, png);
         } catch (const FileError& e) {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 
@@ -92,11 +93,19 @@ std::optional<Assignment> parseAssignment(const std::string& argument) {
     return a;
 }
 
-std::int64_t newValue(const Assignment& a, std::int64_t old) {
+// The new number of `field`, which holds `old`; throws Error for a sum
+// beyond 64 bits, which no field holds.
+std::int64_t newValue(const Assignment& a, const FieldSpec& field, std::int64_t old) {
     if (a.op == '=')
         return a.number;
-    if (a.op == '+')
-        return old + a.number; // both within 64 bits by far: no overflow
+    if (a.op == '+') {
+        if ((a.number > 0 && old > INT64_MAX - a.number) ||
+            (a.number < 0 && old < INT64_MIN - a.number))
+            throw Error(std::to_string(old) + " + " + std::to_string(a.number) +
+                        " is out of range for " + std::string(field.name) + " (" +
+                        std::to_string(field.min()) + " to " + std::to_string(field.max()) + ")");
+        return old + a.number;
+    }
     double scaled = std::round(static_cast<double>(old) * a.factor);
     if (!(scaled > -9.0e18 && scaled < 9.0e18))
         return scaled < 0 ? INT64_MIN : INT64_MAX;
@@ -190,8 +199,9 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
                     continue;
                 }
                 const std::int64_t old = edit.get(field);
-                const std::int64_t value = newValue(a, old);
+                std::int64_t value = old;
                 try {
+                    value = newValue(a, field, old);
                     checkFieldValue(field, value);
                     if (value != old)
                         edit.set(field, value);
@@ -203,12 +213,14 @@ int setCommand(Context& context, const std::vector<std::string>& arguments,
             }
             warnUnlisted(context, edit, namer, file);
             std::string report = changes.empty() ? std::string() : file + ":" + changes;
-            planned.push_back({file, std::move(edit), std::move(report), std::move(changes)});
+            planned.push_back(
+                {file, std::move(edit), std::move(report), std::move(changes), std::string()});
         } catch (const Error& e) {
             *context.err << e.what() << "\n";
             failed = true;
         }
     }
+    failed = dropDuplicates(context, planned) || failed;
     return writeBatch(context, planned, failed);
 }
 

@@ -4,6 +4,15 @@
 
 namespace pw {
 
+std::string Error::withVisibleZeros(const std::string& message) {
+    if (message.find('\0') == std::string::npos)
+        return message;
+    std::string shown;
+    for (char c : message)
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return shown;
+}
+
 std::string errorText(const std::exception& error) {
     std::string text = error.what();
     if (const auto* file = dynamic_cast<const FileError*>(&error)) {

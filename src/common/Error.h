@@ -7,9 +7,14 @@
 namespace pw {
 
 // Every failure the program reports carries its own user-facing message text.
+// A zero byte in it (a name from a dump or a CSV) is shown as "\0": what()
+// would end the message there.
 class Error : public std::runtime_error {
   public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
+    explicit Error(const std::string& message) : std::runtime_error(withVisibleZeros(message)) {}
+
+  private:
+    static std::string withVisibleZeros(const std::string& message);
 };
 
 // A failure of a file operation: the program's message ("File not found", ...)
@@ -22,6 +27,16 @@ class FileError : public Error {
 
   private:
     std::string m_path;
+};
+
+// A replacement refused because its target is no longer what it was read as
+// (FileExpectation, FileIo.h).
+class StaleFileError : public FileError {
+  public:
+    explicit StaleFileError(std::string path)
+        : FileError("Another program changed it since it was read: nothing of this edit is "
+                    "written",
+                    std::move(path)) {}
 };
 
 // What a report shows of a failure: its message, and for a file error the

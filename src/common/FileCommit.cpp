@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -26,6 +29,33 @@ void makeFoldersOf(const std::string& path) {
         throw FileError(ioErrorText(ec, fromFsPath(folder)), fromFsPath(folder));
 }
 
+// Removes what killed replacements left in the folders that `paths` lie in,
+// each listed at most once a minute (a batch of many edits, each a commit
+// of its own, lists its folder once); one that cannot be removed stays for
+// the next.
+void removeLeftovers(const std::vector<std::string>& paths) {
+    using Clock = std::chrono::steady_clock;
+    static std::mutex cleanedMutex;
+    static std::map<std::string, Clock::time_point> cleaned;
+    for (const auto& path : paths) {
+        if (findArchive(path))
+            continue;
+        const std::string folder = fromFsPath(toFsPath(path).parent_path());
+        {
+            const std::lock_guard guard(cleanedMutex);
+            const auto now = Clock::now();
+            auto [at, isNew] = cleaned.try_emplace(folder, now);
+            if (!isNew && now - at->second < std::chrono::minutes(1))
+                continue;
+            at->second = now;
+        }
+        for (const auto& leftover : leftoverTemporaryFiles(folder.empty() ? "." : folder)) {
+            std::error_code ec;
+            std::filesystem::remove(toFsPath(leftover), ec);
+        }
+    }
+}
+
 } // namespace
 
 void FileCommit::stage(std::string path, std::string bytes, std::optional<std::string> before,
@@ -37,11 +67,15 @@ void FileCommit::undo(std::size_t replaced, const std::exception& failure) const
     std::string unrestored;
     for (std::size_t j = replaced; j-- > 0;) {
         const Staged& done = m_files[j];
+        // Only what this commit wrote is taken back.
+        const FileExpectation written{done.bytes};
         try {
-            if (done.before)
-                writeFileSafely(done.path, *done.before);
-            else
+            if (done.before) {
+                writeFileSafely(done.path, *done.before, &written);
+            } else {
+                checkFileExpectation(done.path, written);
                 removeFile(done.path);
+            }
         } catch (const std::exception& restoreFailure) {
             unrestored += "\n" + errorText(restoreFailure) + "\n" + done.path;
         }
@@ -51,12 +85,17 @@ void FileCommit::undo(std::size_t replaced, const std::exception& failure) const
 }
 
 void FileCommit::run() const {
+    std::vector<std::string> paths;
+    for (const Staged& file : m_files)
+        paths.push_back(file.path);
+    removeLeftovers(paths);
     for (std::size_t i = 0; i < m_files.size(); ++i) {
         const Staged& file = m_files[i];
         try {
             if (file.makeFolders)
                 makeFoldersOf(file.path);
-            writeFileSafely(file.path, file.bytes);
+            const FileExpectation expected{file.before};
+            writeFileSafely(file.path, file.bytes, &expected);
         } catch (const std::exception& failure) {
             undo(i, failure);
             throw;
@@ -69,6 +108,11 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
     std::vector<std::exception_ptr> failures(commits.size());
     std::vector<std::vector<PreparedFile>> prepared(commits.size());
     std::vector<std::string> written;
+    for (const FileCommit* commit : commits)
+        for (const Staged& file : commit->m_files)
+            written.push_back(file.path);
+    removeLeftovers(written);
+    written.clear();
     for (std::size_t c = 0; c < commits.size(); ++c) {
         try {
             for (const Staged& file : commits[c]->m_files) {
@@ -95,8 +139,10 @@ FileCommit::runBatch(const std::vector<const FileCommit*>& commits) {
             return;
         std::size_t i = 0;
         try {
-            for (; i < prepared[c].size(); ++i)
-                prepared[c][i].replace();
+            for (; i < prepared[c].size(); ++i) {
+                const FileExpectation expected{commits[c]->m_files[i].before};
+                prepared[c][i].replace(&expected);
+            }
         } catch (const std::exception& failure) {
             try {
                 commits[c]->undo(i, failure);

@@ -8,14 +8,19 @@
 namespace pw {
 
 // Files written together or not at all: each is staged with its new bytes
-// and what it holds now, then all are replaced (writeFileSafely) in the
-// order staged. When one cannot be written, the files already replaced get
-// back what they held, or are removed when they were new, and the failure
-// travels on; a failure to put one back is added to its message.
+// and what it held when the commit read it, then all are replaced
+// (writeFileSafely) in the order staged, each only while it still holds what
+// was read (FileExpectation: a StaleFileError otherwise, when another
+// program changed it meanwhile). When one cannot be written, the files
+// already replaced get back what they held, or are removed when they were
+// new, and the failure travels on; a failure to put one back is added to its
+// message. Temporary files that killed replacements left in a folder written
+// to are removed (leftoverTemporaryFiles), the folder looked through at
+// most once a minute.
 class FileCommit {
   public:
-    // `before`: the file's bytes now, nothing when it does not exist.
-    // `makeFolders`: the folders it goes into are made when missing.
+    // `before`: the file's bytes as the commit read them, nothing when it did
+    // not exist. `makeFolders`: the folders it goes into are made when missing.
     void stage(std::string path, std::string bytes, std::optional<std::string> before,
                bool makeFolders = false);
     bool empty() const { return m_files.empty(); }

@@ -97,10 +97,11 @@ std::uint64_t fileSize(const std::string& path) {
     return fileio::realFileSize(path);
 }
 
-void writeFileSafely(const std::string& path, std::string_view bytes) {
+void writeFileSafely(const std::string& path, std::string_view bytes,
+                     const FileExpectation* expected) {
     refuseArchived(path);
     checkTargetName(path);
-    fileio::writeRealSafely(path, bytes);
+    fileio::writeRealSafely(path, bytes, expected);
 }
 
 PreparedFile::PreparedFile(const std::string& path, std::string_view bytes)
@@ -110,8 +111,36 @@ PreparedFile::~PreparedFile() = default;
 PreparedFile::PreparedFile(PreparedFile&&) noexcept = default;
 PreparedFile& PreparedFile::operator=(PreparedFile&&) noexcept = default;
 
-void PreparedFile::replace() {
-    fileio::replaceReal(*m_state);
+void PreparedFile::replace(const FileExpectation* expected) {
+    fileio::replaceReal(*m_state, expected);
+}
+
+std::vector<std::string> leftoverTemporaryFiles(const std::string& folder) {
+    std::vector<std::string> found;
+    FolderScan scan(folder);
+    while (const std::string* name = scan.next()) {
+        const std::string path = joinPath(folder, *name);
+        if (fileio::isLeftoverTemporary(*name, path) && scan.kind() == EntryKind::File)
+            found.push_back(path);
+    }
+    return found;
+}
+
+void checkFileExpectation(const std::string& target, const FileExpectation& expected) {
+    if (!expected.bytes) {
+        if (entryKind(target) != EntryKind::Missing)
+            throw StaleFileError(target);
+        return;
+    }
+    // One byte more than expected tells a file that grew.
+    std::string now;
+    try {
+        now = fileio::readRealUpTo(target, expected.bytes->size() + 1);
+    } catch (const FileError&) {
+        throw StaleFileError(target); // removed, or made something else
+    }
+    if (now != *expected.bytes)
+        throw StaleFileError(target);
 }
 
 void syncFileSystems(const std::vector<std::string>& paths) {

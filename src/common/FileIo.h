@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -99,6 +100,22 @@ class FolderScan {
     std::unique_ptr<State> m_state;
 };
 
+// What a replacement expects to find at its target just before it renames
+// its new file into place: the bytes the target was read with, or no file
+// there at all. The target is checked under its FileLock; anything else fails
+// with StaleFileError and the target is left as it is, so that of two
+// programs that edit one file at once the second is told rather than writing
+// over the first's edit. A target expected to be absent is put in place by a
+// rename that refuses to replace a file.
+struct FileExpectation {
+    std::optional<std::string> bytes;
+};
+
+// Throws StaleFileError unless the file at `path` holds what `expected`
+// says. The replacements call it under the target's FileLock; a caller that
+// takes back what it wrote calls it with what it wrote.
+void checkFileExpectation(const std::string& path, const FileExpectation& expected);
+
 // Replaces the content of `path` with `bytes` without ever leaving a partial
 // file: the data go to a temporary file in the same directory, which is renamed
 // over the target only when complete, keeping the target's permission bits,
@@ -111,7 +128,9 @@ class FolderScan {
 // fails as checkFileName says. The temporary file's name is cut to fit the
 // system's limit of 255 characters a name. A path inside a data archive is
 // refused with a FileError naming the archive.
-void writeFileSafely(const std::string& path, std::string_view bytes);
+// With `expected`, the target is checked as FileExpectation says.
+void writeFileSafely(const std::string& path, std::string_view bytes,
+                     const FileExpectation* expected = nullptr);
 
 // A file replaced in two steps, so that many replacements share one sync of
 // the disk instead of one each: the constructor writes the bytes to a
@@ -127,7 +146,8 @@ class PreparedFile {
     PreparedFile& operator=(PreparedFile&&) noexcept;
 
     const std::string& path() const { return m_path; }
-    void replace();
+    // With `expected`, the target is checked as FileExpectation says.
+    void replace(const FileExpectation* expected = nullptr);
 
     struct State; // each platform's own
 
@@ -146,6 +166,14 @@ void syncFileSystems(const std::vector<std::string>& paths);
 // FileError with the texts of ioErrorText. A path inside an archive is refused
 // as writeFileSafely refuses it.
 void removeFile(const std::string& path);
+
+// The temporary files that replacements in `folder` left behind when their
+// program was killed or lost power before the rename: names of this
+// program's own making (on POSIX ".<name>.pw-<pid>-XXXXXX", on Windows
+// "<name>.pw-<pid>-<n>.tmp") whose program no longer runs on this machine,
+// and those of the older naming without a process number once they are an
+// hour old. Paths, in the folder's order; none when it cannot be listed.
+std::vector<std::string> leftoverTemporaryFiles(const std::string& folder);
 
 // Throws FileError "The name contains a character that is not allowed: <c>"
 // when the last part of `path` holds a character the system refuses in a
@@ -167,6 +195,12 @@ bool isWindowsDeviceName(std::string_view name);
 // form behind "\\?\", or "\\?\UNC\" for a network path.
 std::wstring windowsPath(const std::string& path);
 #endif
+
+// What tells one file on disk from another, whatever path names it: equal
+// for two paths of the same file (links followed, "./" or letter case where
+// the system ignores it), different for two files. Nothing when `path` names
+// no file or folder on disk (also inside an archive).
+std::optional<std::string> fileIdentity(const std::string& path);
 
 // The name to open for `path`: `path` itself when it exists, otherwise the
 // entry of the same directory whose name equals its file name ignoring ASCII

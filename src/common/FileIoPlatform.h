@@ -17,12 +17,17 @@ namespace pw::fileio {
 // here unless it passes through an archive (see VirtualFs.h).
 std::string readRealUpTo(const std::string& path, std::size_t maxBytes);
 void scanReal(const std::string& path, const BlockScanner& scan);
-void writeRealSafely(const std::string& path, std::string_view bytes);
+void writeRealSafely(const std::string& path, std::string_view bytes,
+                     const FileExpectation* expected);
 std::string resolveRealName(const std::string& path);
 // The platform's halves of PreparedFile and syncFileSystems.
 std::unique_ptr<PreparedFile::State, void (*)(PreparedFile::State*)>
 prepareReal(const std::string& path, std::string_view bytes);
-void replaceReal(PreparedFile::State& state);
+void replaceReal(PreparedFile::State& state, const FileExpectation* expected);
+
+// Whether `name` is a temporary file of a replacement whose program is gone
+// (see leftoverTemporaryFiles), `path` being where it lies.
+bool isLeftoverTemporary(const std::string& name, const std::string& path);
 void syncReal(const std::vector<std::string>& paths);
 
 // What tells one state of a regular file from another: a rewrite changes at

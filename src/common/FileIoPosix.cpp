@@ -3,17 +3,26 @@
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIoPlatform.h"
+#include "common/FileLock.h"
 #include "common/WriteFaults.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
+#include <csignal>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,18 +233,47 @@ void keepOwner(int fd, const struct stat& old) {
         (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
 }
 
+// Renames `from` to `to` unless `to` exists (err EEXIST then), in one step
+// where the system has one.
+bool renameNoReplace(const std::string& from, const std::string& to, int& err) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        err = errno;
+        return false;
+    }
+#elif defined(__APPLE__)
+    if (::renamex_np(from.c_str(), to.c_str(), RENAME_EXCL) == 0)
+        return true;
+    if (errno != ENOTSUP) {
+        err = errno;
+        return false;
+    }
+#endif
+    // A file system without such a rename: a second name, which fails when
+    // the target is there, then the temporary one taken away.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        err = errno;
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 // A new file beside the target that is removed again on every way out,
 // unless it has been renamed over the target. Errors name the target.
 class TempFile {
   public:
     TempFile(const std::string& target, const std::string& errorPath) : m_errorPath(errorPath) {
         // Hidden, and cut to fit: a name of 255 bytes is allowed, and the
-        // temporary one must fit as well.
-        constexpr std::string_view kSuffix = ".pw-XXXXXX";
+        // temporary one must fit as well. The writer's process number tells
+        // a file left by a killed program from one still being written.
+        const std::string suffix = ".pw-" + std::to_string(::getpid()) + "-XXXXXX";
         m_path = fileio::besidePath(
             target,
-            "." + fileio::fittedName(nameOf(target), fileio::kMaxNameLength - 1 - kSuffix.size()) +
-                std::string(kSuffix));
+            "." + fileio::fittedName(nameOf(target), fileio::kMaxNameLength - 1 - suffix.size()) +
+                suffix);
         int err = 0;
         m_fd =
             writeFaultAt(WriteStep::CreateTemp, err) ? (errno = err, -1) : ::mkstemp(m_path.data());
@@ -291,11 +329,26 @@ class TempFile {
             fail(errno, m_errorPath);
     }
 
-    void commitOver(const std::string& target) {
+    // With `expected`, the target is checked under its lock first, and a
+    // target expected to be absent is not replaced should one appear.
+    void commitOver(const std::string& target, const FileExpectation* expected) {
+        std::optional<FileLock> lock;
+        if (expected) {
+            lock.emplace(target);
+            checkFileExpectation(target, *expected);
+        }
         int err = 0;
-        if (writeFaultAt(WriteStep::Rename, err) ||
-            (::rename(m_path.c_str(), target.c_str()) != 0 && (err = errno, true)))
+        if (writeFaultAt(WriteStep::Rename, err))
             fail(err, m_errorPath);
+        if (expected && !expected->bytes) {
+            if (!renameNoReplace(m_path, target, err)) {
+                if (err == EEXIST)
+                    throw StaleFileError(target);
+                fail(err, m_errorPath);
+            }
+        } else if (::rename(m_path.c_str(), target.c_str()) != 0) {
+            fail(errno, m_errorPath);
+        }
         m_committed = true;
     }
 
@@ -428,9 +481,10 @@ std::unique_ptr<TempFile> writeTemp(const std::string& path, std::string_view by
 
 } // namespace
 
-void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
+void fileio::writeRealSafely(const std::string& path, std::string_view bytes,
+                             const FileExpectation* expected) {
     std::string target;
-    writeTemp(path, bytes, true, target)->commitOver(target);
+    writeTemp(path, bytes, true, target)->commitOver(target, expected);
 }
 
 struct PreparedFile::State {
@@ -446,8 +500,93 @@ fileio::prepareReal(const std::string& path, std::string_view bytes) {
     return state;
 }
 
-void fileio::replaceReal(PreparedFile::State& state) {
-    state.temp->commitOver(state.target);
+void fileio::replaceReal(PreparedFile::State& state, const FileExpectation* expected) {
+    state.temp->commitOver(state.target, expected);
+}
+
+bool fileio::isLeftoverTemporary(const std::string& name, const std::string& path) {
+    // ".<name>.pw-<pid>-XXXXXX", or ".<name>.pw-XXXXXX" as older versions wrote them.
+    const std::size_t mark = name.rfind(".pw-");
+    if (name.empty() || name[0] != '.' || mark == std::string::npos || mark == 0)
+        return false;
+    const std::string_view tail = std::string_view(name).substr(mark + 4);
+    auto randomPart = [](std::string_view part) {
+        return part.size() == 6 && std::all_of(part.begin(), part.end(), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                          (c >= 'A' && c <= 'Z');
+               });
+    };
+    const std::size_t dash = tail.find('-');
+    if (dash == std::string_view::npos) {
+        struct stat st {};
+        return randomPart(tail) && ::lstat(path.c_str(), &st) == 0 &&
+               st.st_mtime + 3600 <= ::time(nullptr);
+    }
+    const std::string_view pid = tail.substr(0, dash);
+    if (pid.empty() || pid.size() > 9 || !randomPart(tail.substr(dash + 1)) ||
+        !std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const auto number = static_cast<pid_t>(std::stol(std::string(pid)));
+    return number != ::getpid() && ::kill(number, 0) != 0 && errno == ESRCH;
+}
+
+namespace {
+
+// The files this program has locked, by identity: a second lock of one
+// would wait for the first forever.
+std::mutex g_lockedMutex;
+std::set<std::string> g_locked;
+
+} // namespace
+
+struct FileLock::State {
+    int fd = -1;
+    std::string identity;
+};
+
+FileLock::FileLock(const std::string& path, Wait wait) {
+    // A few tries: each that finds the file replaced while it waited locks
+    // the one there now.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        Fd f;
+        f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return; // nothing there to lock
+        const std::string identity = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+        {
+            const std::lock_guard guard(g_lockedMutex);
+            if (g_locked.count(identity))
+                return;
+        }
+        int result;
+        const int how = wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB;
+        while ((result = ::flock(f.fd, how)) != 0 && errno == EINTR) {
+        }
+        if (result != 0)
+            return; // held by another program (not waited for), or a file system without locks
+        struct stat now {};
+        if (::stat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+            const std::lock_guard guard(g_lockedMutex);
+            g_locked.insert(identity);
+            m_state = std::make_unique<State>(State{std::exchange(f.fd, -1), identity});
+            return;
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (!m_state)
+        return;
+    {
+        const std::lock_guard guard(g_lockedMutex);
+        g_locked.erase(m_state->identity);
+    }
+    ::close(m_state->fd); // and with it the lock
+}
+
+bool FileLock::held() const {
+    return m_state != nullptr;
 }
 
 void fileio::syncReal(const std::vector<std::string>& paths) {
@@ -475,6 +614,13 @@ void fileio::syncReal(const std::vector<std::string>& paths) {
     if (!paths.empty())
         ::sync();
 #endif
+}
+
+std::optional<std::string> fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (fileio::archiveHolding(path) || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
 }
 
 std::string fileio::resolveRealName(const std::string& path) {

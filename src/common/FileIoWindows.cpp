@@ -2,9 +2,15 @@
 
 #include "common/Error.h"
 #include "common/FileIoPlatform.h"
+#include "common/FileLock.h"
 #include "common/WriteFaults.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include <windows.h>
@@ -222,11 +228,16 @@ class TempFile {
         // target's name is cut so that the temporary one stays within the
         // limit of a name; no leading dot: Wine would show such a file as
         // hidden, and the target would inherit that.
-        const std::size_t room = fileio::kMaxNameLength - std::size(".pw-4294967295.tmp") + 1;
+        // The writer's process number tells a file left by a killed program
+        // from one still being written.
+        const std::size_t room =
+            fileio::kMaxNameLength - std::size(".pw-4294967295-4294967295.tmp") + 1;
         const std::string stem = fileio::fittedName(nameOf(target), room);
+        const std::string process = std::to_string(GetCurrentProcessId());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            unsigned tag = GetCurrentProcessId() * 7919u + GetTickCount() + counter++;
-            m_path = fileio::besidePath(target, stem + ".pw-" + std::to_string(tag) + ".tmp");
+            unsigned tag = GetTickCount() * 7919u + counter++;
+            m_path = fileio::besidePath(target, stem + ".pw-" + process + "-" +
+                                                    std::to_string(tag) + ".tmp");
             m_handle = CreateFileW(windowsPath(m_path).c_str(), GENERIC_WRITE, 0, nullptr,
                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (m_handle != INVALID_HANDLE_VALUE)
@@ -277,7 +288,14 @@ class TempFile {
     // security and creation time; a new one is moved into place. The target's
     // attributes (hidden, system, archive) are given to the new file first,
     // as not every ReplaceFileW carries them over.
-    void commitOver(const std::string& target, DWORD attributes) {
+    // With `expected`, the target is checked under its lock first, and a
+    // target expected to be absent is not replaced should one appear.
+    void commitOver(const std::string& target, DWORD attributes, const FileExpectation* expected) {
+        std::optional<FileLock> lock;
+        if (expected) {
+            lock.emplace(target);
+            checkFileExpectation(target, *expected);
+        }
         int err = 0;
         if (writeFaultAt(WriteStep::Rename, err))
             fail(err, m_errorPath);
@@ -285,6 +303,15 @@ class TempFile {
         // "path not found".
         std::wstring to = fullPathOf(windowsPath(target));
         std::wstring from = fullPathOf(windowsPath(m_path));
+        if (expected && !expected->bytes) {
+            if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+                if (GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS)
+                    throw StaleFileError(target);
+                failLast(m_errorPath);
+            }
+            m_committed = true;
+            return;
+        }
         bool exists = attributes != INVALID_FILE_ATTRIBUTES;
         if (exists) {
             DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -487,7 +514,8 @@ std::string fileio::readRealAt(const std::string& path, std::uint64_t offset, st
     return data;
 }
 
-void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
+void fileio::writeRealSafely(const std::string& path, std::string_view bytes,
+                             const FileExpectation* expected) {
     // A link is followed, so that the file it names is the one replaced, not the link.
     const std::string target = linkTarget(path);
     DWORD attributes = GetFileAttributesW(windowsPath(target).c_str());
@@ -510,7 +538,23 @@ void fileio::writeRealSafely(const std::string& path, std::string_view bytes) {
     TempFile temp(target, path);
     temp.write(bytes);
     temp.flushAndClose();
-    temp.commitOver(target, attributes);
+    temp.commitOver(target, attributes, expected);
+}
+
+std::optional<std::string> fileIdentity(const std::string& path) {
+    if (fileio::archiveHolding(path))
+        return std::nullopt;
+    // Opened for no access at all, which asks nothing of the file's security;
+    // a folder needs the backup flag to be opened.
+    Handle f;
+    f.h = CreateFileW(windowsPath(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (f.h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(f.h, &info))
+        return std::nullopt;
+    return std::to_string(info.dwVolumeSerialNumber) + ":" + std::to_string(info.nFileIndexHigh) +
+           ":" + std::to_string(info.nFileIndexLow);
 }
 
 std::string fileio::resolveRealName(const std::string& path) {
@@ -530,8 +574,116 @@ fileio::prepareReal(const std::string& path, std::string_view bytes) {
             [](PreparedFile::State* s) { delete s; }};
 }
 
-void fileio::replaceReal(PreparedFile::State& state) {
-    writeRealSafely(state.path, state.bytes);
+void fileio::replaceReal(PreparedFile::State& state, const FileExpectation* expected) {
+    writeRealSafely(state.path, state.bytes, expected);
+}
+
+bool fileio::isLeftoverTemporary(const std::string& name, const std::string& path) {
+    // "<name>.pw-<pid>-<n>.tmp", or "<name>.pw-<n>.tmp" as older versions wrote them.
+    const std::size_t mark = name.rfind(".pw-");
+    if (mark == std::string::npos || mark == 0 || name.size() < 4 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+        return false;
+    const std::string tail = name.substr(mark + 4, name.size() - 4 - (mark + 4));
+    auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t dash = tail.find('-');
+    if (dash == std::string::npos) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!digits(tail) ||
+            !GetFileAttributesExW(windowsPath(path).c_str(), GetFileExInfoStandard, &data))
+            return false;
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        auto ticks = [](const FILETIME& t) {
+            return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        return ticks(data.ftLastWriteTime) + 3600ull * 10000000ull <= ticks(now);
+    }
+    const std::string process = tail.substr(0, dash);
+    if (!digits(process) || !digits(tail.substr(dash + 1)))
+        return false;
+    const auto id = static_cast<DWORD>(std::stoull(process));
+    if (id == GetCurrentProcessId())
+        return false;
+    HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (h) {
+        DWORD code = 0;
+        const bool running = GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+        CloseHandle(h);
+        return !running;
+    }
+    // No such process; one of another user's is refused, not missing.
+    return GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+namespace {
+
+// The files this program has locked, by identity: a second lock of one
+// would wait for the first forever.
+std::mutex g_lockedMutex;
+std::set<std::string> g_locked;
+
+// Far beyond the end of any file, so that the lock refuses no reader.
+constexpr DWORD kLockOffsetLow = 0xFFFFFFF0u;
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFFu;
+
+} // namespace
+
+struct FileLock::State {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::string identity;
+};
+
+FileLock::FileLock(const std::string& path, Wait wait) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        Handle f;
+        f.h = CreateFileW(windowsPath(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (f.h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(f.h, &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            return; // nothing there to lock
+        const std::string identity = std::to_string(info.dwVolumeSerialNumber) + ":" +
+                                     std::to_string(info.nFileIndexHigh) + ":" +
+                                     std::to_string(info.nFileIndexLow);
+        {
+            const std::lock_guard guard(g_lockedMutex);
+            if (g_locked.count(identity))
+                return;
+        }
+        OVERLAPPED at{};
+        at.Offset = kLockOffsetLow;
+        at.OffsetHigh = kLockOffsetHigh;
+        const DWORD how = LOCKFILE_EXCLUSIVE_LOCK |
+                          (wait == Wait::Yes ? 0 : static_cast<DWORD>(LOCKFILE_FAIL_IMMEDIATELY));
+        if (!LockFileEx(f.h, how, 0, 1, 0, &at))
+            return; // held by another program (not waited for), or a file system without locks
+        if (fileIdentity(path) == identity) {
+            const std::lock_guard guard(g_lockedMutex);
+            g_locked.insert(identity);
+            m_state =
+                std::make_unique<State>(State{std::exchange(f.h, INVALID_HANDLE_VALUE), identity});
+            return;
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    if (!m_state)
+        return;
+    {
+        const std::lock_guard guard(g_lockedMutex);
+        g_locked.erase(m_state->identity);
+    }
+    CloseHandle(m_state->handle); // and with it the lock
+}
+
+bool FileLock::held() const {
+    return m_state != nullptr;
 }
 
 void fileio::syncReal(const std::vector<std::string>&) {}

@@ -1,5 +1,6 @@
 #include "common/GameLayers.h"
 
+#include "common/Archive.h"
 #include "common/AsciiText.h"
 #include "common/Error.h"
 #include "common/FileIo.h"
@@ -140,9 +141,13 @@ std::string GameLayers::savePath(std::string_view gamePath) const {
 
 namespace {
 
-// The [system] values of the game's configuration file in `gameFolder`, keys
-// in lower case; nothing when there is none.
-std::optional<std::map<std::string, std::string>> gameConfig(const std::string& gameFolder) {
+struct GameConfig {
+    std::string file;                          // its path
+    std::map<std::string, std::string> values; // of [system], keys in lower case
+};
+
+// The game's configuration file in `gameFolder`; nothing when there is none.
+std::optional<GameConfig> gameConfig(const std::string& gameFolder) {
     static constexpr std::string_view kKeys[] = {"master_dat", "master_patches", "critter_dat",
                                                  "critter_patches"};
     std::vector<std::string> files;
@@ -188,7 +193,7 @@ std::optional<std::map<std::string, std::string>> gameConfig(const std::string& 
         }
         for (auto key : kKeys)
             if (values.count(std::string(key)))
-                return values;
+                return GameConfig{file, std::move(values)};
     }
     return std::nullopt;
 }
@@ -208,13 +213,31 @@ std::optional<unsigned long> patchNumber(std::string_view name) {
 
 GameLayers gameLayersOf(const std::string& gameFolder) {
     std::vector<GameLayer> layers;
-    auto add = [&](const std::string& rel, bool archive) {
+    std::string configFile; // the configuration that names the layers, if one does
+    // `key`: the configuration's entry that names the layer, if one does.
+    auto add = [&](const std::string& rel, bool archive, const char* key = nullptr) {
         auto path = resolve(gameFolder, partsOf(rel));
         if (!path)
             return;
         const PathKind kind = pathKind(*path);
         if (kind != (archive ? PathKind::File : PathKind::Folder))
             return;
+        // A file the configuration names that no archive reader takes would
+        // leave the game's main files out without a word.
+        if (archive && key) {
+            std::string why;
+            if (!endsWithIgnoringAsciiCase(*path, ".dat"))
+                why = "its name does not end in .dat";
+            else
+                try {
+                    openArchive(*path);
+                } catch (const ArchiveError& e) {
+                    why = e.what();
+                }
+            if (!why.empty())
+                throw Error("The game's configuration \"" + configFile + "\" names \"" + *path +
+                            "\" as " + key + ", which is no data archive: " + why);
+        }
         for (const auto& layer : layers)
             if (layer.path == *path)
                 return;
@@ -237,9 +260,10 @@ GameLayers gameLayersOf(const std::string& gameFolder) {
     };
 
     if (auto config = gameConfig(gameFolder)) {
+        configFile = config->file;
         auto value = [&](const char* key) {
-            auto found = config->find(key);
-            return found == config->end() ? std::string() : found->second;
+            auto found = config->values.find(key);
+            return found == config->values.end() ? std::string() : found->second;
         };
         for (const char* key : {"master_patches", "critter_patches"})
             if (!value(key).empty())
@@ -247,7 +271,7 @@ GameLayers gameLayersOf(const std::string& gameFolder) {
         addPatches();
         for (const char* key : {"master_dat", "critter_dat"})
             if (!value(key).empty())
-                add(value(key), true);
+                add(value(key), true, key);
         return GameLayers(std::move(layers));
     }
     add("data", false);

@@ -68,7 +68,10 @@ class GameLayers {
 // archives (patch000.dat ...) highest number first, then master_dat and
 // critter_dat. Without one: data/, then the numbered patches, then
 // master.dat, then every other "*.dat" in name order. Layers that are not
-// there are left out; every name is matched ignoring case.
+// there are left out; every name is matched ignoring case. Throws Error
+// naming the configuration file when it names as master_dat or critter_dat a
+// file that is no data archive, whose files would otherwise be missed
+// without a word.
 GameLayers gameLayersOf(const std::string& gameFolder);
 
 } // namespace pw

@@ -24,7 +24,13 @@ namespace pw {
 //  - The item files are written with one sync of the disk for all of them,
 //    each replaced atomically (FileCommit::runBatch).
 //  - pro_item.msg is read once, at the first edit that sets a text, and
-//    written once, after the item files. Each edit's texts are made on it as
+//    written once, after the item files; its FileLock is held from the read
+//    to the end of the batch, so that two programs take turns. A crash
+//    between the two leaves new records with their old names, never a name
+//    or text ID for a record that is not there.
+//  - Every file is replaced only while it holds what was read (a record
+//    file what its edit says, RecordEdit::expectOnDisk); a StaleFileError
+//    fails the edits it concerns, as any write failure does. Each edit's texts are made on it as
 //    the edits added before left it: of two items that share a text ID the
 //    last one's texts stay, and an entry one adds the next one changes in
 //    place (MessageEditor).

@@ -6,7 +6,9 @@ namespace pw {
 
 ItemEdit ItemEdit::open(const std::string& path) {
     std::string bytes = readItemFile(path);
-    return ItemEdit(path, bytes, bytes);
+    ItemEdit edit(path, bytes, bytes);
+    edit.expectOnDisk(bytes);
+    return edit;
 }
 
 ItemEdit::ItemEdit(std::string path, std::string original, std::string bytes)

@@ -144,6 +144,15 @@ class Checker {
             checkNames(bytes, problem);
     }
 
+    // A temporary file that a save cut short left in the folder.
+    void leftover(const std::string& fileName) {
+        m_fileProblems.push_back({fileName,
+                                  std::nullopt,
+                                  {},
+                                  "a temporary file left by a save that was cut short; the next "
+                                  "save into this folder removes it"});
+    }
+
     std::vector<ModProblem> problems() {
         std::vector<ModProblem> result;
         if (!m_list) {
@@ -403,6 +412,8 @@ std::vector<ModProblem> checkItemsFolder(const std::string& directory, FieldName
                       checker.item(fileName, head, error);
                       return true;
                   });
+    for (const auto& path : leftoverTemporaryFiles(directory))
+        checker.leftover(fromFsPath(toFsPath(path).filename()));
     return checker.problems();
 }
 
@@ -428,6 +439,10 @@ std::vector<ModProblem> checkLayeredItemsFolder(const GameLayers& layers,
         }
         checker.item(layered.file.fileName, head, nullptr);
     }
+    // Saves go to the top loose folder; what one cut short left lies there.
+    if (layers.saveLayer())
+        for (const auto& path : leftoverTemporaryFiles(layers.savePath(gameFolder)))
+            checker.leftover(fromFsPath(toFsPath(path).filename()));
     return checker.problems();
 }
 

@@ -4,6 +4,7 @@
 #include "common/Error.h"
 #include "common/FileCommit.h"
 #include "common/FileIo.h"
+#include "common/FileLock.h"
 #include "common/VirtualFs.h"
 #include "item/ItemBytes.h"
 #include "item/ItemsList.h"
@@ -88,7 +89,12 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     const RecordType& record = recordTypeOf(bytes, "the prototype copied");
     const FieldSpec& idField = fieldSpec(record.idField);
 
-    const std::string list = readTextFile(resolveFileName(places.listFile));
+    // Held from the reads to the renames, the list's first: two programs
+    // making items in one folder take turns, the second counting the first's.
+    const FileLock listLock(resolveFileName(places.listSaveFile));
+    const FileLock messagesLock(resolveFileName(places.proItemMsgSaveFile));
+    const std::string listRead = resolveFileName(places.listFile);
+    const std::string list = readTextFile(listRead);
     const std::vector<std::string> listed = itemsListNames(list);
     const auto id = static_cast<std::int64_t>(listed.size()) + 1;
     if (id > 2147483647 / 100 || id > idField.max())
@@ -107,7 +113,8 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
     while (isTaken(fileName))
         fileName = fileNameOf(++number);
 
-    const std::string messages = readTextFile(resolveFileName(places.proItemMsgFile));
+    const std::string messagesRead = resolveFileName(places.proItemMsgFile);
+    const std::string messages = readTextFile(messagesRead);
     std::int64_t textId = id * 100;
     while (textId + 1 <= 2147483647 &&
            (holdsKey(messages, record.nameKey(static_cast<std::int32_t>(textId))) ||
@@ -128,11 +135,19 @@ NewItem createItem(std::string_view source, const std::string& name, const std::
 
     NewItem made{joinPath(places.itemsFolder, fileName), static_cast<std::int32_t>(id),
                  static_cast<std::int32_t>(textId)};
+    // What each file held as read here, which it must still hold at its rename.
+    auto asRead = [](const std::string& save, const std::string& read, const std::string& bytes) {
+        return resolveFileName(save) == read ? std::optional<std::string>(bytes) : bytesOf(save);
+    };
+    // In an order that a crash at any point leaves the game consistent: a
+    // file no list names is not loaded, names of a text ID no item has are
+    // not shown; the list line that makes the game load the item comes last.
     FileCommit files;
-    files.stage(places.listSaveFile, newList, bytesOf(places.listSaveFile), places.makeFolders);
-    files.stage(places.proItemMsgSaveFile, newMessages, bytesOf(places.proItemMsgSaveFile),
-                places.makeFolders);
     files.stage(made.file, bytes, std::nullopt, places.makeFolders);
+    files.stage(places.proItemMsgSaveFile, newMessages,
+                asRead(places.proItemMsgSaveFile, messagesRead, messages), places.makeFolders);
+    files.stage(places.listSaveFile, newList, asRead(places.listSaveFile, listRead, list),
+                places.makeFolders);
     if (!dryRun)
         files.run();
     return made;

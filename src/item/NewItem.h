@@ -51,7 +51,10 @@ struct NewItem {
 // 100 (the next free hundred when a group of the message file holds that key
 // or the one after it). The name and description go to the message file, the
 // file name to the end of the list in the list's own line breaks, and the
-// three files are written together or not at all. The ID goes where the type
+// three files are written together or not at all, the list last (a crash
+// before leaves a file the game does not load). The list and the message
+// file are read and written under their FileLocks, so that another program
+// making a record meanwhile is waited for and counted. The ID goes where the type
 // keeps it (an item's whole bytes 0-3, another type's low 24 bits, byte 0
 // staying its type). Throws Error naming the file at fault; a name or
 // description holding a brace is refused before anything is read. With

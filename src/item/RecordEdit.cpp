@@ -18,7 +18,9 @@ std::optional<MessageFilePlace> CommitPlaces::messagesOf(const RecordType& recor
 
 RecordEdit RecordEdit::open(const std::string& path) {
     std::string bytes = readItemFile(path);
-    return RecordEdit(path, bytes, bytes);
+    RecordEdit edit(path, bytes, bytes);
+    edit.expectOnDisk(bytes);
+    return edit;
 }
 
 RecordEdit::RecordEdit(std::string path, std::string original, std::string bytes)

@@ -109,12 +109,24 @@ class RecordEdit {
     // Whether commit would write the record file.
     bool itemChanged() const;
 
+    // What the record file that commit writes held when this edit read it
+    // (nothing: no file was there): commit replaces it only while it still
+    // holds exactly that, and fails with StaleFileError, writing nothing,
+    // when another program changed it meanwhile. Unset, the file as it is
+    // when the edit is added to its batch; open() sets the bytes it read.
+    void expectOnDisk(std::optional<std::string> bytes) { m_onDisk = std::move(bytes); }
+    const std::optional<std::optional<std::string>>& expectedOnDisk() const { return m_onDisk; }
+
     // Writes the record file when it changed, then its message file (read
-    // now, the entries of the text ID changed in place, see editMessages)
+    // now, under its FileLock held to the end, so that two programs take
+    // turns; the entries of the text ID changed in place, see editMessages)
     // when a text differs from what it holds: a batch of one (BatchCommit),
-    // with its checks and its all or nothing. When the message file cannot
-    // be written, the record file gets its old bytes back. Throws the error
-    // of the first failure; errors name their file, and nothing is written
+    // with its checks and its all or nothing. A crash between the two leaves
+    // the new record with its old name, never a name or text ID for a record
+    // that is not there. When the message file cannot be written, the record
+    // file gets its old bytes back. Each file is replaced only while it
+    // holds what was read (a StaleFileError otherwise). Throws the error of
+    // the first failure; errors name their file, and nothing is written
     // before every check has passed.
     Committed commit(const CommitPlaces& places) const;
 
@@ -137,6 +149,7 @@ class RecordEdit {
     std::optional<std::string> m_name;
     std::optional<std::string> m_description;
     bool m_writeAlways = false;
+    std::optional<std::optional<std::string>> m_onDisk; // see expectOnDisk
 };
 
 } // namespace pw

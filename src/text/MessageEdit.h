@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ struct MessageChange {
     bool newEntryEvenIfEmpty = false; // a new item's entries are written even when empty
 };
 
+// The longest name or description taken, in bytes: far beyond any of the
+// game's texts, and short of what would make a message file unwieldy.
+inline constexpr std::size_t kMaxMessageText = 64 * 1024;
+
 // The lines of a message file that changes take out and put in, for a look
 // before writing: each changed entry's lines as they were and as they are to be.
 struct MessageLines {
@@ -24,8 +29,10 @@ struct MessageLines {
 };
 
 // Throws Error when `text` holds "{" or "}", which would end or open a group
-// of the message file (the text would be cut at the next read), or byte 26,
-// the end-of-file mark, behind which readers see nothing.
+// of the message file (the text would be cut at the next read), byte 26, the
+// end-of-file mark, behind which readers see nothing, or a zero byte, which
+// the game's reader takes for the end of its text; or when it is longer than
+// kMaxMessageText.
 void checkMessageText(std::string_view text, std::string_view field);
 
 // The bytes of the message file `content` with each change made in turn, as

@@ -128,6 +128,12 @@ MessageEditor::GroupId MessageEditor::textGroupOf(GroupId key, const MessageChan
     for (std::size_t i = extra.end; i < m_groups[key + 2].open; ++i)
         if (!isBlank(m_readable[i]))
             refuseShape(key, change);
+    // A text without its "}" runs on into the entries after it: it holds a
+    // "{" (no text written here can) or reaches the end of the file.
+    const Group& text = m_groups[key + 2];
+    if (text.open + 1 + text.read.size() >= m_readable.size() ||
+        text.read.find('{') != std::string_view::npos)
+        refuseUnclosed(key, change);
     return key + 2;
 }
 
@@ -396,6 +402,13 @@ std::size_t MessageEditor::lineOf(GroupId group) const {
         breaks += breaksIn(m_added[target.open].before);
     }
     return static_cast<std::size_t>(breaks) + 1;
+}
+
+void MessageEditor::refuseUnclosed(GroupId key, const MessageChange& change) const {
+    throw Error("The " + std::string(change.field) + " is not saved: the entry {" + change.key +
+                "} on line " + std::to_string(lineOf(key)) +
+                " of pro_item.msg lacks a \"}\", so that it runs on into what follows. Correct "
+                "it there first");
 }
 
 void MessageEditor::refuseShape(GroupId key, const MessageChange& change) const {

@@ -95,6 +95,7 @@ class MessageEditor {
     std::string entryLines(GroupId key, GroupId text) const;
     std::size_t lineOf(GroupId group) const;
     [[noreturn]] void refuseShape(GroupId key, const MessageChange& change) const;
+    [[noreturn]] void refuseUnclosed(GroupId key, const MessageChange& change) const;
 
     std::string m_content;
     std::string_view m_readable;

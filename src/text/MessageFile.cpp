@@ -4,6 +4,7 @@
 #include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "text/MessageIndex.h"
+#include "text/NameKeys.h"
 
 #include <stdexcept>
 
@@ -75,6 +76,19 @@ void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std
     // instead of wrapping round.
     for (std::int64_t n = first; n <= last; n += step)
         entries.emplace_back(index.textOfNumber(static_cast<std::int32_t>(n)));
+}
+
+void fillCalibres(std::vector<std::string>& entries, const std::string& path) {
+    entries.clear();
+    const MessageIndex index(readFile(resolveFileName(path)));
+    int count = kCalibreEntries;
+    for (int i = kMaxCalibreEntries - 1; i >= kCalibreEntries; --i)
+        if (!index.textOfNumber(300 + i).empty()) {
+            count = i + 1;
+            break;
+        }
+    for (int i = 0; i < count; ++i)
+        entries.emplace_back(index.textOfNumber(300 + i));
 }
 
 } // namespace pw

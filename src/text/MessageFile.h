@@ -51,4 +51,10 @@ std::string getMsgText(const std::string& path, std::string_view key);
 void fillFromMsg(std::vector<std::string>& entries, const std::string& path, std::int32_t first,
                  std::int32_t last, std::int32_t step);
 
+// Clears `entries`, then fills them as the calibre list: the texts of keys
+// 300 on (calibreListKey) up to the last key below 400 that `path` gives a
+// text, at least kCalibreEntries of them, so that calibres a mod adds have
+// names. Reads the file once; fails as fillFromMsg does.
+void fillCalibres(std::vector<std::string>& entries, const std::string& path);
+
 } // namespace pw

@@ -68,7 +68,7 @@ std::optional<std::string> statKey(std::int32_t value) {
 }
 
 std::optional<std::string> calibreListKey(std::int32_t value) {
-    if (value < 0 || value >= kCalibreEntries)
+    if (value < 0 || value >= kMaxCalibreEntries)
         return std::nullopt;
     return intToStr(300 + value);
 }

@@ -60,9 +60,11 @@ inline constexpr std::int32_t kMinStat2Value = -2;
 inline constexpr std::string_view kMinStat2Text = "Min value of stat 2";
 std::optional<std::string> statKey(std::int32_t value); // nothing outside 0-37
 
-// The ammunition calibre list: entry i (0-18) is the proto.msg text of key 300 + i.
+// The ammunition calibre list: entry i is the proto.msg text of key 300 + i.
+// The game names 19 (0-18); a mod may add more, up to key 399.
 inline constexpr int kCalibreEntries = 19;
-std::optional<std::string> calibreListKey(std::int32_t value); // nothing outside 0-18
+inline constexpr int kMaxCalibreEntries = 100;
+std::optional<std::string> calibreListKey(std::int32_t value); // nothing outside 0-99
 
 // The entry of a fixed choice list for `value`, or nothing when the list has
 // no entry there. An entry may be empty and still be an entry.

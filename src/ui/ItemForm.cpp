@@ -756,7 +756,7 @@ void TitemForm::fireArtIDFieldKeyDown(bool up) {
 
 void TitemForm::fillAmmoTypeList() {
     try {
-        fillFromMsg(m_calibres, m_program.paths().protoMsgFile, 300, 318, 1);
+        fillCalibres(m_calibres, m_program.paths().protoMsgFile);
     } catch (...) {
         showCalibres(); // emptied, with what was read before the failure
         throw;

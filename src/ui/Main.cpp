@@ -445,11 +445,16 @@ void TmainWindow::saveButtonClick() {
     if (!findArchive(saveFile)) {
         const QString shownName = QFileInfo(pathToUi(saveFile)).fileName();
         const PathKind kind = pathKind(saveFile);
-        if (kind == PathKind::File && readItemFile(saveFile) != document.bytesAsRead() &&
-            !askOverwriteChanged(this, shownName))
+        const std::optional<std::string> onDisk =
+            kind == PathKind::File ? std::optional<std::string>(readItemFile(saveFile))
+                                   : std::nullopt;
+        if (onDisk && *onDisk != document.bytesAsRead() && !askOverwriteChanged(this, shownName))
             return;
         if (kind != PathKind::File && saveFile == itemFile && !askRecreateDeleted(this, shownName))
             return;
+        // What the question saw is what the save may replace: a change made
+        // while it was asked is found at the rename, not written over.
+        edit.expectOnDisk(onDisk);
     }
     CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};
     if (layered) {

@@ -355,6 +355,10 @@ void TtableWindow::saveButtonClick() {
     for (std::size_t r : changed) {
         const TableRecord& record = m_table->records()[r];
         ItemEdit edit(record.saveFile, record.read, record.bytes);
+        // Read from where it goes: another program's change since is found
+        // at the rename, not written over.
+        if (record.path == record.saveFile && !record.archived)
+            edit.expectOnDisk(record.read);
         if (record.name != record.readName)
             edit.setName(record.name);
         const Committed done = batch.add(edit);

@@ -25,6 +25,19 @@ TEST_F(CheckTest, ACleanFolderSaysNothing) {
     EXPECT_EQ(json.out, "[]\n");
 }
 
+// What a save killed before its rename left is named; the next save removes it.
+TEST_F(CheckTest, NamesWhatAKilledSaveLeft) {
+    const std::string left = ".00000001.pro.pw-4194303-Ab3dE9"; // a process that cannot run
+    item(left, "half an item");
+    const Run run = cli({"check", dir.file("items")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.out, left + ": a temporary file left by a save that was cut short; the next "
+                              "save into this folder removes it\n");
+    ASSERT_EQ(cli({"set", dir.file("items/00000001.pro"), "price=3"}).code, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("items/" + left)));
+    EXPECT_EQ(cli({"check", dir.file("items")}).code, 0);
+}
+
 TEST_F(CheckTest, NamesEachProblemAsLinesOrJson) {
     item("items.lst", "00000001.pro\r\n00000002.pro\r\n00000003.pro\r\n");
     item("00000002.pro", makeItem(4, {{"itemId", 2}, {"textId", 900}, {"calibre", 12}}));

@@ -192,6 +192,68 @@ TEST_F(DumpLoad, NameAndDescriptionGoToTheMessageFile) {
     EXPECT_EQ(TempDir::read(path), itemBytes);
 }
 
+// A dump from someone else, or a typo, harms no other file: a "file" is
+// written only below the dump's folder, never through a link, and only over
+// an item file; -o names any target.
+TEST_F(DumpLoad, WritesOnlyItemFilesBelowTheDumpsFolder) {
+    namespace fs = std::filesystem;
+    const std::string item = makeItem(5, {{"textId", 100}, {"price", 9}});
+    for (const char* folder : {"outside", "dumps/items"})
+        fs::create_directories(dir.file(folder));
+    const std::string victim = dir.write("victim.txt", "keep me\n");
+    dir.write("outside/x.pro", item);
+    dir.write("dumps/notes.txt", std::string(81, 'n'));
+    dir.write("dumps/items/big.pro", std::string(70000, 'b'));
+    fs::create_symlink(victim, dir.file("dumps/items/link.pro"));
+    fs::create_directory_symlink(dir.file("outside"), dir.file("dumps/linked"));
+    ordered_json dump = dumpOf(this->item("a.pro", item));
+
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {victim,
+         "Cannot write file \"" + victim + "\". It leads outside \"" + dir.file("dumps") + "\""},
+        {"../victim.txt",
+         "Cannot write file \"../victim.txt\". It leads outside \"" + dir.file("dumps") + "\""},
+        {"items/../../victim.txt", "Cannot write file \"items/../../victim.txt\". It leads "
+                                   "outside \"" +
+                                       dir.file("dumps") + "\""},
+        {"items/link.pro", "Cannot write file \"" + dir.file("dumps/items/link.pro") + "\". \"" +
+                               dir.file("dumps/items/link.pro") + "\" is a symbolic link"},
+        {"linked/x.pro", "Cannot write file \"" + dir.file("dumps/linked/x.pro") + "\". \"" +
+                             dir.file("dumps/linked") + "\" is a symbolic link"},
+        {"notes.txt", "Cannot write file \"" + dir.file("dumps/notes.txt") +
+                          "\". It is no item file (its name does not end in .pro); name it with "
+                          "-o to replace it all the same"},
+        {"items/big.pro", "Cannot write file \"" + dir.file("dumps/items/big.pro") +
+                              "\". It has 70000 bytes, more than an item file may have"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dump["file"] = c.file;
+        Run load = cli({"load", dir.write("dumps/d.json", dump.dump())});
+        EXPECT_EQ(load.code, 1);
+        EXPECT_EQ(load.err, c.message + "\n");
+    }
+    EXPECT_EQ(TempDir::read(victim), "keep me\n");
+    EXPECT_EQ(TempDir::read(dir.file("outside/x.pro")), item);
+    EXPECT_EQ(TempDir::read(dir.file("dumps/notes.txt")), std::string(81, 'n'));
+
+    // Below the folder, absolute or not, and anywhere with -o.
+    for (const std::string file : {std::string("items/new.pro"), dir.file("dumps/items/abs.pro")}) {
+        dump["file"] = file;
+        Run load = cli({"load", dir.write("dumps/d.json", dump.dump())});
+        EXPECT_EQ(load.code, 0) << load.err;
+    }
+    EXPECT_EQ(TempDir::read(dir.file("dumps/items/new.pro")), item);
+    EXPECT_EQ(TempDir::read(dir.file("dumps/items/abs.pro")), item);
+    Run elsewhere = cli({"load", dir.file("dumps/d.json"), "-o", dir.file("dumps/notes.txt")});
+    EXPECT_EQ(elsewhere.code, 0) << elsewhere.err;
+    EXPECT_EQ(TempDir::read(dir.file("dumps/notes.txt")), item);
+}
+
 // Line of `needle` in `text`, from 1.
 std::size_t lineOf(const std::string& text, const std::string& needle) {
     std::size_t at = text.find(needle);
@@ -207,6 +269,9 @@ struct BadJson {
     int column;
     const char* at = nullptr; // text on the line named, when not `to`
 };
+
+// A field's value nested one level deeper than load takes.
+const std::string kDeepPrice = "\"price\": " + std::string(65, '[') + std::string(65, ']');
 
 class BadDump : public DumpLoad, public ::testing::WithParamInterface<BadJson> {};
 
@@ -254,7 +319,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"kind\" \"weapon\" does not match the field kind, 5 (misc)", 3,
                 "\"kind\": \"weapon\""},
         BadJson{"fields of another kind", "\"kind\": \"weapon\"", "\"kind\": \"armor\"",
-                "\"kind\" \"armor\" does not match the field kind, 3 (weapon)", 3}),
+                "\"kind\" \"armor\" does not match the field kind, 3 (weapon)", 3},
+        BadJson{"hidden run at an offset that overflows a sum", "\"hidden\": []",
+                "\"hidden\": [{\"offset\": 9223372036854775807, \"bytes\": \"00\"}]",
+                "hidden bytes at 9223372036854775807 lie outside the 122-byte item", 14},
+        BadJson{"nested beyond the limit", "\"price\": 40", kDeepPrice.c_str(),
+                "arrays and objects nested deeper than 64 levels", 76, "\"price\": [[["},
+        BadJson{"number beyond a double", "\"price\": 40", "\"price\": 1e400",
+                "the number 1e400 is out of range", 14},
+        BadJson{"zero byte in a name", "\"name\": \"Rusty Pipe Wrench\"",
+                "\"name\": \"Rusty\\u0000Pipe\"",
+                "The name may not hold a zero byte: the game would end the text there", 5}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -6,6 +6,8 @@
 #include "settings/SettingsStore.h"
 #include "support/UserSettingsGuard.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // A game laid out as a stock install with a patch and a loose override:
@@ -125,6 +127,33 @@ TEST_F(GameTest, SavesGoToTheTopLooseFolder) {
     EXPECT_NE(show.out.find("name: Oiled Wrench\n"), std::string::npos) << show.out;
 }
 
+// A dump's "file" stays inside the game's top loose folder, and no link there
+// leads it elsewhere.
+TEST_F(GameTest, LoadWritesOnlyInsideTheGame) {
+    Run dump = game_({"dump", "proto/items/00000031.pro"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    auto json = nlohmann::ordered_json::parse(dump.out);
+    const std::string outside = dir.write("outside.pro", "keep");
+    std::filesystem::create_symlink(outside, dir.file("game/data/Proto/Items/link.pro"));
+    const std::pair<std::string, std::string> cases[] = {
+        {"proto/items/../../../outside.pro",
+         "Cannot write file \"proto/items/../../../outside.pro\". It leads outside the game"},
+        {"proto\\..\\..\\outside.pro",
+         "Cannot write file \"proto\\..\\..\\outside.pro\". It leads outside the game"},
+        {"proto/items/link.pro",
+         "Cannot write file \"" + dir.file("game/data/Proto/Items/link.pro") + "\". \"" +
+             dir.file("game/data/Proto/Items/link.pro") + "\" is a symbolic link"},
+    };
+    for (const auto& [file, message] : cases) {
+        SCOPED_TRACE(file);
+        json["file"] = file;
+        Run load = game_({"load", dir.write("d.json", json.dump())});
+        EXPECT_EQ(load.code, 1);
+        EXPECT_EQ(load.err, message + "\n");
+    }
+    EXPECT_EQ(TempDir::read(outside), "keep");
+}
+
 TEST_F(GameTest, TheMessageFileIsCopiedUpWhenOnlyAnArchiveHasIt) {
     std::filesystem::remove(pw::toFsPath(dir.file("game/data/text/english/game/PRO_ITEM.MSG")));
     Run set = game_({"set", "proto/items/00000031.pro", "name=Oiled Wrench"});
@@ -170,6 +199,23 @@ TEST_F(GameTest, NewItemsGoToTheTopLooseFolder) {
 }
 
 // list and extract see the merged view: each file once, from its top layer.
+// A folder inside the game is its items, from the layers that win, for every
+// command that takes folders.
+TEST_F(GameTest, ExportDumpAndGetTakeAFolderAsListDoes) {
+    Run get = game_({"get", "price", "proto/items"});
+    ASSERT_EQ(get.code, 0) << get.err;
+    EXPECT_EQ(get.out, "proto/items/00000031.pro\t77\nproto/items/00000032.PRO\t12345\n");
+    Run exported = game_({"export", "--csv", "--fields", "price", "proto/items"});
+    ASSERT_EQ(exported.code, 0) << exported.err;
+    EXPECT_EQ(exported.out, "file,type,kind,price\r\nproto/items/00000031.pro,item,misc,77\r\n"
+                            "proto/items/00000032.PRO,item,misc,12345\r\n");
+    Run dump = game_({"dump", "proto/items"});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    const auto items = nlohmann::ordered_json::parse(dump.out).at("items");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]["file"], "proto/items/00000032.PRO");
+}
+
 TEST_F(GameTest, ListAndExtractSeeTheMergedView) {
     Run list = game_({"list", "proto/items"});
     ASSERT_EQ(list.code, 0) << list.err;

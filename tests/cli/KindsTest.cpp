@@ -92,9 +92,12 @@ TEST_F(KindsTest, DumpThenLoadGivesBackEveryKindByteForByte) {
     std::vector<std::string> files;
     unsigned seed = 1;
     for (const auto& shape : prototypeShapes()) {
+        // A file of its own for each shape: a dump naming one twice would be refused.
+        ++seed;
         const std::string name = std::string(shape.type->noun) + "-" + std::to_string(shape.kind) +
-                                 "-" + std::to_string(shape.size) + ".pro";
-        files.push_back(put(name, patternPrototype(*shape.type, shape.size, shape.kind, ++seed)));
+                                 "-" + std::to_string(shape.size) + "-" + std::to_string(seed) +
+                                 ".pro";
+        files.push_back(put(name, patternPrototype(*shape.type, shape.size, shape.kind, seed)));
     }
     std::vector<std::string> args = {"--no-names", "dump"};
     args.insert(args.end(), files.begin(), files.end());

@@ -107,7 +107,13 @@ TEST_F(PictureTest, EachFrameAndDirectionGivesThePixelsThePaletteColours) {
         EXPECT_EQ(png.width, expected.width);
         EXPECT_EQ(png.height, expected.height);
         EXPECT_EQ(png.rgba, expectedRgba(expected.pixels, testEntries()));
+        // - is standard output, never a file of that name.
+        const auto piped = cli({"picture", frm, "--palette", pal, "--frame", std::to_string(frame),
+                                "--direction", std::to_string(direction), "-o", "-"});
+        ASSERT_EQ(piped.code, 0) << piped.err;
+        EXPECT_EQ(piped.out, TempDir::read(out));
     }
+    EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST_F(PictureTest, ThePaletteIsFoundAtTheRootOfTheDataWhenNotGiven) {

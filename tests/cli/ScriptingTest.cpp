@@ -439,6 +439,54 @@ TEST_F(Scripting, CsvRoundTripsAndAppliesOnlyChangedCells) {
         << bad.err;
 }
 
+// A file named twice in one batch, by any spelling or through a link, is
+// written by neither naming; both places are named and the other files done.
+TEST_F(Scripting, FilesNamedTwiceAreWrittenByNeither) {
+    const std::string item = makeItem(5, {{"textId", 100}, {"price", 50}});
+    const std::string a = this->item("a.pro", item);
+    const std::string c = this->item("c.pro", item);
+    std::filesystem::create_symlink(a, dir.file("items/link.pro"));
+    const std::string dotted = dir.file("items/./a.pro");
+    const std::string linked = dir.file("items/link.pro");
+
+    Run set = cli({"set", a, c, dotted, linked, "price+=1"});
+    EXPECT_EQ(set.code, 1);
+    EXPECT_EQ(set.err, "\"" + dotted + "\" names the same file as \"" + a +
+                           "\"; neither is written\n\"" + linked + "\" names the same file as \"" +
+                           a + "\"; neither is written\n");
+    EXPECT_EQ(set.out, c + ": price 50 -> 51\n");
+    EXPECT_EQ(valueOf(a, "price"), 50);
+
+    Run dump = cli({"dump", a, c, a});
+    ASSERT_EQ(dump.code, 0) << dump.err;
+    Run load = cli({"load", dir.write("twice.json", dump.out)});
+    EXPECT_EQ(load.code, 1);
+    EXPECT_EQ(load.err, "\"" + dir.file("twice.json") + "\", item 3 (\"" + a +
+                            "\") names the same file as \"" + dir.file("twice.json") +
+                            "\", item 1 (\"" + a + "\"); neither is written\n");
+
+    const std::string csv = "file,price\r\n" + a + ",60\r\n" + c + ",60\r\n" + linked + ",61\r\n";
+    Run import = cli({"import", "--csv", dir.write("twice.csv", csv)});
+    EXPECT_EQ(import.code, 1);
+    EXPECT_EQ(import.err, "\"" + dir.file("twice.csv") + "\", row 4 (\"" + linked +
+                              "\") names the same file as \"" + dir.file("twice.csv") +
+                              "\", row 2 (\"" + a + "\"); neither is written\n");
+    EXPECT_EQ(valueOf(a, "price"), 50);
+    EXPECT_EQ(valueOf(c, "price"), 60);
+
+    // A column twice, under its name or a former one, would apply both cells.
+    for (const char* header : {"file,price,price", "file,criticalFailure,reloadAp"}) {
+        SCOPED_TRACE(header);
+        Run columns =
+            cli({"import", "--csv",
+                 dir.write("columns.csv", std::string(header) + "\r\n" + a + ",1,2\r\n")});
+        EXPECT_EQ(columns.code, 1);
+        EXPECT_NE(columns.err.find("column 3 ("), std::string::npos) << columns.err;
+        EXPECT_NE(columns.err.find(") repeats column 2 ("), std::string::npos) << columns.err;
+    }
+    EXPECT_EQ(valueOf(a, "price"), 50);
+}
+
 // The completion script is valid bash and offers commands and field names.
 TEST_F(Scripting, BashCompletionOffersCommandsAndFields) {
     Run script = run({"completion", "bash"});

@@ -109,6 +109,13 @@ TEST_F(Set, RefusesBadValuesAndWritesNothing) {
          2,
          "\"name\" holds the character '\xE2\x98\x83', which the game's text cannot store\n"},
         {{"price*=x"}, 2, "'x' is not a valid factor in \"price*=x\"\n"},
+        {{"price+=9223372036854775807"},
+         1,
+         "\"%s\": 40 + 9223372036854775807 is out of range for price (-2147483648 to "
+         "2147483647)\n"},
+        {{"description=" + std::string(65537, 'x')},
+         2,
+         "The description is 65537 bytes long; at most 65536 are taken\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -176,7 +183,8 @@ TEST_F(SetMessages, ReplaceTheEntryTheLookupFinds) {
         const std::string before = TempDir::read(path);
         Run run = cli({"set", path, (c.description ? "description=" : "name=") + c.text});
         if (!c.error.empty()) {
-            EXPECT_EQ(run.code, 2);
+            // A text refused is a wrong command line; a file refused, a failed file.
+            EXPECT_EQ(run.code, c.fileAtFault ? 1 : 2);
             EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
             EXPECT_EQ(textFile("pro_item.msg"), c.atSave.value_or(c.atOpen));
         } else {

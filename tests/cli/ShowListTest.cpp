@@ -1,4 +1,5 @@
 #include "CliFixture.h"
+#include "support/EnvGuard.h"
 #include "support/ShellOutput.h"
 
 #include "common/FileIo.h"
@@ -282,6 +283,52 @@ TEST(Usage, ExitCodesHelpAndVersion) {
     auto version = run({"--version"});
     EXPECT_EQ(version.first, 0);
     EXPECT_EQ(version.second, "protowright-cli " + std::string(PROTOWRIGHT_VERSION_TEXT) + "\n");
+}
+
+// A first command on a machine where the editor was never set up says what
+// to give instead of the settings it lacks.
+TEST_F(CliFixture, WithoutTheEditorSetUpTheFailureNamesTheOptions) {
+    EnvGuard config("XDG_CONFIG_HOME", dir.file("no-config").c_str());
+    if (std::filesystem::exists("files"))
+        GTEST_SKIP() << "the working folder holds a files folder";
+    item("a.pro", makeItem(5, {{"textId", 100}}));
+    Run list = run({"list", dir.file("items")});
+    EXPECT_EQ(list.code, 1);
+    EXPECT_NE(list.err.find("name the game with --game DIR, the folder of the text files with "
+                            "--files DIR, or leave the names out with --no-names\n"),
+              std::string::npos)
+        << list.err;
+    // Given the folder, nothing is said of the settings.
+    Run named = cli({"list", dir.file("nothing")});
+    EXPECT_EQ(named.code, 1);
+    EXPECT_EQ(named.err.find("--no-names"), std::string::npos) << named.err;
+}
+
+// The manual page's own sections speak of every command --help lists and of
+// every exit code.
+TEST(Usage, TheManualPageNamesEveryCommandAndExitCode) {
+    std::ostringstream out, err;
+    const char* argv[] = {"protowright-cli", "--help"};
+    ASSERT_EQ(pw::cli::runCli(2, argv, out, err), 0);
+    const std::string help = out.str();
+    const std::string page =
+        TempDir::read(std::string(PROTOWRIGHT_SOURCE_DIR) + "/doc/protowright-cli.h2m");
+    ASSERT_FALSE(page.empty());
+    std::istringstream lines(help.substr(help.find("Subcommands:")));
+    std::string line;
+    std::getline(lines, line);
+    int commands = 0;
+    while (std::getline(lines, line) && line.starts_with("  ")) {
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        ++commands;
+        EXPECT_TRUE(page.find(".B protowright-cli " + command) != std::string::npos ||
+                    page.find("\\fIGAME\\fR " + command) != std::string::npos)
+            << command;
+    }
+    EXPECT_GE(commands, 15);
+    for (int code :
+         {pw::cli::kDone, pw::cli::kSomeFailed, pw::cli::kUsageError, pw::cli::kNothingChanged})
+        EXPECT_NE(page.find(".TP\n.B " + std::to_string(code) + "\n"), std::string::npos) << code;
 }
 
 // Every field of every type is listed with its type, the kinds that hold

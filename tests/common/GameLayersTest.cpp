@@ -64,6 +64,31 @@ TEST_F(GameLayersTest, TheConfigurationFileNamesTheLayers) {
                   game + sep + "crit.dat (archive)"}));
 }
 
+// A file the configuration names as an archive that no archive reader takes
+// is named, not taken for an empty layer.
+TEST_F(GameLayersTest, AConfigurationNamingNoArchiveIsRefused) {
+    file("game/readme.txt", "not an archive");
+    file("game/broken.dat", "not an archive either");
+    const std::string game = dir.file("game");
+    const std::string sep = pw::kPathSeparator;
+    const std::pair<const char*, std::string> cases[] = {
+        {"master_dat=readme.txt", "\"" + game + sep +
+                                      "readme.txt\" as master_dat, which is no "
+                                      "data archive: its name does not end in .dat"},
+        {"critter_dat=broken.dat",
+         "\"" + game + sep + "broken.dat\" as critter_dat, which is no data archive: "},
+    };
+    for (const auto& [line, message] : cases) {
+        SCOPED_TRACE(line);
+        file("game/game.cfg", std::string("[system]\r\n") + line + "\r\n");
+        const std::string error = errorOf([&] { pw::gameLayersOf(game); });
+        EXPECT_NE(
+            error.find("The game's configuration \"" + game + sep + "game.cfg\" names " + message),
+            std::string::npos)
+            << error;
+    }
+}
+
 TEST_F(GameLayersTest, WithoutConfigurationDataThenPatchesThenArchives) {
     archive("game/critter.dat", {{"x", "c"}});
     archive("game/master.dat", {{"x", "m"}});

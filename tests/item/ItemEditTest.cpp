@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -180,6 +181,48 @@ TEST_F(ItemEditTest, AFailedItemWriteLeavesTheNamesAsTheyWere) {
     }
     EXPECT_EQ(TempDir::read(readOnly), weapon());
     std::filesystem::permissions(pw::toFsPath(readOnly), std::filesystem::perms::owner_all);
+}
+
+// The item goes first: when pro_item.msg cannot be written after it, or
+// another program changed the item since it was read, both files keep every
+// byte and the failure names its file. (pro_item.msg is read anew under its
+// lock: a change to it before the commit is kept, FileCommitTest has one
+// made during it.)
+TEST_F(ItemEditTest, BothFilesOrNeither) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& item)> meanwhile;
+        std::string failure; // the start of the message
+    };
+    const Case cases[] = {
+        {"pro_item.msg read-only",
+         [&](const std::string&) {
+             std::filesystem::permissions(pw::toFsPath(msg), std::filesystem::perms::owner_read);
+         },
+         "Cannot open file \"" + msg + "\". File access denied"},
+        {"the item changed",
+         [&](const std::string& item) {
+             dir.write("w.pro", weapon() + "x");
+             (void)item;
+         },
+         "Another program changed it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        msg = dir.write("pro_item.msg", kMessages);
+        const std::string path = dir.write("w.pro", weapon());
+        auto edit = pw::ItemEdit::open(path);
+        edit.set(fieldSpec(FieldId::Price), 9);
+        edit.setName("Shiny");
+        c.meanwhile(path);
+        const std::string messagesThen = TempDir::read(msg);
+        const std::string itemThen = TempDir::read(path);
+        const std::string error = errorOf([&] { edit.commit(places()); });
+        EXPECT_EQ(error.rfind(c.failure, 0), 0u) << error;
+        EXPECT_EQ(TempDir::read(msg), messagesThen);
+        EXPECT_EQ(TempDir::read(path), itemThen);
+        std::filesystem::permissions(pw::toFsPath(msg), std::filesystem::perms::owner_all);
+    }
 }
 
 } // namespace

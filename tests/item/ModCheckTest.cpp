@@ -31,7 +31,8 @@ void set(std::string& item, FieldId field, std::int64_t value) {
 }
 
 // A folder the game loads as meant: a weapon whose default ammunition is the
-// ammo, an armor, "no picture" numbers, and every name there.
+// ammo, an armor, "no picture" numbers, a calibre a mod added, and every
+// name there.
 struct Folder {
     std::map<std::string, std::string> files;
     // Lists of the proto folders beside it, by folder.
@@ -50,7 +51,7 @@ struct Folder {
         set(armor, FieldId::LooksMale, 1);
         set(armor, FieldId::GroundArt, -1);
         std::string ammo = makeItem(4, 3);
-        set(ammo, FieldId::Calibre, 1);
+        set(ammo, FieldId::Calibre, 19); // beyond the game's 19 calibres, named by the mod
         set(ammo, FieldId::InventoryArt, 0xFFFFFF);
         files["00000001.pro"] = weapon;
         files["00000002.pro"] = armor;
@@ -65,7 +66,7 @@ pw::TextFilePaths writeTexts(const TempDir& dir) {
     pw::TextFilePaths paths;
     paths.proItemMsgFile = dir.write("text/pro_item.msg", "{100}{}{Pistol}\n{200}{}{Jacket}\n"
                                                           "{300}{}{Rounds}\n");
-    paths.protoMsgFile = dir.write("text/proto.msg", "{301}{}{10mm}\n");
+    paths.protoMsgFile = dir.write("text/proto.msg", "{301}{}{10mm}\n{319}{}{Added by a mod}\n");
     paths.itemsLstFile = dir.write("text/items.lst", "ground0.frm\nground1.frm\n");
     paths.invenLstFile = dir.write("text/inven.lst", "inven0.frm\n");
     paths.critLstFile = dir.write("text/critters.lst", "look0\nlook1\n");
@@ -187,6 +188,9 @@ const Case kCases[] = {
     {"an ammo's calibre without a name",
      [](Folder& f) { set(f.at("00000003.pro"), FieldId::Calibre, 12); }, "00000003.pro",
      std::nullopt, "calibre", "calibre 12 has no name in proto.msg"},
+    {"an ammo's calibre past the ones the mod added",
+     [](Folder& f) { set(f.at("00000003.pro"), FieldId::Calibre, 20); }, "00000003.pro",
+     std::nullopt, "calibre", "calibre 20 has no name in proto.msg"},
     {"a kind code beyond the seven kinds",
      [](Folder& f) { f.at("00000002.pro")[pw::kKindCodeOffset] = 9; }, "00000002.pro", std::nullopt,
      "kind", "kind code 9 is none of the seven kinds (0 armor ... 6 key)"},

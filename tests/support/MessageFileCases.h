@@ -14,8 +14,9 @@ struct MessageFileCase {
     std::optional<std::string> atSave; // what another program left there before the save
     bool description;                  // the text edited: the description, else the name
     std::string text;
-    std::string after; // pro_item.msg after the save; unchanged when `error` is set
-    std::string error; // part of the message of a save that is refused
+    std::string after;        // pro_item.msg after the save; unchanged when `error` is set
+    std::string error;        // part of the message of a save that is refused
+    bool fileAtFault = false; // the refusal is for the file's entry, not for the text
 };
 
 inline const MessageFileCase kMessageFileCases[] = {
@@ -35,6 +36,9 @@ inline const MessageFileCase kMessageFileCases[] = {
      "{100}{}{Spanner}\r\n{101}{}{D}\r\n\x1A", ""},
     {"new entry in front of 0x1A", "{5}{}{A}\r\n\x1A", std::nullopt, true, "Sharp",
      "{5}{}{A}\r\n{101}{}{Sharp}\r\n\x1A", ""},
+    {"a name without its closing brace, the next entry on the next line",
+     "{100}{}{Wrench\r\n{101}{}{A brick of ammo.}\r\n", std::nullopt, false, "Spanner", "",
+     "lacks a \"}\"", true},
     {"brace in a name", "{100}{}{Wrench}\r\n{101}{}{D}\r\n", std::nullopt, false, "Span{ner}", "",
      "may not hold \"{\" or \"}\""},
 };

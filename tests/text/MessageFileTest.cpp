@@ -129,6 +129,29 @@ TEST(MessageFile, FindsTheFileIgnoringCaseAndFailsWithTheIoText) {
               "File access denied");
 }
 
+// The calibre list holds the game's 19 calibres and every one a mod adds
+// after them, gaps included.
+TEST(MessageFile, CalibresFollowTheFile) {
+    TempDir dir;
+    struct Case {
+        std::string content;
+        std::size_t entries;
+    };
+    const Case cases[] = {
+        {"{300}{}{None}\r\n{307}{}{7mm}\r\n", 19},
+        {"{300}{}{None}\r\n{319}{}{Mod one}\r\n{321}{}{Mod three}\r\n{400}{}{Other}\r\n", 22},
+        {"{399}{}{Last}\r\n", 100},
+        {"", 19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::vector<std::string> entries{"stale"};
+        pw::fillCalibres(entries, dir.write("proto.msg", c.content));
+        ASSERT_EQ(entries.size(), c.entries);
+        EXPECT_EQ(entries.back(), pw::msgTextIn(c.content, std::to_string(299 + c.entries)));
+    }
+}
+
 TEST(MessageFile, FillTakesOneEntryPerKeyEvenWhenEmpty) {
     TempDir dir;
     std::string content;

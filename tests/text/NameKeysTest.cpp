@@ -78,7 +78,9 @@ TEST(NameKeys, StatisticAndCalibreListsEndWhereTheListsEnd) {
     EXPECT_EQ(pw::statKey(38), std::nullopt);
     EXPECT_EQ(pw::statKey(-2), std::nullopt); // the first list's extra entry is no message
     EXPECT_EQ(pw::calibreListKey(18), "318");
-    EXPECT_EQ(pw::calibreListKey(19), std::nullopt);
+    EXPECT_EQ(pw::calibreListKey(19), "319"); // a mod may add calibres
+    EXPECT_EQ(pw::calibreListKey(99), "399");
+    EXPECT_EQ(pw::calibreListKey(100), std::nullopt);
     EXPECT_EQ(pw::calibreListKey(-1), std::nullopt);
 }
 

@@ -79,7 +79,7 @@ class ConfigWindowTest : public UiFixture {
         std::filesystem::create_directories(dir.file("other"));
         dir.write("other/pro_item.msg", "{100}{}{Other wrench}\r\n{101}{}{Other desc}\r\n");
         dir.write("other/proto.msg", "{103}{}{Bronze}\r\n{300}{}{No calibre}\r\n"
-                                     "{307}{}{Nine mm}\r\n");
+                                     "{307}{}{Nine mm}\r\n{320}{}{Added by a mod}\r\n");
         if (withStatMsg) {
             std::string stats;
             for (int i = 100; i <= 137; ++i)
@@ -152,8 +152,10 @@ TEST_F(ConfigWindowTest, DoneWithNoItemOpenStoresEveryRowAndReloadsEveryList) {
     EXPECT_EQ(list("statList3")->itemText(37), "Other 137");
     EXPECT_EQ(list("groundArtList")->currentIndex(), -1);
     EXPECT_EQ(program().texts().textLines.size(), 2u);
-    // The calibres too, from the new proto.msg: entries 0 and 7 of 19.
-    EXPECT_EQ(list("ammoTypeList")->count(), 19);
+    // The calibres too, from the new proto.msg: entries 0 and 7, and the
+    // one its mod adds after the game's 19.
+    EXPECT_EQ(list("ammoTypeList")->count(), 21);
+    EXPECT_EQ(list("ammoTypeList")->itemText(20), "Added by a mod");
     EXPECT_EQ(list("ammoTypeList")->itemText(0), "No calibre");
     EXPECT_EQ(list("ammoTypeList")->itemText(7), "Nine mm");
     EXPECT_NE(entries(list("ammoTypeList")), calibres);
