@@ -27,7 +27,12 @@ TEST_F(CheckTest, ACleanFolderSaysNothing) {
 
 // What a save killed before its rename left is named; the next save removes it.
 TEST_F(CheckTest, NamesWhatAKilledSaveLeft) {
+#ifdef _WIN32
+    // Windows names its temporary files so; its process IDs are multiples of 4.
+    const std::string left = "00000001.pro.pw-4194303-1.tmp"; // a process that cannot run
+#else
     const std::string left = ".00000001.pro.pw-4194303-Ab3dE9"; // a process that cannot run
+#endif
     item(left, "half an item");
     const Run run = cli({"check", dir.file("items")});
     EXPECT_EQ(run.code, 1);

@@ -5,6 +5,7 @@
 #include "cli/Csv.h"
 #include "cli/ItemJson.h"
 #include "common/Error.h"
+#include "common/FileIo.h"
 
 #include <nlohmann/json.hpp>
 
@@ -445,7 +446,12 @@ TEST_F(Scripting, FilesNamedTwiceAreWrittenByNeither) {
     const std::string item = makeItem(5, {{"textId", 100}, {"price", 50}});
     const std::string a = this->item("a.pro", item);
     const std::string c = this->item("c.pro", item);
+#ifdef _WIN32
+    // A hard link: making a symbolic one needs a privilege there (and Wine has none).
+    std::filesystem::create_hard_link(pw::toFsPath(a), pw::toFsPath(dir.file("items/link.pro")));
+#else
     std::filesystem::create_symlink(a, dir.file("items/link.pro"));
+#endif
     const std::string dotted = dir.file("items/./a.pro");
     const std::string linked = dir.file("items/link.pro");
 
