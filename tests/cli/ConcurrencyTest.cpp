@@ -3,6 +3,7 @@
 
 #include "text/MessageFile.h"
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
@@ -36,6 +37,9 @@ class Concurrency : public CliFixture {
 // Two sets over the same items at once: each edit is either made and
 // reported, or reported as not made; none is lost in silence.
 TEST_F(Concurrency, TwoSetsOverTheSameItemsLoseNoEditInSilence) {
+    // The programs run at once from a shell script; Windows (and Wine) has no sh of its own.
+    if (std::system("sh -c true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sh is needed";
     constexpr int kItems = 150;
     std::vector<std::string> paths;
     for (int i = 0; i < kItems; ++i)
@@ -77,6 +81,9 @@ TEST_F(Concurrency, TwoSetsOverTheSameItemsLoseNoEditInSilence) {
 // meanwhile: they take turns, so that every new item has an ID, a file, a
 // list line and a name of its own, and no name is lost.
 TEST_F(Concurrency, NewItemsAtOnceGetIdsFilesLinesAndNamesOfTheirOwn) {
+    // The programs run at once from a shell script; Windows (and Wine) has no sh of its own.
+    if (std::system("sh -c true > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "sh is needed";
     item("00000001.pro", makeItem(5, {{"itemId", 1}, {"textId", 100}}));
     item("items.lst", "00000001.pro\r\n");
     constexpr int kEach = 8;

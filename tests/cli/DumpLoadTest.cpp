@@ -204,7 +204,11 @@ TEST_F(DumpLoad, WritesOnlyItemFilesBelowTheDumpsFolder) {
     dir.write("outside/x.pro", item);
     dir.write("dumps/notes.txt", std::string(81, 'n'));
     dir.write("dumps/items/big.pro", std::string(70000, 'b'));
-    fs::create_symlink(victim, dir.file("dumps/items/link.pro"));
+    std::error_code linked;
+    fs::create_symlink(victim, dir.file("dumps/items/link.pro"), linked);
+    // Windows gives the right to make them to few (and Wine makes none).
+    if (linked)
+        GTEST_SKIP() << "symbolic links cannot be made here: " << linked.message();
     fs::create_directory_symlink(dir.file("outside"), dir.file("dumps/linked"));
     ordered_json dump = dumpOf(this->item("a.pro", item));
 

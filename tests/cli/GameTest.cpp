@@ -134,7 +134,11 @@ TEST_F(GameTest, LoadWritesOnlyInsideTheGame) {
     ASSERT_EQ(dump.code, 0) << dump.err;
     auto json = nlohmann::ordered_json::parse(dump.out);
     const std::string outside = dir.write("outside.pro", "keep");
-    std::filesystem::create_symlink(outside, dir.file("game/data/Proto/Items/link.pro"));
+    std::error_code linked;
+    std::filesystem::create_symlink(outside, dir.file("game/data/Proto/Items/link.pro"), linked);
+    // Windows gives the right to make them to few (and Wine makes none).
+    if (linked)
+        GTEST_SKIP() << "symbolic links cannot be made here: " << linked.message();
     const std::pair<std::string, std::string> cases[] = {
         {"proto/items/../../../outside.pro",
          "Cannot write file \"proto/items/../../../outside.pro\". It leads outside the game"},

@@ -71,6 +71,9 @@ TEST_F(Output, AFullDeviceFailsEveryCommandThatWrites) {
 // A reader that goes away (| head -1) stops no batch: every file is written,
 // and the program says that its report was cut short.
 TEST_F(Output, ABrokenPipeStopsNoBatch) {
+    // The pipe is a shell's; Windows (and Wine) has no bash of its own.
+    if (std::system("bash --version > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "bash is needed";
     std::vector<std::string> paths;
     const std::string bytes = makeItem(5, {{"price", 7}});
     std::string names;
