@@ -240,16 +240,7 @@ bool TmainWindow::maybeSaveChanges() {
     if (!isWindowModified())
         return true;
     const QString file = QFileInfo(pathToUi(m_program.document().path())).fileName();
-    switch (askSaveChanges(this, file)) {
-    case SaveAnswer::Save:
-        saveButtonClick();
-        return true;
-    case SaveAnswer::Discard:
-        return true;
-    case SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return saveOrDiscard(this, file, [this] { saveButtonClick(); });
 }
 
 void TmainWindow::revertUnsaved() {
@@ -456,12 +447,7 @@ void TmainWindow::saveButtonClick() {
         // while it was asked is found at the rename, not written over.
         edit.expectOnDisk(onDisk);
     }
-    CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};
-    if (layered) {
-        places.archiveSaveFolder.reset();
-        places.proItemMsgSaveFile = m_program.layers().savePath(gamePathOf(kProItemMsg));
-        places.makeFolders = true;
-    }
+    const CommitPlaces places = m_program.commitPlaces(layered);
     const Committed done = edit.commit(places);
 
     const bool renamed = name != document.savedName();

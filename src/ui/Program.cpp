@@ -50,6 +50,16 @@ void Program::storeSettings(const SettingsControls& controls, const GameLayers& 
     m_layers = layers;
 }
 
+CommitPlaces Program::commitPlaces(bool layered) const {
+    CommitPlaces places{m_paths.proItemMsgFile, std::string(), std::nullopt, false};
+    if (layered) {
+        places.archiveSaveFolder.reset();
+        places.proItemMsgSaveFile = m_layers.savePath(gamePathOf(kProItemMsg));
+        places.makeFolders = true;
+    }
+    return places;
+}
+
 void Program::setProItemMsgFile(std::string file) {
     m_paths.proItemMsgFile = std::move(file);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GameLayers.h"
+#include "item/RecordEdit.h"
 #include "settings/Registry.h"
 #include "settings/SettingsStore.h"
 #include "text/TextFilePaths.h"
@@ -68,6 +69,10 @@ class Program {
     // stored and derived, the layers stay as they were.
     void storeSettings(const SettingsControls& controls, const GameLayers& layers,
                        const std::function<void(SettingRow)>& afterRow);
+    // Where a save of items writes besides the item files: pro_item.msg as
+    // configured; `layered` (an item through the game's layers) into the top
+    // loose folder, made when missing, else an archived file as a loose copy.
+    CommitPlaces commitPlaces(bool layered) const;
     // Names are read from `file` from now on (the loose copy a save or a new
     // item wrote).
     void setProItemMsgFile(std::string file);

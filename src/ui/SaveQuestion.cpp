@@ -44,6 +44,19 @@ bool askToGoOn(QWidget* parent, const QString& question, const QString& goOn) {
 
 } // namespace
 
+bool saveOrDiscard(QWidget* parent, const QString& what, const std::function<void()>& save) {
+    switch (askSaveChanges(parent, what)) {
+    case SaveAnswer::Save:
+        save();
+        return true;
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 bool askOverwriteChanged(QWidget* parent, const QString& file) {
     return askToGoOn(
         parent,

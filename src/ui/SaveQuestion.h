@@ -14,6 +14,10 @@ enum class SaveAnswer { Save, Discard, Cancel };
 // closing the box is Cancel.
 SaveAnswer askSaveChanges(QWidget* parent, const QString& file);
 
+// Asks askSaveChanges about `what`, runs `save` on Save (its failure
+// travels on); true when the caller may go on: saved or discarded.
+bool saveOrDiscard(QWidget* parent, const QString& what, const std::function<void()>& save);
+
 // Test hook: `answerer` is asked instead of the box (nullptr restores the box).
 void setSaveAnswerer(std::function<SaveAnswer(const QString& question)> answerer);
 

@@ -343,12 +343,7 @@ void TtableWindow::saveButtonClick() {
     if (changed.empty())
         return;
     const bool layered = !m_program.layers().empty();
-    CommitPlaces places{m_program.paths().proItemMsgFile, std::string(), std::nullopt, false};
-    if (layered) {
-        places.archiveSaveFolder.reset();
-        places.proItemMsgSaveFile = m_program.layers().savePath(gamePathOf(kProItemMsg));
-        places.makeFolders = true;
-    }
+    const CommitPlaces places = m_program.commitPlaces(layered);
     BatchCommit batch(places);
     std::vector<std::size_t> added;
     std::vector<std::string> files;
@@ -522,16 +517,7 @@ void TtableWindow::recordSaved(const std::string& path) {
 bool TtableWindow::maybeSaveChanges() {
     if (!m_table->isModified())
         return true;
-    switch (askSaveChanges(this, QStringLiteral("the table"))) {
-    case SaveAnswer::Save:
-        saveButtonClick();
-        return true;
-    case SaveAnswer::Discard:
-        return true;
-    case SaveAnswer::Cancel:
-        break;
-    }
-    return false;
+    return saveOrDiscard(this, QStringLiteral("the table"), [this] { saveButtonClick(); });
 }
 
 void TtableWindow::closeEvent(QCloseEvent* event) {
