@@ -78,6 +78,10 @@ run_tests() {
 WINDOWS_PACKAGES=(cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest
                   libz-mingw-w64-dev xvfb)
 
+# What the portable zip is made and tried with: zip and unzip, and the real
+# keys and the screenshot of the smoke run.
+WINDOWS_ZIP_PACKAGES=(zip unzip xdotool imagemagick)
+
 # The cache of the libraries scripts/build-qt-windows builds for Windows,
 # outside the tree so that every clone and every clean build shares them.
 windows_cache() {
@@ -286,7 +290,7 @@ copy_windows_licences() {
 # build in build-windows/package, then checks it under Wine.
 package_windows() {
     prepare_windows_build
-    ensure_packages zip unzip
+    ensure_packages "${WINDOWS_ZIP_PACKAGES[@]}"
     local dir="$ROOT/build-windows/package"
     configure_and_build windows-package "$dir"
     local version
