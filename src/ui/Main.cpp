@@ -3,8 +3,8 @@
 #include "common/Error.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
-#include "item/ItemEdit.h"
 #include "item/ItemFile.h"
+#include "item/RecordEdit.h"
 #include "item/SaveLocation.h"
 #include "settings/RecentItems.h"
 #include "text/NameKeys.h"
@@ -420,12 +420,12 @@ void TmainWindow::saveButtonClick() {
     const bool layered = !m_program.layers().empty() && !document.gamePath().empty();
     const std::string saveFile =
         layered ? m_program.layers().savePath(document.gamePath()) : itemFile;
-    ItemEdit edit(saveFile, document.bytesAsRead(), document.bytes());
+    RecordEdit edit(saveFile, document.bytesAsRead(), document.bytes());
     edit.writeItemAlways();
-    // A text goes to pro_item.msg when it was edited or belongs to another
+    // A text goes to its message file when it was edited or belongs to another
     // text ID now; one left alone keeps what the file holds, even when
     // something else changed it since.
-    const bool otherTextId = document.get(FieldId::TextId) != document.savedTextId();
+    const bool otherTextId = document.get(document.textIdField()) != document.savedTextId();
     if (otherTextId || name != document.savedName())
         edit.setName(name);
     if (otherTextId || desc != document.savedDescription())
@@ -451,11 +451,14 @@ void TmainWindow::saveButtonClick() {
     const Committed done = edit.commit(places);
 
     const bool renamed = name != document.savedName();
-    m_program.recordSavedTexts(name, desc, done.messages);
-    if (done.textsWritten) { // names are read from the loose copy from now on
-        m_program.setProItemMsgFile(
-            layered ? *places.proItemMsgSaveFile
-                    : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
+    if (document.isItem()) {
+        m_program.recordSavedTexts(name, desc, done.messages);
+        if (done.textsWritten) // names are read from the loose copy from now on
+            m_program.setProItemMsgFile(
+                layered ? *places.proItemMsgSaveFile
+                        : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
+    } else if (done.textsWritten && done.messagesFile) {
+        m_program.setMessageFile(document.recordType(), *done.messagesFile);
     }
     if (renamed || done.itemFile != itemFile)
         m_windows.open.requestListing(); // the list shows the new name or the loose copy

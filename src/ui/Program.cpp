@@ -1,6 +1,5 @@
 #include "ui/Program.h"
 
-#include "item/ItemBytes.h"
 #include "item/ItemFile.h"
 #include "text/TextFilePaths.h"
 #include "text/TextLines.h"
@@ -17,7 +16,7 @@ void Program::openItem(const std::string& path, const std::string& gamePath) {
     std::string inGame = gamePath;
     m_document.close();
     std::string bytes = readItemFile(file);
-    checkItemSize(bytes, file);
+    recordTypeOf(bytes, file);
     m_document.open(std::move(file), std::move(inGame), std::move(bytes), {}, {});
 }
 
@@ -57,11 +56,24 @@ CommitPlaces Program::commitPlaces(bool layered) const {
         places.proItemMsgSaveFile = m_layers.savePath(gamePathOf(kProItemMsg));
         places.makeFolders = true;
     }
+    for (const RecordType* record : recordTypes()) {
+        if (record == &kItemRecord)
+            continue;
+        MessageFilePlace place{m_paths.*record->messagePath, std::nullopt};
+        if (layered)
+            place.saveFile = m_layers.savePath(std::string(kProItemMsg.gameFolder) + "/" +
+                                               std::string(record->messageFile));
+        places.otherMessageFiles.emplace(record->typeCode, std::move(place));
+    }
     return places;
 }
 
 void Program::setProItemMsgFile(std::string file) {
     m_paths.proItemMsgFile = std::move(file);
+}
+
+void Program::setMessageFile(const RecordType& record, std::string file) {
+    m_paths.*record.messagePath = std::move(file);
 }
 
 void Program::readTextLines() {

@@ -49,7 +49,8 @@ class Program {
     const std::string& itemGamePath() const { return m_document.gamePath(); }
     const NameDescState& texts() const { return m_texts; }
 
-    // Reads an item file (at most 64 KiB, a whole header) as the open record,
+    // Reads a prototype file of any type (at most 64 KiB, a whole first
+    // part, recordTypeOf's errors) as the open record,
     // its texts still unread. After a failed read no record is held, so
     // nothing half read can be shown or saved. `gamePath` is the item's path
     // inside the layered game, empty for a plain path.
@@ -69,13 +70,16 @@ class Program {
     // stored and derived, the layers stay as they were.
     void storeSettings(const SettingsControls& controls, const GameLayers& layers,
                        const std::function<void(SettingRow)>& afterRow);
-    // Where a save of items writes besides the item files: pro_item.msg as
-    // configured; `layered` (an item through the game's layers) into the top
-    // loose folder, made when missing, else an archived file as a loose copy.
+    // Where a save of records writes besides the record files: pro_item.msg
+    // and the other types' message files as configured; `layered` (a record
+    // through the game's layers) into the top loose folder, made when
+    // missing, else an archived file as a loose copy.
     CommitPlaces commitPlaces(bool layered) const;
     // Names are read from `file` from now on (the loose copy a save or a new
     // item wrote).
     void setProItemMsgFile(std::string file);
+    // The same for the message file of another type of record.
+    void setMessageFile(const RecordType& record, std::string file);
 
     // Reads pro_item.msg's lines from its path again.
     void readTextLines();

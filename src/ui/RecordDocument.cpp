@@ -56,6 +56,10 @@ const std::string& RecordDocument::bytes() const {
     return m_state.bytes;
 }
 
+const RecordType& RecordDocument::recordType() const {
+    return m_edit ? m_edit->record() : kItemRecord;
+}
+
 int RecordDocument::kindCode() const {
     return m_edit ? m_edit->kindCode() : -1;
 }
@@ -74,8 +78,8 @@ bool RecordDocument::isModified() const {
     return isOpen() && !m_stack->isClean();
 }
 
-ItemEdit RecordDocument::editOf(const std::string& bytes) const {
-    return ItemEdit(m_edit->path(), m_edit->original(), bytes);
+RecordEdit RecordDocument::editOf(const std::string& bytes) const {
+    return RecordEdit(m_edit->path(), m_edit->original(), bytes);
 }
 
 void RecordDocument::open(std::string path, std::string gamePath, std::string bytes,
@@ -86,7 +90,7 @@ void RecordDocument::open(std::string path, std::string gamePath, std::string by
     m_state = {std::move(bytes), std::move(name), std::move(description)};
     m_savedName = m_state.name;
     m_savedDescription = m_state.description;
-    m_savedTextId = m_edit->get(fieldSpec(FieldId::TextId));
+    m_savedTextId = m_edit->get(fieldSpec(m_edit->record().textIdField));
     emit opened();
     emit changed();
 }
@@ -116,7 +120,7 @@ void RecordDocument::saved(std::string path, std::string bytes) {
     m_state.bytes = std::move(bytes);
     m_savedName = m_state.name;
     m_savedDescription = m_state.description;
-    m_savedTextId = m_edit->get(fieldSpec(FieldId::TextId));
+    m_savedTextId = m_edit->get(fieldSpec(m_edit->record().textIdField));
     m_stack->setClean();
     emit changed();
 }
@@ -136,7 +140,7 @@ void RecordDocument::apply(const RecordState& state) {
 void RecordDocument::setField(FieldId id, std::int64_t value, const QString& what) {
     if (!m_edit)
         return;
-    ItemEdit edit = editOf(m_state.bytes);
+    RecordEdit edit = editOf(m_state.bytes);
     edit.set(fieldSpec(id), value);
     push(id, {edit.bytes(), m_state.name, m_state.description}, what);
 }
@@ -144,17 +148,18 @@ void RecordDocument::setField(FieldId id, std::int64_t value, const QString& wha
 void RecordDocument::setKind(int code, const QString& what) {
     if (!m_edit)
         return;
-    ItemEdit edit = editOf(m_state.bytes);
+    RecordEdit edit = editOf(m_state.bytes);
     edit.setKind(code);
-    push(FieldId::Kind, {edit.bytes(), m_state.name, m_state.description}, what);
+    push(recordType().kindField.value_or(FieldId::Kind),
+         {edit.bytes(), m_state.name, m_state.description}, what);
 }
 
 void RecordDocument::setText(FieldId id, std::string text, const QString& what) {
     if (!m_edit)
         return;
     RecordState after = m_state;
-    ItemEdit check = editOf(m_state.bytes);
-    if (id == FieldId::Name) {
+    RecordEdit check = editOf(m_state.bytes);
+    if (fieldSpec(id).naming == FieldNaming::ItemName) {
         check.setName(text);
         after.name = std::move(text);
     } else {
@@ -168,9 +173,9 @@ void RecordDocument::setTextId(std::int64_t id, std::string name, std::string de
                                const QString& what) {
     if (!m_edit)
         return;
-    ItemEdit edit = editOf(m_state.bytes);
-    edit.set(fieldSpec(FieldId::TextId), id);
-    push(FieldId::TextId, {edit.bytes(), std::move(name), std::move(description)}, what);
+    RecordEdit edit = editOf(m_state.bytes);
+    edit.set(fieldSpec(textIdField()), id);
+    push(textIdField(), {edit.bytes(), std::move(name), std::move(description)}, what);
 }
 
 } // namespace pw::ui

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "item/ItemEdit.h"
 #include "item/ItemFields.h"
+#include "item/RecordEdit.h"
 
 #include <QObject>
 #include <QString>
@@ -22,10 +22,10 @@ struct RecordState {
     bool operator==(const RecordState&) const = default;
 };
 
-// The open record of the main window: the one truth its pages show. Every
-// change goes through the core's edit rules first and, once taken, onto the
-// undo stack as one command; a change the rules refuse throws their Error
-// and changes nothing. Consecutive changes of one field are one undo step.
+// The open record of the main window, a prototype of any type: the one
+// truth its pages show. Every change goes through the core's edit rules first and, once taken, onto
+// the undo stack as one command; a change the rules refuse throws their Error and changes nothing.
+// Consecutive changes of one field are one undo step.
 class RecordDocument : public QObject {
     Q_OBJECT
   public:
@@ -40,9 +40,14 @@ class RecordDocument : public QObject {
     // The file's bytes as read or last saved, and as they are now.
     const std::string& bytesAsRead() const;
     const std::string& bytes() const;
+    // The record's type (byte 0 of its bytes); the item type with no record.
+    const RecordType& recordType() const;
+    bool isItem() const { return isOpen() && &m_edit->record() == &kItemRecord; }
     int kindCode() const;
     bool has(FieldId id) const;
     std::int64_t get(FieldId id) const;
+    // The field of the record's type that holds its text ID.
+    FieldId textIdField() const { return recordType().textIdField; }
     const std::string& name() const { return m_state.name; }
     const std::string& description() const { return m_state.description; }
     // The texts as read or last saved, and the text ID they belong to: a
@@ -69,7 +74,7 @@ class RecordDocument : public QObject {
     // `what` names the change in the Edit menu ("Undo Price").
     void setField(FieldId id, std::int64_t value, const QString& what);
     void setKind(int code, const QString& what);
-    // Name or Description.
+    // The record's name or description field.
     void setText(FieldId id, std::string text, const QString& what);
     // A new text ID brings the texts found at it.
     void setTextId(std::int64_t id, std::string name, std::string description, const QString& what);
@@ -84,9 +89,9 @@ class RecordDocument : public QObject {
     friend class RecordCommand;
     void push(FieldId id, RecordState after, const QString& what);
     void apply(const RecordState& state);
-    ItemEdit editOf(const std::string& bytes) const;
+    RecordEdit editOf(const std::string& bytes) const;
 
-    std::optional<ItemEdit> m_edit;
+    std::optional<RecordEdit> m_edit;
     RecordState m_state;
     std::string m_gamePath;
     std::string m_savedName;

@@ -8,6 +8,7 @@
 #include "item/FieldNamer.h"
 #include "item/FolderListing.h"
 #include "item/ItemBytes.h"
+#include "item/ItemEdit.h"
 #include "item/ItemFile.h"
 #include "item/RecordFilter.h"
 #include "item/RecordType.h"
@@ -61,7 +62,7 @@ std::function<std::int64_t(std::int64_t)> changeOf(const QString& typed) {
     const QString text = typed.trimmed();
     QString op = QStringLiteral("=");
     QString operand = text;
-    for (const QString candidate :
+    for (const QString& candidate :
          {QStringLiteral("+="), QStringLiteral("-="), QStringLiteral("*="), QStringLiteral("=")}) {
         if (text.startsWith(candidate)) {
             op = candidate;

@@ -218,9 +218,6 @@ TEST_F(KeepWorkTest, OpeningAnotherItemAsksFirst) {
 TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
     start();
     dir.write("items/00000009.pro", std::string(20, '\0')); // cut short in its header
-    std::string creature(416, '\0');
-    creature[0] = 1; // a creature's type, in the items' folder
-    dir.write("items/00000008.pro", creature);
     const struct {
         const char* entry;
         std::string message;
@@ -229,8 +226,6 @@ TEST_F(KeepWorkTest, AFailedOpenShowsNoItem) {
          "\"" + dir.file("items/00000009.pro") +
              "\" is not an item file: it has 20 bytes, fewer than the 57 of the header"},
         {"Rusty Pipe Wrench - 00000003.pro", "File not found\n" + dir.file("items/00000003.pro")},
-        {"00000008.pro",
-         "\"" + dir.file("items/00000008.pro") + "\" is a critter prototype, not an item"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
