@@ -71,6 +71,26 @@ std::optional<std::string> findPicture(const PicturePlaces& places, PictureFolde
     return fileIn(folderOf(list), name);
 }
 
+std::optional<std::string> findCritterPicture(const PicturePlaces& places,
+                                              std::string_view listLine) {
+    std::string name = pictureNameOf(listLine);
+    name = name.substr(0, name.find(','));
+    if (name.empty())
+        return std::nullopt;
+    for (const char* ending : {"aa.frm", "aa.fr0"}) {
+        const std::string file = name + ending;
+        if (!places.layers.empty()) {
+            const auto found = places.layers.find("art/critters/" + file);
+            if (found && pathKind(found->path) == PathKind::File)
+                return found->path;
+        } else if (!places.critterList.empty()) {
+            if (auto found = fileIn(folderOf(places.critterList), file))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> findPalette(const PicturePlaces& places) {
     if (!places.layers.empty()) {
         const auto found = places.layers.find(kPaletteName);

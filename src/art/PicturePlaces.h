@@ -25,8 +25,9 @@ std::string pictureNameOf(std::string_view listLine);
 // (the folder the game keeps its list and pictures in).
 struct PicturePlaces {
     GameLayers layers;
-    std::string groundList;    // items.lst, read when there are no layers
-    std::string inventoryList; // inven.lst, likewise
+    std::string groundList;       // items.lst, read when there are no layers
+    std::string inventoryList;    // inven.lst, likewise
+    std::string critterList = {}; // art/critters/critters.lst, likewise
 };
 
 // The picture file `listLine` names: with layers "<game folder>/<name>" from
@@ -35,6 +36,14 @@ struct PicturePlaces {
 // names none. A damaged archive throws its ArchiveError.
 std::optional<std::string> findPicture(const PicturePlaces& places, PictureFolder folder,
                                        std::string_view listLine);
+
+// The picture of a creature whose art number names line `listLine` of
+// critters.lst: its standing picture "<name>aa.frm", or "<name>aa.fr0" when
+// the six directions lie in six files, <name> being the line up to its first
+// ',', blank or ';'. Looked up as findPicture does, in art/critters. Nothing
+// when neither file is there or the line names nothing.
+std::optional<std::string> findCritterPicture(const PicturePlaces& places,
+                                              std::string_view listLine);
 
 // The palette, color.pal at the root of the game's data: with layers from the
 // top layer that has it; otherwise in the folder of the ground pictures' list,

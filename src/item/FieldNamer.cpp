@@ -67,6 +67,14 @@ std::string FieldNamer::recordDescription(const RecordType& record, std::int32_t
     return std::string(message(m_paths.*record.messagePath, record.descriptionKey(textId)));
 }
 
+std::string FieldNamer::statName(int stat) {
+    return std::string(message(m_paths.statMsgFile, std::to_string(100 + stat)));
+}
+
+std::string FieldNamer::skillName(int skill) {
+    return std::string(message(m_paths.skillMsgFile, std::to_string(100 + skill)));
+}
+
 const std::map<std::int32_t, std::string>& FieldNamer::aiPackets() {
     if (!m_aiPackets)
         m_aiPackets = loadAiPackets(m_paths.aiTxtFile);

@@ -44,6 +44,11 @@ class FieldNamer : public NumberNames {
     std::string recordName(const RecordType& record, std::int32_t textId);
     std::string recordDescription(const RecordType& record, std::int32_t textId);
 
+    // A creature's statistic i and skill j by the game's names (stat.msg
+    // 100 + i, skill.msg 100 + j); empty when the file has no such entry.
+    std::string statName(int stat);
+    std::string skillName(int skill);
+
     // Drops what was read, so that the next lookups read the files anew
     // (after pro_item.msg was rewritten, say).
     void forget();

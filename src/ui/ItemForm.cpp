@@ -114,7 +114,8 @@ TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
         m_openPending = true;
     });
     connect(&m_document, &RecordDocument::changed, this, [this] {
-        if (!m_openPending)
+        // Another type's record is the record form's.
+        if (!m_openPending && (!m_document.isOpen() || m_document.isItem()))
             guard([this] { showDocument(); });
     });
 }
@@ -499,7 +500,7 @@ void TitemForm::showField(const BoundField& entry) {
 
 void TitemForm::showDocument() {
     const Showing showing(m_showing);
-    if (!m_document.isOpen()) {
+    if (!m_document.isOpen() || !m_document.isItem()) {
         showNoItem();
         return;
     }
@@ -537,7 +538,7 @@ void TitemForm::displayItem() {
     m_shownValues.clear();
     m_shownName.reset();
     m_shownDescription.reset();
-    if (!m_document.isOpen()) {
+    if (!m_document.isOpen() || !m_document.isItem()) {
         showDocument();
         return;
     }

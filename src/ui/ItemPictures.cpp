@@ -60,9 +60,17 @@ void showIn(QLabel* label, const ShownPicture& shown) {
 
 ShownPicture itemPicture(const PicturePlaces& places, PictureFolder folder,
                          const std::string& listLine, QSize box, qreal pixelRatio) {
+    try {
+        return pictureOf(findPicture(places, folder, listLine), places, box, pixelRatio);
+    } catch (const Error& e) {
+        return {{}, QString::fromStdString(errorText(e))};
+    }
+}
+
+ShownPicture pictureOf(const std::optional<std::string>& file, const PicturePlaces& places,
+                       QSize box, qreal pixelRatio) {
     const QString noPicture = QStringLiteral("no picture");
     try {
-        const auto file = findPicture(places, folder, listLine);
         if (!file)
             return {{}, noPicture};
         const auto paletteFile = findPalette(places);
@@ -87,6 +95,10 @@ ShownPicture itemPicture(const PicturePlaces& places, PictureFolder folder,
     } catch (const Error& e) {
         return {{}, QString::fromStdString(errorText(e))};
     }
+}
+
+void showPicture(QLabel* label, const ShownPicture& shown) {
+    showIn(label, shown);
 }
 
 ItemPictures::ItemPictures(Program& program, QWidget* page, QComboBox* groundList,

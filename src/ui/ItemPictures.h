@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QComboBox;
@@ -35,6 +36,13 @@ struct ShownPicture {
 // found", or the error that reading the picture or the palette gave.
 ShownPicture itemPicture(const PicturePlaces& places, PictureFolder folder,
                          const std::string& listLine, QSize box, qreal pixelRatio);
+
+// The same for a picture file found already (nothing: "no picture").
+ShownPicture pictureOf(const std::optional<std::string>& file, const PicturePlaces& places,
+                       QSize box, qreal pixelRatio);
+
+// Shows the picture in the label, or its text in its place.
+void showPicture(QLabel* label, const ShownPicture& shown);
 
 // The item's pictures on the common page: one box for the picture on the
 // ground and one for the inventory picture, in the page's `area`, each

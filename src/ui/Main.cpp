@@ -19,6 +19,7 @@
 #include "ui/Program.h"
 #include "ui/ProgramWindows.h"
 #include "ui/RecordDocument.h"
+#include "ui/RecordForm.h"
 #include "ui/SaveQuestion.h"
 #include "ui/TableWindow.h"
 
@@ -36,6 +37,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -63,6 +65,20 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
     m_form = new TitemForm(m_program, mainPages, this);
     mainPages->setCurrentIndex(CommonPage);
     mainPages->setEnabled(false);
+    recordPages = new QTabWidget(this);
+    recordPages->setObjectName(QStringLiteral("recordPages"));
+    recordPages->setAccessibleName(QStringLiteral("Record pages"));
+    recordPages->setMinimumSize(mainPages->minimumSize());
+    recordPages->hide();
+    layout->addWidget(recordPages, 1);
+    // Nothing to reach before the first record of another type has pages.
+    recordPages->tabBar()->setFocusPolicy(Qt::NoFocus);
+    // Told apart from the item pages' by a reader.
+    for (auto* scroll : recordPages->tabBar()->findChildren<QToolButton*>())
+        scroll->setAccessibleName(scroll->objectName().contains(QStringLiteral("Left"))
+                                      ? QStringLiteral("Scroll the record pages left")
+                                      : QStringLiteral("Scroll the record pages right"));
+    m_recordForm = new RecordForm(m_program, recordPages, this);
 
     // What the last save did, beside the tabs; where to begin while no item is shown.
     statusLabel = new QLabel(mainPages);
@@ -80,6 +96,7 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
             showStatus(kNoItemHint, false);
     });
     connect(mainPages->tabBar(), &QTabBar::currentChanged, this, [this] { placeStatus(); });
+    connect(recordPages->tabBar(), &QTabBar::currentChanged, this, [this] { placeStatus(); });
 
     buildActions();
     layout->addWidget(buildButtonRow());
@@ -94,6 +111,7 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
         placeStatus(); // the tabs may be others now
     });
     connect(m_form, &TitemForm::nameShown, this, [this] { updateCaption(); });
+    connect(m_recordForm, &RecordForm::nameShown, this, [this] { updateCaption(); });
     updateEnabled();
 
     // Today's fixed size is the least the pages need; more only adds room.
@@ -198,7 +216,8 @@ QWidget* TmainWindow::buildButtonRow() {
         buttons->addWidget(byName.value(QString::fromLatin1(name)));
     saveButton = byName.value(QStringLiteral("saveButton"));
     newButton = byName.value(QStringLiteral("newButton"));
-    m_form->setFollowingControls(std::move(following));
+    m_form->setFollowingControls(following);
+    m_recordForm->setFollowingControls(std::move(following));
     return row;
 }
 
@@ -315,8 +334,12 @@ void TmainWindow::showOpenedItem() {
     // Where to begin is no longer news once an item is there.
     if (document.isOpen() && m_statusText == kNoItemHint)
         showStatus(QString(), false);
+    showPagesOfType();
     try {
-        if (document.isOpen()) {
+        if (document.isOpen() && !document.isItem()) {
+            m_form->displayItem(); // the item pages show nothing
+            m_recordForm->displayRecord();
+        } else if (document.isOpen()) {
             m_program.setShownName({});
             m_program.setShownDescription({});
             std::exception_ptr failure;
@@ -386,8 +409,9 @@ void TmainWindow::updateCaption() {
         return;
     }
     const std::string& itemFile = document.path();
+    const QLineEdit* name = document.isItem() ? m_form->nameField : m_recordForm->nameField();
     QString caption = QStringLiteral("Protowright | ") + pathToUi(itemFile).right(12) +
-                      QStringLiteral("[*] - ") + m_form->nameField->text();
+                      QStringLiteral("[*] - ") + (name ? name->text() : QString());
     // Save may put the item elsewhere than where it was read: say where.
     if (!m_program.layers().empty() && !document.gamePath().empty()) {
         const std::string saveFile = m_program.layers().savePath(document.gamePath());
@@ -407,8 +431,11 @@ void TmainWindow::updateCaption() {
 
 void TmainWindow::saveButtonClick() {
     // Everything is checked before anything is written.
-    m_form->checkInput();
     RecordDocument& document = m_program.document();
+    if (document.isItem())
+        m_form->checkInput();
+    else
+        m_recordForm->checkInput();
     if (!document.isOpen())
         return;
     const std::string name = document.name();
@@ -484,12 +511,29 @@ void TmainWindow::showStatus(const QString& text, bool fades) {
         m_statusTimer->stop();
 }
 
+QTabWidget* TmainWindow::shownPages() const {
+    return recordPages->isVisibleTo(this) ? recordPages : mainPages;
+}
+
+void TmainWindow::showPagesOfType() {
+    // A record that is no item has pages of its own type in the items' place.
+    const bool other = m_program.document().isOpen() && !m_program.document().isItem();
+    if (other == recordPages->isVisibleTo(this))
+        return;
+    mainPages->setVisible(!other);
+    recordPages->setVisible(other);
+    statusLabel->setParent(other ? recordPages : mainPages);
+    statusLabel->show();
+    placeStatus();
+}
+
 void TmainWindow::placeStatus() {
     // Says what a save did without a box to dismiss, in the tab row beside the
     // tabs shown (a long folder shortened in the middle); it goes after a while.
-    const int left = mainPages->tabBar()->sizeHint().width() + 8;
-    const int width = std::max(0, mainPages->width() - 4 - left);
-    statusLabel->setGeometry(left, 2, width, mainPages->tabBar()->sizeHint().height() - 2);
+    QTabWidget* pages = shownPages();
+    const int left = pages->tabBar()->sizeHint().width() + 8;
+    const int width = std::max(0, pages->width() - 4 - left);
+    statusLabel->setGeometry(left, 2, width, pages->tabBar()->sizeHint().height() - 2);
     statusLabel->setText(
         statusLabel->fontMetrics().elidedText(m_statusText, Qt::ElideMiddle, width));
     statusLabel->setToolTip(m_statusText);

@@ -14,6 +14,7 @@ class QTabWidget;
 namespace pw::ui {
 
 class Program;
+class RecordForm;
 class TitemForm;
 struct ProgramWindows;
 
@@ -58,6 +59,7 @@ class TmainWindow : public QWidget {
     // look at pages of kinds no item has shown yet.
     void buildEveryPage();
     TitemForm& form() { return *m_form; }
+    RecordForm& recordForm() { return *m_recordForm; }
 
     void _showOpenWindow();
     void _showConfig();
@@ -68,6 +70,7 @@ class TmainWindow : public QWidget {
     void newButtonClick();
 
     QTabWidget* mainPages;
+    QTabWidget* recordPages; // in the place of mainPages while a record of another type is shown
     QPushButton* saveButton;
     QPushButton* newButton;
     QLabel* statusLabel; // what the last save or new item wrote, for a few seconds
@@ -83,6 +86,9 @@ class TmainWindow : public QWidget {
     Program& m_program;
     ProgramWindows& m_windows;
     TitemForm* m_form;
+    RecordForm* m_recordForm;
+    QTabWidget* shownPages() const;
+    void showPagesOfType();
     QMenuBar* m_menuBar;
     bool m_shown = false;
     class QTimer* m_statusTimer;

@@ -117,3 +117,30 @@ TEST_F(PicturePlacesTest, WithLayersTheTopLayerThatHasTheFileWins) {
 }
 
 } // namespace
+
+TEST_F(PicturePlacesTest, ACreaturesPictureIsItsStandingFrameOrTheFirstOfSixFiles) {
+    file("art/critters/critters.lst");
+    file("art/critters/hmjmpsaa.frm");
+    file("art/critters/mamrataa.fr0");
+    file("art/critters/mamrataa.fr1");
+    pw::PicturePlaces places{
+        {}, std::string(), std::string(), dir.file("art/critters/critters.lst")};
+    const std::pair<const char*, const char*> cases[] = {
+        {"hmjmps,11,1", "art/critters/hmjmpsaa.frm"},
+        {"mamrat", "art/critters/mamrataa.fr0"},
+        {" mamrat ; a rat", "art/critters/mamrataa.fr0"},
+        {"nosuch,1", "-"},
+        {",11", "-"},
+        {"", "-"},
+    };
+    for (const auto& [line, found] : cases)
+        EXPECT_EQ(below(pw::findCritterPicture(places, line)), found) << '"' << line << '"';
+
+    pw::ArchiveWriter writer;
+    writer.compressed("art\\critters\\mamrataa.frm", "archived");
+    const std::string archive = file("master.dat", writer.bytes());
+    places.layers = pw::GameLayers({{archive, true}});
+    EXPECT_EQ(below(pw::findCritterPicture(places, "mamrat")),
+              "master.dat/art/critters/mamrataa.frm");
+    EXPECT_EQ(below(pw::findCritterPicture(places, "hmjmps")), "-"); // loose files are no layer
+}
