@@ -205,6 +205,7 @@ QLineEdit* RecordForm::numberRow(QWidget* parent, QFormLayout* form, const Field
     if (field.naming != FieldNaming::None) {
         // The name beside the number, as the item pages show it.
         auto* row = new QWidget(parent);
+        row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         edit->setMaximumWidth(90);
@@ -223,10 +224,18 @@ QLineEdit* RecordForm::numberRow(QWidget* parent, QFormLayout* form, const Field
 QWidget* RecordForm::buildMainPage(const RecordType& type) {
     QWidget* page = addPage("recordMainPage", mainCaption(type));
     auto* columns = new QHBoxLayout(page);
+    columns->setContentsMargins(6, 6, 6, 6);
     auto* left = new QFormLayout();
     auto* rightColumn = new QVBoxLayout();
     auto* right = new QFormLayout();
-    columns->addLayout(left, 1);
+    // Rows as close as the item pages' rows, so that a creature's fit the smallest window.
+    for (QFormLayout* form : {left, right})
+        form->setVerticalSpacing(2);
+    rightColumn->setSpacing(4);
+    auto* leftColumn = new QVBoxLayout();
+    leftColumn->addLayout(left);
+    leftColumn->addStretch(1);
+    columns->addLayout(leftColumn, 1);
     columns->addLayout(rightColumn, 1);
     rightColumn->addLayout(right);
 
@@ -279,6 +288,7 @@ QWidget* RecordForm::buildMainPage(const RecordType& type) {
         auto* group =
             new QGroupBox(QStringLiteral("[ %1 ]").arg(kinds.join(QStringLiteral(", "))), page);
         auto* form = new QFormLayout(group);
+        form->setVerticalSpacing(2);
         for (const FieldSpec& field : type.fields)
             if (field.area == part.area)
                 numberRow(group, form, field);
@@ -292,11 +302,12 @@ QWidget* RecordForm::buildMainPage(const RecordType& type) {
         m_picture->setObjectName(QStringLiteral("critterPicture"));
         m_picture->setAlignment(Qt::AlignCenter);
         m_picture->setWordWrap(true);
-        m_picture->setMinimumSize(120, 90);
+        m_picture->setMinimumSize(120, 60);
         layout->addWidget(m_picture);
-        left->addRow(group);
+        rightColumn->addWidget(group, 1);
     }
-    rightColumn->addStretch(1);
+    if (!m_picture)
+        rightColumn->addStretch(1);
     return page;
 }
 
@@ -305,6 +316,7 @@ void RecordForm::buildStatPage(const QString& caption, const char* object, const
     QWidget* page = addPage(object, caption);
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
     const QString heads[] = {QStringLiteral("Base"), QStringLiteral("Bonus"),
                              QStringLiteral("Sum")};
     int rows = 0;
@@ -366,6 +378,8 @@ void RecordForm::buildSkillPage() {
     QWidget* page = addPage("skillsPage", QStringLiteral("Skills"));
     auto* columns = new QHBoxLayout(page);
     QFormLayout* forms[2] = {new QFormLayout(), new QFormLayout()};
+    for (QFormLayout* form : forms)
+        form->setVerticalSpacing(2);
     columns->addLayout(forms[0]);
     columns->addSpacing(16);
     columns->addLayout(forms[1]);
@@ -385,6 +399,8 @@ void RecordForm::buildSkillPage() {
 void RecordForm::buildFlagsPage(const RecordType& type) {
     QWidget* page = addPage("recordFlagsPage", QStringLiteral("Flags"));
     auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(4);
     // The flags' numbers in file order: the flags, the action flags, a creature's own.
     std::vector<int> offsets;
     for (const FieldSpec& field : type.fields)
@@ -393,10 +409,12 @@ void RecordForm::buildFlagsPage(const RecordType& type) {
             offsets.push_back(field.offset);
     const QString captions[] = {QStringLiteral("[ Flags ]"), QStringLiteral("[ Actions ]"),
                                 QStringLiteral("[ Creature flags ]")};
-    constexpr int kColumns = 3;
+    constexpr int kColumns = 4;
     for (std::size_t g = 0; g < offsets.size(); ++g) {
         auto* group = new QGroupBox(g < 3 ? captions[g] : QString(), page);
         auto* grid = new QGridLayout(group);
+        grid->setContentsMargins(6, 4, 6, 4);
+        grid->setVerticalSpacing(0);
         int at = 0;
         for (const FieldSpec& field : type.fields) {
             if (!isFlag(field) || field.offset != offsets[g] || field.coding != FieldCoding::Bit)
