@@ -94,6 +94,13 @@ QString flagText(const FieldSpec& field) {
     return text;
 }
 
+QString shortLabelOf(const QWidget* control) {
+    QString label = labelOf(control);
+    if (label.endsWith(u':'))
+        label.chop(1);
+    return label;
+}
+
 bool isFlag(const FieldSpec& field) {
     return field.coding == FieldCoding::Bit || field.coding == FieldCoding::Masked;
 }
@@ -120,6 +127,8 @@ QWidget* scrolled(QWidget* page) {
     auto* area = new QScrollArea(page);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes to its fields, which it scrolls into sight.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* inner = new QWidget(area);
     area->setWidget(inner);
     auto* layout = new QVBoxLayout(page);
@@ -291,7 +300,13 @@ QWidget* RecordForm::buildMainPage(const RecordType& type) {
         form->setVerticalSpacing(2);
         for (const FieldSpec& field : type.fields)
             if (field.area == part.area)
-                numberRow(group, form, field);
+                if (QLineEdit* edit = numberRow(group, form, field)) {
+                    // "Destination" of stairs and of ladders: told apart by their kinds.
+                    const QString named = shortLabelOf(edit) + QStringLiteral(" (") +
+                                          kinds.join(QStringLiteral(", ")) + u')';
+                    edit->setProperty("label", named + u':');
+                    edit->setAccessibleName(named);
+                }
         rightColumn->addWidget(group);
         m_blocks.push_back({part.area, group});
     }
@@ -338,6 +353,8 @@ void RecordForm::buildStatPage(const QString& caption, const char* object, const
                     bonus = &f;
             }
             const QString label = labelOfField(*base);
+            // Thresholds and resistances share their rows' labels: their column names them.
+            const QString named = gameNames ? label : stats.title + QStringLiteral(", ") + label;
             auto* shownLabel = new QLabel(label + QStringLiteral(":"), page);
             grid->addWidget(shownLabel, row, column, Qt::AlignRight);
             QLineEdit* edits[2] = {};
@@ -346,10 +363,10 @@ void RecordForm::buildStatPage(const QString& caption, const char* object, const
                 const std::string name(pair[i]->name);
                 edits[i] = makeField(
                     page, name.c_str(),
-                    label + (i == 0 ? QStringLiteral(" (base):") : QStringLiteral(" (bonus):")), 11,
+                    named + (i == 0 ? QStringLiteral(" (base):") : QStringLiteral(" (bonus):")), 11,
                     textOf(pair[i]->meaning));
                 edits[i]->setAccessibleName(
-                    label + (i == 0 ? QStringLiteral(" (base)") : QStringLiteral(" (bonus)")));
+                    named + (i == 0 ? QStringLiteral(" (base)") : QStringLiteral(" (bonus)")));
                 edits[i]->setMaximumWidth(70);
                 grid->addWidget(edits[i], row, column + 1 + i);
                 Bound entry{pair[i]};
@@ -358,8 +375,8 @@ void RecordForm::buildStatPage(const QString& caption, const char* object, const
             }
             shownLabel->setBuddy(edits[0]);
             auto* sum = makeNameField(page, ("sum." + std::string(base->name.substr(5))).c_str(),
-                                      label + QStringLiteral(" (sum):"));
-            sum->setAccessibleName(label + QStringLiteral(" (sum)"));
+                                      named + QStringLiteral(" (sum):"));
+            sum->setAccessibleName(named + QStringLiteral(" (sum)"));
             sum->setMaximumWidth(70);
             grid->addWidget(sum, row, column + 3);
             m_sums.push_back({base->id, bonus->id, sum});

@@ -8,11 +8,14 @@
 #include "ui/Main.h"
 #include "ui/RecordForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QUndoStack>
 
@@ -252,6 +255,31 @@ TEST_F(RecordFormTest, EveryTypeHasItsPagesAndAnItemGetsItsOwnBack) {
     EXPECT_FALSE(pages()->isVisible());
     EXPECT_EQ(text("nameField"), "Rusty Pipe Wrench");
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// A reader tells every control of a creature's and a door's pages apart by
+// its name: none is empty, none is another's, hidden blocks included.
+TEST_F(RecordFormTest, EveryControlOfTheRecordPagesHasANameOfItsOwn) {
+    start();
+    for (const std::string& bytes : {critter(416), door()}) {
+        SCOPED_TRACE(static_cast<int>(bytes[0]));
+        open("00000001.pro", bytes);
+        QMap<QString, QStringList> byName;
+        for (QWidget* w : pages()->findChildren<QWidget*>()) {
+            if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w))
+                continue;
+            if (qobject_cast<QScrollBar*>(w) || qobject_cast<QComboBox*>(w->parentWidget()))
+                continue; // Qt's own parts, named by Qt
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+            const QString name = face ? face->text(QAccessible::Name) : QString();
+            EXPECT_FALSE(name.trimmed().isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+            byName[name].append(w->objectName());
+        }
+        for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << '"' << it.key().toStdString() << "\" names "
+                                            << it.value().join(", ").toStdString();
+    }
 }
 
 } // namespace
