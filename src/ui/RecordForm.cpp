@@ -227,6 +227,7 @@ void RecordForm::displayRecord() {
     m_shownValues.clear();
     m_shownName.reset();
     m_shownDescription.reset();
+    m_shownPicture.reset();
     m_badInput.clear();
     const RecordType& type = m_document.recordType();
     if (m_type != &type)
@@ -406,8 +407,19 @@ void RecordForm::showPicture() {
         if (entry.field->naming == FieldNaming::Art)
             art = &entry;
     std::string line;
-    if (art && m_document.has(art->field->id))
-        line = m_namer->nameOf(*art->field, m_document.bytes()).value_or(std::string());
+    try {
+        if (art && m_document.has(art->field->id))
+            line = m_namer->nameOf(*art->field, m_document.bytes()).value_or(std::string());
+    } catch (const Error& e) {
+        // The art name beside the number reports it already.
+        m_shownPicture.reset();
+        pw::ui::showPicture(m_picture, {{}, QString::fromStdString(e.what())});
+        return;
+    }
+    // Read again only for another picture, not at every keystroke elsewhere.
+    if (m_shownPicture == line)
+        return;
+    m_shownPicture = line;
     const TextFilePaths& paths = m_program.paths();
     const PicturePlaces places{m_program.layers(), paths.itemsLstFile, paths.invenLstFile,
                                paths.critLstFile};

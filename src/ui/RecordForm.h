@@ -105,6 +105,7 @@ class RecordForm : public QObject {
     QHash<QWidget*, QString> m_badInput;
     QHash<int, std::optional<std::int64_t>> m_shownValues;
     std::optional<std::string> m_shownName, m_shownDescription;
+    std::optional<std::string> m_shownPicture; // the art list line the picture shows
     bool m_openPending = false;
     int m_showing = 0;
 
