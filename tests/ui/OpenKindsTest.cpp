@@ -103,6 +103,11 @@ TEST_F(OpenKindsTest, KindListReachesEveryKindsFolderNamedFromItsOwnMessages) {
     EXPECT_EQ(&document.recordType(), &pw::kCritterRecord);
     EXPECT_EQ(document.path(), dir.file("critters/00000002.pro"));
     EXPECT_EQ(document.bytes().size(), 412u);
+    // Shown as after the window, with its texts from pro_crit.msg.
+    pw::ui::guard([&] { mainWindow().showOpenedItem(); });
+    ASSERT_TRUE(errors.messages.isEmpty()) << noErrors();
+    EXPECT_EQ(document.name(), "rat king");
+    EXPECT_FALSE(mainWindow().isWindowModified());
 
     openWindow().show();
     pickNextKind();
