@@ -393,12 +393,13 @@ void TopenWindow::TimerTimer() {
             }
         } else if (auto archive = findArchive(directory)) {
             missing = pathKind(directory) != PathKind::Folder;
-            // The archive's items with the loose copies beside it that override
-            // them; those copies belong to its items folder alone, and only
-            // while that folder is there.
+            // The archive's prototypes with the loose copies beside it that
+            // override them; those copies belong to its kind's folder alone
+            // (proto/items, proto/critters, ...), and only while that folder
+            // is there.
             const bool itemsFolder =
-                !missing && Archive::keyOf(archive->inner) ==
-                                std::optional<std::string>(kItemRecord.gameFolder);
+                !missing &&
+                Archive::keyOf(archive->inner) == std::optional<std::string>(folderType.gameFolder);
             const std::optional<std::string> looseFolder =
                 itemsFolder ? std::optional(archivedItemsSaveFolder(*archive, std::string()))
                             : std::nullopt;
