@@ -25,6 +25,10 @@ namespace {
 // this; a file that fills it is far too long whatever its real size.
 constexpr std::size_t kCheckedHead = 4096;
 
+// The game's elevators, and the stops each has.
+constexpr int kElevators = 24;
+constexpr int kElevatorLevels = 4;
+
 std::string quote(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -222,6 +226,7 @@ class Checker {
             problem(std::string(idField.name), "ID " + std::to_string(id) + ", but " +
                                                    m_list->name + " names the file on line " +
                                                    std::to_string(*line));
+        checkElevator(bytes, problem);
         if (!m_namer)
             return;
         const TextFilePaths& paths = m_namer->paths();
@@ -254,6 +259,37 @@ class Checker {
                                                      " is the packet_num of no section of " +
                                                      fileNameOf(paths.aiTxtFile));
             }
+        }
+    }
+
+    // An elevator's type picks one of the game's elevators and its level a
+    // stop of it; a number outside them leads nowhere.
+    template <class Problem> void checkElevator(std::string_view bytes, Problem& problem) {
+        struct Limit {
+            FieldId field;
+            const char* what;
+            int count;
+            std::string numbers; // what the numbers 0 to count - 1 are
+        };
+        const Limit limits[] = {
+            {FieldId::ElevatorType, "type", kElevators,
+             "the game's " + std::to_string(kElevators) + " elevators"},
+            {FieldId::ElevatorLevel, "level", kElevatorLevels, "an elevator's levels"},
+        };
+        for (const Limit& limit : limits) {
+            const FieldSpec& field = fieldSpec(limit.field);
+            if (!m_record.owns(field) || !m_record.has(bytes, field))
+                continue;
+            const auto value = readFieldValue(bytes, field);
+            const std::string number =
+                std::string("elevator ") + limit.what + " " + std::to_string(value);
+            const std::string range = "0-" + std::to_string(limit.count - 1);
+            if (value < 0)
+                problem(std::string(field.name),
+                        number + " is negative: " + limit.numbers + " are " + range);
+            else if (value >= limit.count)
+                problem(std::string(field.name),
+                        number + " is beyond " + limit.numbers + " (" + range + ")");
         }
     }
 

@@ -164,7 +164,10 @@ const RecordType* const kRecordTypes[] = {&kItemRecord, &kCritterRecord, &kScene
 } // namespace
 
 std::string withArticle(std::string_view noun) {
-    return (noun.starts_with('i') ? "an " : "a ") + std::string(noun);
+    // Kind labels come here too: "an elevator", "an armor".
+    const bool vowel =
+        !noun.empty() && std::string_view("aeiouAEIOU").find(noun[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(noun);
 }
 
 void requireRecordType(const RecordType& expected, std::string_view bytes,

@@ -2,15 +2,37 @@
 
 #include "common/Error.h"
 #include "common/FileIo.h"
+#include "item/RecordType.h"
 
 namespace pw {
+
+namespace {
+
+// The folder name of the kind of prototype whose folder `inner` (a path
+// inside an archive) is or lies in: "critters" for proto/critters/00000001.pro;
+// "items" for any other, as items may lie anywhere.
+std::string kindFolderName(std::string_view inner) {
+    while (!inner.empty() && (inner.back() == '/' || inner.back() == '\\'))
+        inner.remove_suffix(1);
+    const RecordType* record = recordTypeOfFolder(inner);
+    const auto cut = inner.find_last_of("/\\");
+    if (!record && cut != std::string_view::npos)
+        record = recordTypeOfFolder(inner.substr(0, cut));
+    const std::string_view folder = (record ? *record : kItemRecord).gameFolder;
+    return std::string(folder.substr(folder.find('/') + 1));
+}
+
+} // namespace
 
 std::string defaultArchivedItemsFolder(const std::string& archive) {
     return dataFolderBeside(archive) + kPathSeparator + "proto" + kPathSeparator + "items";
 }
 
 std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& saveFolder) {
-    return saveFolder.empty() ? defaultArchivedItemsFolder(item.archive) : saveFolder;
+    if (!saveFolder.empty())
+        return saveFolder;
+    return dataFolderBeside(item.archive) + kPathSeparator + "proto" + kPathSeparator +
+           kindFolderName(item.inner);
 }
 
 std::string looseItemPath(const ArchivePath& item, const std::string& saveFolder) {

@@ -19,7 +19,10 @@ namespace pw {
 std::string defaultArchivedItemsFolder(const std::string& archive);
 
 // The folder items read from `item`'s archive are saved to: `saveFolder` (the
-// setting), or its default when that is empty. Pure: looks at no file.
+// setting), or when that is empty the kind's folder of the usual mod layout
+// beside the archive: "<folder of the archive>/data/proto/items" for an item,
+// ".../proto/critters" for a prototype of proto/critters (its folder inside
+// the archive says which), and so on. Pure: looks at no file.
 std::string archivedItemsSaveFolder(const ArchivePath& item, const std::string& saveFolder);
 
 // The loose path an item read from `item` (a path inside an archive) is saved

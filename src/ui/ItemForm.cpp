@@ -558,13 +558,15 @@ void TitemForm::displayItem() {
 }
 
 void TitemForm::lookUpOpenedTexts() {
-    const std::string& msgFile = m_program.paths().proItemMsgFile;
-    const auto textId = static_cast<std::int32_t>(m_document.get(FieldId::TextId));
+    // Every type's texts are in its own message file, at its text ID.
+    const RecordType& record = m_document.recordType();
+    const std::string& msgFile = m_program.paths().*record.messagePath;
+    const auto textId = static_cast<std::int32_t>(m_document.get(record.textIdField));
     std::string name;
     std::string desc;
     FirstFailure failure;
-    failure.run([&] { name = getMsgText(msgFile, intToStr(textId)); });
-    failure.run([&] { desc = getMsgText(msgFile, itemDescriptionKey(textId)); });
+    failure.run([&] { name = getMsgText(msgFile, record.nameKey(textId)); });
+    failure.run([&] { desc = getMsgText(msgFile, record.descriptionKey(textId)); });
     m_document.setOpenedTexts(name, desc);
     failure.rethrow();
 }

@@ -79,6 +79,46 @@ QString entryToUi(const ListedItem& entry) {
     return text;
 }
 
+// The last part of a record type's folder inside the game ("critters").
+std::string_view folderNameOf(const RecordType& record) {
+    return record.gameFolder.substr(record.gameFolder.find('/') + 1);
+}
+
+// The type whose files a folder holds, by its name; items for a folder of
+// another name, as the game's own items folder may be named anything.
+const RecordType& folderRecordType(const std::string& directory) {
+    const RecordType* named = recordTypeOfFolder(directory);
+    return named ? *named : kItemRecord;
+}
+
+// The folder of `record`'s files for `directory`: a kind's folder gives its
+// sibling, a "proto" folder its child; any other folder on disk (the game's
+// data folder) the one in proto/ below it, and inside the game the game's own
+// proto/ folder. On disk each part is found ignoring ASCII case, as the
+// game's data comes as PROTO/ITEMS as well.
+std::string kindFolderFor(std::string directory, const RecordType& record, bool inGame) {
+    const std::string separator = inGame ? "/" : kPathSeparator;
+    while (directory.size() > 1 && (directory.back() == '/' || directory.back() == '\\'))
+        directory.pop_back();
+    const auto cut = directory.find_last_of("/\\");
+    const std::string last = cut == std::string::npos ? directory : directory.substr(cut + 1);
+    std::vector<std::string> parts{std::string(folderNameOf(record))};
+    std::string path = directory;
+    if (recordTypeOfFolder(last))
+        path = cut == std::string::npos ? std::string() : directory.substr(0, cut == 0 ? 1 : cut);
+    else if (!equalIgnoringAsciiCase(last, "proto"))
+        parts.insert(parts.begin(), "proto");
+    if (inGame && parts.size() == 2)
+        path.clear();
+    for (const std::string& part : parts) {
+        const bool root = !path.empty() && (path.back() == '/' || path.back() == '\\');
+        path = path.empty() ? part : path + (root ? std::string() : separator) + part;
+        if (!inGame)
+            path = resolveFileName(path);
+    }
+    return path;
+}
+
 bool unlistedIn(const std::optional<std::set<std::string>>& listed, const std::string& fileName) {
     return listed && !listed->contains(lowerAscii(fileName));
 }
@@ -154,6 +194,20 @@ TopenWindow::TopenWindow(Program& program, ProgramWindows& windows, QWidget* par
     browseButton->setFocusPolicy(Qt::NoFocus);
     browseButton->setAccessibleName(QStringLiteral("Browse for the item folder"));
 
+    // Each kind's folder a pick away: creatures, scenery, ... beside the items.
+    QStringList kinds;
+    for (const RecordType* record : recordTypes()) {
+        QString name = QString::fromLatin1(folderNameOf(*record));
+        name[0] = name[0].toUpper();
+        kinds.append(name);
+    }
+    kindList = makeList(this, "kindList", QStringLiteral("Kind:"), kinds);
+    kindList->setPlaceholderText(QStringLiteral("Kind"));
+    kindList->setAccessibleName(QStringLiteral("Kind of prototype"));
+    setHint(kindList,
+            QStringLiteral("Lists the folder of this kind of prototype beside or below "
+                           "the directory: items, critters, scenery, walls, tiles, misc"));
+
     loadingLabel = new QLabel(QStringLiteral("Reading item files in directory..."), this);
     loadingLabel->setObjectName(QStringLiteral("loadingLabel"));
     loadingLabel->setGeometry(8, 374 + kFilterRow, 300, 14);
@@ -177,7 +231,8 @@ TopenWindow::TopenWindow(Program& program, ProgramWindows& windows, QWidget* par
     setTabOrder(filterField, recentList);
     setTabOrder(recentList, itemList);
     setTabOrder(itemList, dirField);
-    setTabOrder(dirField, refreshButton);
+    setTabOrder(dirField, kindList);
+    setTabOrder(kindList, refreshButton);
     setTabOrder(refreshButton, openButton);
 
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -193,7 +248,12 @@ TopenWindow::TopenWindow(Program& program, ProgramWindows& windows, QWidget* par
     connect(refreshButton, &QPushButton::clicked, this, [this] { guard([&] { _refreshList(); }); });
     connect(browseButton, &QToolButton::clicked, this,
             [this] { guard([&] { browseButtonClick(); }); });
-    connect(dirField, &QLineEdit::textChanged, this, [this] { guard([&] { _readList(); }); });
+    connect(dirField, &QLineEdit::textChanged, this, [this] {
+        showFolderKind();
+        guard([&] { _readList(); });
+    });
+    connect(kindList, &QComboBox::activated, this,
+            [this](int index) { guard([&] { kindListChange(index); }); });
     connect(filterField, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(recentList, &QComboBox::activated, this, [this](int index) { openRecent(index); });
     connect(itemList, &QListWidget::itemDoubleClicked, openButton, &QPushButton::click);
@@ -207,7 +267,9 @@ void TopenWindow::layOut() {
     const int w = width();
     const int h = height();
     const int buttonTop = h - 31;
-    dirField->setGeometry(6, 22, w - 41, 21);
+    constexpr int kindWidth = 80;
+    dirField->setGeometry(6, 22, w - 47 - kindWidth, 21);
+    kindList->setGeometry(w - 35 - kindWidth, 22, kindWidth, 21);
     browseButton->setGeometry(w - 29, 22, 23, 22);
     const int recentWidth = std::min(150, (w - 60) / 3);
     filterLabel->setGeometry(6, 48, 40, 21);
@@ -280,6 +342,7 @@ void TopenWindow::TimerTimer() {
         repaint(); // the label and the bar are seen before the listing blocks the window
 
     std::vector<ShownEntry> shown;
+    QString listName = QString::fromLatin1(kItemRecord.listFile);
     bool missing = false;
     std::exception_ptr failure;
     try {
@@ -288,8 +351,18 @@ void TopenWindow::TimerTimer() {
         const bool fileNamesOnly = m_windows.config.fileNamesOnly();
         ListingOptions options;
         options.fileNamesOnly = fileNamesOnly;
-        if (!fileNamesOnly)
+        if (!fileNamesOnly) {
+            // Each file is named from its own type's message file, by its byte 0.
             options.proItemMsgFile = m_program.paths().proItemMsgFile;
+            for (const RecordType* record : recordTypes())
+                if (record != &kItemRecord)
+                    options.otherMessageFiles.emplace(record->typeCode,
+                                                      m_program.paths().*record->messagePath);
+        }
+        // The game loads the files its folder's list names: items.lst,
+        // critters.lst, ... by the folder's kind.
+        const RecordType& folderType = folderRecordType(directory);
+        listName = QString::fromLatin1(folderType.listFile);
         // The first file that cannot be read ends the listing, as any failure
         // of a handler does; the entries listed before it stay.
         std::optional<std::string> unreadable;
@@ -313,34 +386,35 @@ void TopenWindow::TimerTimer() {
             missing = !files;
             if (files) {
                 const std::string listPath = (directory.empty() ? std::string() : directory + "/") +
-                                             std::string(kItemRecord.listFile);
+                                             std::string(folderType.listFile);
                 if (const auto list = layers.find(listPath))
                     names = listedItemNames(list->path);
                 listed = listLayeredFiles(std::move(*files), options);
             }
         } else if (auto archive = findArchive(directory)) {
             missing = pathKind(directory) != PathKind::Folder;
-            // The archive's items with the loose copies beside it that override
-            // them; those copies belong to its items folder alone, and only
-            // while that folder is there.
+            // The archive's prototypes with the loose copies beside it that
+            // override them; those copies belong to its kind's folder alone
+            // (proto/items, proto/critters, ...), and only while that folder
+            // is there.
             const bool itemsFolder =
-                !missing && Archive::keyOf(archive->inner) ==
-                                std::optional<std::string>(kItemRecord.gameFolder);
+                !missing &&
+                Archive::keyOf(archive->inner) == std::optional<std::string>(folderType.gameFolder);
             const std::optional<std::string> looseFolder =
                 itemsFolder ? std::optional(archivedItemsSaveFolder(*archive, std::string()))
                             : std::nullopt;
             // The loose list wins over the archive's, as its items do.
             std::optional<std::string> list =
-                looseFolder ? itemsListIn(*looseFolder) : std::nullopt;
+                looseFolder ? listIn(*looseFolder, folderType.listFile) : std::nullopt;
             if (!list && !missing)
-                list = itemsListIn(directory);
+                list = listIn(directory, folderType.listFile);
             if (list)
                 names = listedItemNames(*list);
             listed = listMergedFolder(looseFolder, directory, options);
         } else {
             missing = pathKind(directory) != PathKind::Folder;
             if (!missing) {
-                if (const auto list = itemsListIn(directory))
+                if (const auto list = listIn(directory, folderType.listFile))
                     names = listedItemNames(*list);
                 listed = listFolder(directory, options);
             }
@@ -362,7 +436,7 @@ void TopenWindow::TimerTimer() {
     for (const auto& entry : shown)
         texts.append(entry.text);
     itemList->addItems(texts);
-    markSources(shown);
+    markSources(shown, listName);
     // New entries are shown; without a filter none is to be hidden.
     if (!filterField->text().isEmpty())
         applyFilter();
@@ -372,7 +446,7 @@ void TopenWindow::TimerTimer() {
              ? QStringLiteral("The folder \"%1\" does not exist. Choose the game's item folder "
                               "with the button beside the field.")
              : QStringLiteral("No layer of the game has the folder \"%1\". Type a folder "
-                              "inside the game, such as proto/items."))
+                              "inside the game, such as proto/items, or pick a kind."))
             .arg(dirField->text()));
     missingLabel->setVisible(missing);
     setListing(false);
@@ -402,7 +476,7 @@ TopenWindow::ShownEntry TopenWindow::shownEntry(const ListedItem& item, const st
     return entry;
 }
 
-void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
+void TopenWindow::markSources(const std::vector<ShownEntry>& shown, const QString& listName) {
     for (int row = 0; row < itemList->count(); ++row) {
         const ShownEntry& entry = shown[static_cast<std::size_t>(row)];
         if (entry.path.isEmpty() && !entry.unlisted)
@@ -430,7 +504,7 @@ void TopenWindow::markSources(const std::vector<ShownEntry>& shown) {
         if (entry.unlisted) {
             if (!tip.isEmpty())
                 tip += QLatin1Char('\n');
-            tip += QStringLiteral("Not in items.lst: the game will not load it");
+            tip += QStringLiteral("Not in %1: the game will not load it").arg(listName);
         }
         if (!tip.isEmpty())
             setHint(item, tip);
@@ -457,6 +531,26 @@ void TopenWindow::browseButtonClick() {
                                dirField->text());
     if (chosen)
         setFieldText(dirField, *chosen); // lists through the change event when the text changes
+}
+
+void TopenWindow::kindListChange(int index) {
+    // The entries are the types in their order, by type code.
+    if (index < 0 || static_cast<std::size_t>(index) >= recordTypes().size())
+        return;
+    const auto code = static_cast<std::size_t>(index);
+    const bool inGame = !m_program.layers().empty();
+    const QString folder =
+        pathToUi(kindFolderFor(pathFromUi(dirField->text()), *recordTypes()[code], inGame));
+    showFolderKind(); // the folder's own kind until the field says otherwise
+    if (folder == dirField->text())
+        return;
+    listAgain = 1; // as a folder chosen by Browse
+    setFieldText(dirField, folder);
+}
+
+void TopenWindow::showFolderKind() {
+    const RecordType* record = recordTypeOfFolder(pathFromUi(dirField->text()));
+    kindList->setCurrentIndex(record ? record->typeCode : -1);
 }
 
 void TopenWindow::applyFilter() {
@@ -548,6 +642,7 @@ void TopenWindow::setDirectory(const QString& folder) {
     // Set, not typed: whether it lists is up to the caller (requestListing).
     const QSignalBlocker quiet(dirField);
     dirField->setText(folder);
+    showFolderKind();
 }
 
 void TopenWindow::_writeRegistry() {

@@ -27,8 +27,9 @@ namespace pw::ui {
 class Program;
 struct ProgramWindows;
 
-// Lists the item files of a directory and opens the one chosen. The listing
-// is kept between showings until something asks for a new one (listAgain).
+// Lists the prototype files of a directory, each named from its own type's
+// message file, and opens the one chosen. The listing is kept between
+// showings until something asks for a new one (listAgain).
 class TopenWindow : public QDialog {
     Q_OBJECT
   public:
@@ -44,6 +45,10 @@ class TopenWindow : public QDialog {
     void _refreshList();
     void dirFieldExit();
     void browseButtonClick();
+    // The user picked a kind of prototype: the directory becomes that kind's
+    // folder beside the one shown (proto/critters beside proto/items), or
+    // below it, and is listed when it changed.
+    void kindListChange(int index);
     // Reads the selected entry's file into the item image, after asking about
     // unsaved changes of the item shown. Throws when no entry is selected;
     // after a failed read the image holds no item.
@@ -75,6 +80,7 @@ class TopenWindow : public QDialog {
     ProgramWindows& m_windows;
     QLineEdit* dirField;
     QToolButton* browseButton;
+    QComboBox* kindList; // the kind of the folder shown; nothing for another folder
     QListWidget* itemList;
     QLabel* loadingLabel;
     QPushButton* cancelButton;
@@ -108,8 +114,11 @@ class TopenWindow : public QDialog {
     // `withPath`: opened from its own path, not from the directory field.
     ShownEntry shownEntry(const ListedItem& item, const std::string& folder, bool withPath,
                           const ListedNames& names) const;
-    // Gives the entries of an archive's listing their paths and marks.
-    void markSources(const std::vector<ShownEntry>& shown);
+    // Gives the entries of an archive's listing their paths and marks;
+    // `listName` is the folder's list, which unlisted entries are missing from.
+    void markSources(const std::vector<ShownEntry>& shown, const QString& listName);
+    // Shows the kind of the folder the directory field names.
+    void showFolderKind();
     void setListing(bool listing);
     // Keeps the entries that contain the filter's text, ignoring case.
     void applyFilter();

@@ -190,6 +190,26 @@ TEST(SaveLocation, ItemsGoToTheSaveFolderOrBesideTheArchive) {
     EXPECT_EQ(pw::looseItemPath({item.archive, "proto/items/00000001.pro"}, mod),
               mod + sep + "00000001.pro");
     EXPECT_EQ(pw::defaultArchivedItemsFolder("master.dat"), "data" + sep + "proto" + sep + "items");
+
+    // Another kind's prototypes go to their own kind's folder, which the
+    // folder inside the archive names; any other folder holds items.
+    const std::string data = game + sep + "data" + sep + "proto" + sep;
+    const struct {
+        const char* inner;
+        std::string folder;
+    } kinds[] = {
+        {"PROTO\\CRITTERS\\00000002.PRO", data + "critters"},
+        {"proto/scenery/00000001.pro", data + "scenery"},
+        {"proto/misc/", data + "misc"},
+        {"proto/tiles", data + "tiles"},
+        {"stuff/00000001.pro", data + "items"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.inner);
+        EXPECT_EQ(pw::archivedItemsSaveFolder({item.archive, k.inner}, ""), k.folder);
+    }
+    EXPECT_EQ(pw::looseItemPath({item.archive, "PROTO\\CRITTERS\\00000002.PRO"}, ""),
+              data + "critters" + sep + "00000002.PRO");
 }
 
 TEST(SaveLocation, TextFilesGoToTheMatchingTextFolder) {

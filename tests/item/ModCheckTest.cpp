@@ -6,6 +6,7 @@
 #include "common/VirtualFs.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
+#include "support/PrototypeFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,57 @@ TEST(ModCheck, FailsForAFolderThatIsNotThere) {
     } catch (const pw::Error& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open folder \"" + dir.file("missing") + "\". It does not exist");
+    }
+}
+
+// An elevator's type is one of the game's 24 elevators and its level one of
+// its four stops; a door's words at the same bytes are no elevator's, and an
+// elevator cut short is checked for what it holds.
+TEST(ModCheck, ElevatorTypeAndLevelLieWithinTheGames) {
+    constexpr int kDoor = 0, kElevator = 2;
+    const struct {
+        const char* what;
+        int subtype;
+        std::int64_t type, level;
+        std::size_t size; // 0: the whole record
+        const char* problems;
+    } cases[] = {
+        {"the first of each", kElevator, 0, 0, 0, ""},
+        {"the last of each", kElevator, 23, 3, 0, ""},
+        {"a type beyond", kElevator, 24, 0, 0,
+         "00000001.pro: elevator.type: elevator type 24 is beyond the game's 24 elevators "
+         "(0-23)\n"},
+        {"a negative type", kElevator, -1, 2, 0,
+         "00000001.pro: elevator.type: elevator type -1 is negative: the game's 24 elevators "
+         "are 0-23\n"},
+        {"a level beyond", kElevator, 5, 4, 0,
+         "00000001.pro: elevator.level: elevator level 4 is beyond an elevator's levels (0-3)\n"},
+        {"a negative level", kElevator, 5, -2147483647 - 1, 0,
+         "00000001.pro: elevator.level: elevator level -2147483648 is negative: an elevator's "
+         "levels are 0-3\n"},
+        {"both", kElevator, 300, 9, 0,
+         "00000001.pro: elevator.type: elevator type 300 is beyond the game's 24 elevators "
+         "(0-23)\n"
+         "00000001.pro: elevator.level: elevator level 9 is beyond an elevator's levels (0-3)\n"},
+        {"a door's words", kDoor, -858993460, -858993460, 0, ""},
+        {"an elevator without its level", kElevator, -3, 0, 45,
+         "00000001.pro: : has 45 bytes, but an elevator scenery has 49\n"
+         "00000001.pro: elevator.type: elevator type -3 is negative: the game's 24 elevators "
+         "are 0-23\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::filesystem::create_directories(pw::toFsPath(dir.file("scenery")));
+        dir.write("scenery/scenery.lst", "00000001.pro\n");
+        std::string bytes = prototype(pw::kSceneryRecord, {{"id", 1}}, c.subtype);
+        // The door's and the elevator's words lie at the same bytes, 41 and 45.
+        pw::writeFieldValue(bytes, pw::fieldSpec(FieldId::ElevatorType), c.type);
+        pw::writeFieldValue(bytes, pw::fieldSpec(FieldId::ElevatorLevel), c.level);
+        if (c.size)
+            bytes.resize(c.size);
+        dir.write("scenery/00000001.pro", bytes);
+        EXPECT_EQ(describe(pw::checkItemsFolder(dir.file("scenery"), nullptr)), c.problems);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/VirtualFs.h"
 #include "item/ItemBytes.h"
 #include "support/ErrorOf.h"
+#include "support/PrototypeFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,25 @@ TEST_F(NewItemTest, AListInsideAnArchiveGoesToTheLooseFolder) {
     EXPECT_EQ(TempDir::read(where.listSaveFile), "a.pro\n00000002.pro\n");
     EXPECT_EQ(pw::pathKind(made.file), pw::PathKind::File);
     EXPECT_EQ(TempDir::read(archive), before);
+}
+
+// A creature made from an archive's proto/critters goes to the loose
+// proto/critters beside the archive, through the archive's critters.lst.
+TEST_F(NewItemTest, ACreatureInsideAnArchiveGoesToTheLooseCrittersFolder) {
+    pw::ArchiveWriter writer;
+    writer.compressed("proto\\critters\\critters.lst", "a.pro\r\n");
+    const std::string archive = dir.write("master.dat", writer.bytes());
+    const std::string crit = dir.write("pro_crit.msg", "{100}{}{Rat}\r\n");
+    const std::string sep = pw::kPathSeparator;
+    const pw::NewItemPlaces where = pw::folderNewItemPlaces(
+        archive + sep + "proto" + sep + "critters", crit, pw::kCritterRecord);
+    EXPECT_EQ(where.itemsFolder, dir.file("data/proto/critters"));
+    const pw::NewItem made = pw::createItem(
+        prototype(pw::kCritterRecord, {{"id", 1}, {"textId", 100}}), "Big Rat", "", where);
+    EXPECT_EQ(made.file, dir.file("data/proto/critters/00000002.pro"));
+    EXPECT_EQ(TempDir::read(dir.file("data/proto/critters/critters.lst")),
+              "a.pro\r\n00000002.pro\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("data/proto/items")));
 }
 
 #ifndef _WIN32

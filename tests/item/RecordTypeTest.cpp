@@ -5,8 +5,8 @@
 #include "text/AiPackets.h"
 #include "text/TextFilePaths.h"
 
-#include "support/PrototypeFixtures.h"
 #include "support/ErrorOf.h"
+#include "support/PrototypeFixtures.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +195,18 @@ TEST(RecordType, AnItemEditRefusesEveryOtherType) {
         EXPECT_EQ(errorOf([&] { pw::checkItemSize(bytes, path); }), expected);
         EXPECT_EQ(&pw::RecordEdit::open(path).record(), type);
     }
+}
+
+// Messages put a type or a kind after its article: "an" before a vowel.
+TEST(RecordType, NounsTakeTheirArticle) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"item", "an item"},          {"critter", "a critter"},
+        {"elevator", "an elevator"},  {"armor", "an armor"},
+        {"unknown", "an unknown"},    {"scenery", "a scenery"},
+        {"ladderTop", "a ladderTop"}, {"", "a "},
+    };
+    for (const auto& [noun, expected] : cases)
+        EXPECT_EQ(pw::withArticle(noun), expected) << noun;
 }
 
 // A record's name and description go to its own type's message file, and

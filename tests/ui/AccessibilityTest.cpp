@@ -130,6 +130,7 @@ const Unlabelled kUnlabelled[] = {
     {"openWindow", "itemList", "Items"},
     {"openWindow", "browseButton", "Browse for the item folder"},
     {"openWindow", "recentList", "Recent items"},
+    {"openWindow", "kindList", "Kind of prototype"},
 };
 
 } // namespace

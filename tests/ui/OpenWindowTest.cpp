@@ -110,7 +110,9 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
         EXPECT_LT(place("filterField").right(), place("recentList").left());
         EXPECT_LT(place("filterField").bottom(), place("itemList").top());
         EXPECT_EQ(place("dirField").top(), place("browseButton").top());
-        EXPECT_LT(place("dirField").right(), place("browseButton").left());
+        EXPECT_EQ(place("dirField").top(), place("kindList").top());
+        EXPECT_LT(place("dirField").right(), place("kindList").left());
+        EXPECT_LT(place("kindList").right(), place("browseButton").left());
         const char* row[] = {"cancelButton", "refreshButton", "openButton"};
         for (std::size_t i = 0; i < std::size(row); ++i) {
             SCOPED_TRACE(row[i]);
@@ -120,8 +122,9 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
                 EXPECT_LT(place(row[i - 1]).right(), place(row[i]).left());
             }
         }
-        const char* all[] = {"dirField", "browseButton", "filterField",   "recentList",
-                             "itemList", "cancelButton", "refreshButton", "openButton"};
+        const char* all[] = {"dirField",     "kindList",      "browseButton",
+                             "filterField",  "recentList",    "itemList",
+                             "cancelButton", "refreshButton", "openButton"};
         for (const char* a : all) {
             EXPECT_TRUE(w.rect().contains(place(a))) << a;
             for (const char* b : all) {
@@ -150,7 +153,7 @@ TEST_F(OpenWindowTest, ControlsSitInTheirPlacesAndTabOrder) {
         at = at->nextInFocusChain();
     } while (at != openControl<QWidget>("cancelButton"));
     EXPECT_EQ(order, (QStringList{"cancelButton", "filterField", "recentList", "itemList",
-                                  "dirField", "refreshButton", "openButton"}));
+                                  "dirField", "kindList", "refreshButton", "openButton"}));
 }
 
 // The items last opened, newest first, open from their list; the window's
