@@ -112,6 +112,8 @@ TmainWindow::TmainWindow(Program& program, ProgramWindows& windows, QWidget* par
     });
     connect(m_form, &TitemForm::nameShown, this, [this] { updateCaption(); });
     connect(m_recordForm, &RecordForm::nameShown, this, [this] { updateCaption(); });
+    connect(m_recordForm, &RecordForm::namesMissing, this,
+            [this](const QString& reason) { showStatus(reason); });
     updateEnabled();
 
     // Today's fixed size is the least the pages need; more only adds room.

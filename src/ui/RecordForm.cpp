@@ -244,11 +244,21 @@ void RecordForm::displayRecord() {
         }
     };
     run([&] { lookUpTexts(); });
-    run([&] { nameStats(); });
+    std::vector<std::string> unnamed;
+    try {
+        nameStats();
+    } catch (const Error& e) {
+        unnamed.push_back(e.what()); // the rows keep their own labels
+    }
     run([&] { showDocument(); });
     m_pages->setCurrentIndex(0);
     if (failure)
         std::rethrow_exception(failure);
+    // A text file that only names numbers (heads.lst, skill.msg) is missing
+    // from many set-ups: said once, beside the tabs, rather than in a box.
+    unnamed.insert(unnamed.end(), m_nameFailures.begin(), m_nameFailures.end());
+    if (!unnamed.empty())
+        emit namesMissing(QString::fromStdString(unnamed.front()));
 }
 
 void RecordForm::lookUpTexts() {
@@ -331,8 +341,7 @@ void RecordForm::showDocument() {
     }
     showPicture();
     emit nameShown();
-    if (!failures.empty())
-        throw Error(failures.front());
+    m_nameFailures = std::move(failures);
 }
 
 void RecordForm::showBlocks() {

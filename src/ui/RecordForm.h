@@ -45,8 +45,9 @@ class RecordForm : public QObject {
 
     // Shows the record just opened: its type's pages (made anew for another
     // type), its texts looked up at its text ID, every value and its name.
-    // A failing lookup does not stop it: all is shown, then the first
-    // failure is raised.
+    // A failing lookup does not stop it: all is shown, then a failure to read
+    // the record's message file is raised, one of a file that only names
+    // numbers reported by namesMissing.
     void displayRecord();
     // Throws the error of the first control whose text is no value of its
     // field, with the field named, after showing it to the user.
@@ -61,6 +62,9 @@ class RecordForm : public QObject {
   signals:
     // The name shown changed (the caption shows it).
     void nameShown();
+    // A text file that names numbers could not be read: `reason` says which.
+    // The record is shown all the same, those names empty.
+    void namesMissing(const QString& reason);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +110,7 @@ class RecordForm : public QObject {
     QHash<int, std::optional<std::int64_t>> m_shownValues;
     std::optional<std::string> m_shownName, m_shownDescription;
     std::optional<std::string> m_shownPicture; // the art list line the picture shows
+    std::vector<std::string> m_nameFailures;   // of the names last shown
     bool m_openPending = false;
     int m_showing = 0;
 

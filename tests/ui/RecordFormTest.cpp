@@ -257,6 +257,27 @@ TEST_F(RecordFormTest, EveryTypeHasItsPagesAndAnItemGetsItsOwnBack) {
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
+// Without a text file that only names numbers the record is shown all the
+// same, those names empty, and the tab row says which file is missing; without
+// its message file, whose texts a save writes, the error box says so.
+TEST_F(RecordFormTest, AMissingTextFileIsNamedAndTheRestIsShown) {
+    std::filesystem::remove(dir.file("files/heads.lst"));
+    start();
+    open("00000001.pro", critter(416));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(shown("headArtName"), "");
+    EXPECT_EQ(shown("aiPacketName"), "Ghoul berserk");
+    EXPECT_TRUE(control<QLabel>("statusLabel")->toolTip().contains("heads.lst"))
+        << control<QLabel>("statusLabel")->toolTip().toStdString();
+
+    std::filesystem::remove(dir.file("files/pro_crit.msg"));
+    open("00000001.pro", critter(416));
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages.front().contains("pro_crit.msg", Qt::CaseInsensitive))
+        << errors.messages.front().toStdString();
+    EXPECT_EQ(shown("team"), "3");
+}
+
 // A reader tells every control of a creature's and a door's pages apart by
 // its name: none is empty, none is another's, hidden blocks included.
 TEST_F(RecordFormTest, EveryControlOfTheRecordPagesHasANameOfItsOwn) {
