@@ -376,6 +376,7 @@ void RecordForm::showField(const Bound& entry) {
         // A field the record's bytes do not reach: a 412-byte creature's damage type.
         markInput(entry.edit, {});
         entry.edit->clear();
+        entry.edit->setPlaceholderText(QStringLiteral("not in this file"));
         return;
     }
     // A text that already reads as the value stays as typed ("$2A", " 42").
