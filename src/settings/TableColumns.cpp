@@ -1,17 +1,24 @@
 #include "settings/TableColumns.h"
 
+#include <algorithm>
+
 namespace pw {
 namespace {
 
-const std::string kColumnsName = "Table Columns";
+std::string columnsName(std::string_view noun) {
+    const std::string items = "Table Columns";
+    return noun == "item" ? items : items + " (" + std::string(noun) + ")";
+}
 
 } // namespace
 
-std::optional<std::vector<std::string>> readTableColumns(Registry& registry) {
+std::optional<std::vector<std::string>> readTableColumns(Registry& registry,
+                                                         std::string_view noun) {
     OpenRegistryKey key(registry);
-    if (!registry.valueExists(kColumnsName))
+    const std::string name = columnsName(noun);
+    if (!registry.valueExists(name))
         return std::nullopt;
-    const std::string stored = registry.readString(kColumnsName);
+    const std::string stored = registry.readString(name);
     std::vector<std::string> names;
     std::size_t start = 0;
     while (start <= stored.size()) {
@@ -23,12 +30,13 @@ std::optional<std::vector<std::string>> readTableColumns(Registry& registry) {
     return names;
 }
 
-void writeTableColumns(Registry& registry, const std::vector<std::string>& names) {
+void writeTableColumns(Registry& registry, const std::vector<std::string>& names,
+                       std::string_view noun) {
     OpenRegistryKey key(registry);
     std::string stored;
     for (const auto& name : names)
         stored += (stored.empty() ? "" : ",") + name;
-    registry.writeString(kColumnsName, stored);
+    registry.writeString(columnsName(noun), stored);
 }
 
 } // namespace pw

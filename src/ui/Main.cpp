@@ -367,9 +367,14 @@ void TmainWindow::showOpenedItem() {
     } catch (...) {
         document.undoStack()->clear();
         updateModified();
+        if (TtableWindow* table = m_windows.tableIfBuilt())
+            table->recordShown();
         throw;
     }
     document.undoStack()->clear();
+    // The table's row of this record shows the same document from now on.
+    if (TtableWindow* table = m_windows.tableIfBuilt())
+        table->recordShown();
     updateModified();
     updateCaption();
     placeStatus(); // beside the tabs of this record

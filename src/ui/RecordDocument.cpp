@@ -12,14 +12,14 @@ namespace pw::ui {
 // next change of the same field into one step.
 class RecordCommand : public QUndoCommand {
   public:
-    RecordCommand(RecordDocument& document, FieldId field, RecordState before, RecordState after,
-                  const QString& what)
+    RecordCommand(RecordDocument& document, std::optional<FieldId> field, RecordState before,
+                  RecordState after, const QString& what)
         : QUndoCommand(what), m_document(document), m_field(field), m_before(std::move(before)),
           m_after(std::move(after)) {}
 
     void redo() override { m_document.apply(m_after); }
     void undo() override { m_document.apply(m_before); }
-    int id() const override { return static_cast<int>(m_field); }
+    int id() const override { return m_field ? static_cast<int>(*m_field) : -1; }
     bool mergeWith(const QUndoCommand* other) override {
         if (other->id() != id())
             return false;
@@ -31,7 +31,7 @@ class RecordCommand : public QUndoCommand {
 
   private:
     RecordDocument& m_document;
-    FieldId m_field;
+    std::optional<FieldId> m_field;
     RecordState m_before;
     RecordState m_after;
 };
@@ -125,7 +125,7 @@ void RecordDocument::saved(std::string path, std::string bytes) {
     emit changed();
 }
 
-void RecordDocument::push(FieldId id, RecordState after, const QString& what) {
+void RecordDocument::push(std::optional<FieldId> id, RecordState after, const QString& what) {
     if (after == m_state)
         return;
     m_stack->push(new RecordCommand(*this, id, m_state, std::move(after), what));
@@ -176,6 +176,18 @@ void RecordDocument::setTextId(std::int64_t id, std::string name, std::string de
     RecordEdit edit = editOf(m_state.bytes);
     edit.set(fieldSpec(textIdField()), id);
     push(textIdField(), {edit.bytes(), std::move(name), std::move(description)}, what);
+}
+
+void RecordDocument::setState(std::optional<FieldId> field, RecordState after,
+                              const QString& what) {
+    if (!m_edit)
+        return;
+    // Never another type of prototype, nor texts the message file cannot hold.
+    requireRecordType(recordType(), after.bytes, path());
+    RecordEdit check = editOf(after.bytes);
+    check.setName(after.name);
+    check.setDescription(after.description);
+    push(field, std::move(after), what);
 }
 
 } // namespace pw::ui

@@ -78,6 +78,12 @@ class RecordDocument : public QObject {
     void setText(FieldId id, std::string text, const QString& what);
     // A new text ID brings the texts found at it.
     void setTextId(std::int64_t id, std::string name, std::string description, const QString& what);
+    // The record's bytes and texts made `after` at once, as another view of
+    // the record (the table) changed them: checked as a record of the same
+    // type with texts its message file can hold. A step of `field` merges
+    // with the next change of that field as any other; without one it is a
+    // step of its own.
+    void setState(std::optional<FieldId> field, RecordState after, const QString& what);
 
   signals:
     // The record changed (an edit, an undo or redo, a save, another record).
@@ -87,7 +93,7 @@ class RecordDocument : public QObject {
 
   private:
     friend class RecordCommand;
-    void push(FieldId id, RecordState after, const QString& what);
+    void push(std::optional<FieldId> id, RecordState after, const QString& what);
     void apply(const RecordState& state);
     RecordEdit editOf(const std::string& bytes) const;
 

@@ -4,11 +4,12 @@
 #include "common/NumberText.h"
 #include "item/FieldNamer.h"
 #include "item/ItemBytes.h"
-#include "item/ItemEdit.h"
+#include "item/RecordEdit.h"
 #include "item/RecordSort.h"
 #include "item/RecordType.h"
 #include "ui/Codepage.h"
 #include "ui/ErrorGuard.h"
+#include "ui/RecordDocument.h"
 
 #include <QColor>
 #include <QFont>
@@ -39,32 +40,140 @@ QString TableColumn::title() const {
     return QString::fromLatin1(field->name.data(), static_cast<qsizetype>(field->name.size()));
 }
 
-// One step of the table: the records it changed, before and after.
+// One step of the table: the records it changed, before and after, and the
+// field it changed (none for the name), which names its step in the document.
 class TableCommand : public QUndoCommand {
   public:
     TableCommand(RecordTable& table, std::vector<RecordTable::State> before,
-                 std::vector<RecordTable::State> after, const QString& what)
+                 std::vector<RecordTable::State> after, std::optional<FieldId> field,
+                 const QString& what)
         : QUndoCommand(what), m_table(table), m_before(std::move(before)),
-          m_after(std::move(after)) {}
-    void redo() override { m_table.apply(m_after); }
-    void undo() override { m_table.apply(m_before); }
+          m_after(std::move(after)), m_field(field) {}
+    void redo() override { m_table.apply(m_before, m_after, m_field, text()); }
+    void undo() override { m_table.apply(m_after, m_before, m_field, text()); }
 
   private:
     RecordTable& m_table;
     std::vector<RecordTable::State> m_before;
     std::vector<RecordTable::State> m_after;
+    std::optional<FieldId> m_field;
 };
+
+namespace {
+
+// What a step from `from` to `to` makes of a record that is `current` now:
+// `to` when nothing else changed it since, else `current` with only the bytes
+// the step changes (so that an edit made meanwhile elsewhere stays). A step
+// that changes the size (another kind's layout) gives `to` whole.
+std::string patched(const std::string& current, const std::string& from, const std::string& to) {
+    if (current == from || from.size() != to.size())
+        return to;
+    std::string result = current;
+    for (std::size_t i = 0; i < from.size() && i < result.size(); ++i)
+        if (from[i] != to[i])
+            result[i] = to[i];
+    return result;
+}
+
+} // namespace
 
 RecordTable::RecordTable(FieldNamer& namer, QObject* parent)
     : QAbstractTableModel(parent), m_namer(&namer), m_stack(new QUndoStack(this)) {}
 
 RecordTable::~RecordTable() = default;
 
-void RecordTable::setRecords(std::vector<TableRecord> records) {
+void RecordTable::setRecords(const RecordType& type, std::vector<TableRecord> records) {
     m_stack->clear();
     m_lookupFailure.clear();
+    m_linked.reset();
+    m_type = &type;
     m_records = std::move(records);
     refilter();
+    linkOpenRecord();
+}
+
+const FieldSpec& RecordTable::nameField() const {
+    for (const FieldSpec& field : m_type->fields)
+        if (field.naming == FieldNaming::ItemName)
+            return field;
+    return fieldSpec(FieldId::Name);
+}
+
+void RecordTable::setDocument(RecordDocument* document) {
+    if (m_document)
+        m_document->disconnect(this);
+    m_document = document;
+    m_linked.reset();
+    if (!m_document)
+        return;
+    connect(m_document, &RecordDocument::opened, this, [this] { documentOpened(); });
+    connect(m_document, &RecordDocument::changed, this, [this] { documentChanged(); });
+}
+
+void RecordTable::linkOpenRecord() {
+    if (!m_document || !m_document->isOpen() || &m_document->recordType() != m_type)
+        return;
+    const std::string& path = m_document->path();
+    std::optional<std::size_t> found;
+    for (std::size_t r = 0; r < m_records.size() && !found; ++r)
+        if (m_records[r].path == path || m_records[r].saveFile == path)
+            found = r;
+    if (!found || found == m_linked)
+        return;
+    if (m_linked)
+        documentOpened();
+    const TableRecord& record = m_records[*found];
+    m_linked = found;
+    if (!record.changed()) {
+        documentChanged();
+        return;
+    }
+    // The table's unsaved changes of it carry over: one step of the document,
+    // on the record as the document read it.
+    RecordState state{patched(m_document->bytes(), record.read, record.bytes),
+                      record.name != record.readName ? record.name : m_document->name(),
+                      m_document->description()};
+    m_document->setState(std::nullopt, std::move(state), QStringLiteral("Table changes"));
+    documentChanged();
+}
+
+void RecordTable::documentChanged() {
+    if (!m_linked || !m_document->isOpen())
+        return;
+    TableRecord& record = m_records[*m_linked];
+    record.bytes = m_document->bytes();
+    record.name = m_document->name();
+    record.description = m_document->description();
+    record.read = m_document->bytesAsRead();
+    record.readName = m_document->savedName();
+    record.readDescription = m_document->savedDescription();
+    if (record.path != m_document->path()) { // saved as a loose copy, say
+        record.path = m_document->path();
+        record.archived = false;
+    }
+    rowChanged(*m_linked);
+    emit edited();
+}
+
+void RecordTable::documentOpened() {
+    if (!m_linked)
+        return;
+    // What the document held beyond its last save was saved or dropped by
+    // the main window before it let the record go.
+    const std::size_t was = *m_linked;
+    m_linked.reset();
+    TableRecord& record = m_records[was];
+    record.bytes = record.read;
+    record.name = record.readName;
+    record.description = record.readDescription;
+    rowChanged(was);
+    emit edited();
+}
+
+void RecordTable::rowChanged(std::size_t record) {
+    const int row = rowOf(record);
+    if (row >= 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void RecordTable::setColumns(std::vector<TableColumn> columns) {
@@ -99,7 +208,7 @@ void RecordTable::refilter() {
 
 std::optional<std::int64_t> RecordTable::number(const TableRecord& record,
                                                 const FieldSpec& field) const {
-    if (field.isText() || !itemHasField(record.bytes, field))
+    if (field.isText() || !m_type->has(record.bytes, field))
         return std::nullopt;
     return readFieldValue(record.bytes, field);
 }
@@ -108,18 +217,21 @@ QString RecordTable::shown(const TableRecord& record, const TableColumn& column)
     switch (column.what) {
     case TableColumn::What::File:
         return pathToUi(record.fileName());
-    case TableColumn::What::Id:
-        return itemHasField(record.bytes, fieldSpec(FieldId::ItemId))
-                   ? QString::number(readFieldValue(record.bytes, fieldSpec(FieldId::ItemId)))
-                   : QString();
+    case TableColumn::What::Id: {
+        const FieldSpec& id = fieldSpec(m_type->idField);
+        return m_type->has(record.bytes, id) ? QString::number(readFieldValue(record.bytes, id))
+                                             : QString();
+    }
     case TableColumn::What::Name:
         return toUi(record.name);
     case TableColumn::What::Field:
         break;
     }
     const FieldSpec& field = *column.field;
-    if (field.id == FieldId::Description)
+    if (field.naming == FieldNaming::ItemDescription)
         return toUi(record.description);
+    if (field.naming == FieldNaming::ItemName)
+        return toUi(record.name);
     const auto value = number(record, field);
     if (!value)
         return QString();
@@ -181,9 +293,12 @@ QVariant RecordTable::data(const QModelIndex& index, int role) const {
             changed = record.changed();
         else if (column.what == TableColumn::What::Name)
             changed = record.name != record.readName;
+        else if (column.what == TableColumn::What::Field &&
+                 column.field->naming == FieldNaming::ItemDescription)
+            changed = record.description != record.readDescription;
         else if (column.what == TableColumn::What::Field && !column.field->isText())
             changed = number(record, *column.field) != [&]() -> std::optional<std::int64_t> {
-                if (!itemHasField(record.read, *column.field))
+                if (!m_type->has(record.read, *column.field))
                     return std::nullopt;
                 return readFieldValue(record.read, *column.field);
             }();
@@ -220,7 +335,7 @@ Qt::ItemFlags RecordTable::flags(const QModelIndex& index) const {
     const TableRecord& record = m_records[recordAt(index.row())];
     const bool editable = column.what == TableColumn::What::Name ||
                           (column.what == TableColumn::What::Field && !column.field->isText() &&
-                           itemHasField(record.bytes, *column.field));
+                           m_type->has(record.bytes, *column.field));
     return editable ? flags | Qt::ItemIsEditable : flags;
 }
 
@@ -256,7 +371,7 @@ void RecordTable::setField(const std::vector<std::size_t>& records, const FieldS
     for (std::size_t r : records) {
         const TableRecord& record = m_records[r];
         // The rules of every door: the core's edit refuses what the field cannot hold.
-        ItemEdit edit(record.path, record.read, record.bytes);
+        RecordEdit edit(record.path, record.read, record.bytes);
         if (!edit.has(field))
             continue;
         edit.set(field, change(edit.get(field)));
@@ -266,32 +381,46 @@ void RecordTable::setField(const std::vector<std::size_t>& records, const FieldS
         after.push_back({r, edit.bytes(), record.name});
     }
     if (!after.empty())
-        m_stack->push(new TableCommand(*this, std::move(before), std::move(after), what));
+        m_stack->push(new TableCommand(*this, std::move(before), std::move(after), field.id, what));
 }
 
 void RecordTable::setName(std::size_t record, std::string name) {
     TableRecord& r = m_records[record];
-    ItemEdit check(r.path, r.read, r.bytes);
+    RecordEdit check(r.path, r.read, r.bytes);
     check.setName(name);
     if (name == r.name)
         return;
     m_stack->push(new TableCommand(*this, {{record, r.bytes, r.name}},
-                                   {{record, r.bytes, std::move(name)}}, QStringLiteral("Name")));
+                                   {{record, r.bytes, std::move(name)}}, nameField().id,
+                                   QStringLiteral("Name")));
 }
 
-void RecordTable::apply(const std::vector<State>& states) {
-    for (const State& state : states) {
-        TableRecord& record = m_records[state.record];
-        record.bytes = state.bytes;
-        record.name = state.name;
-        const int row = rowOf(state.record);
-        if (row >= 0)
-            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+void RecordTable::apply(const std::vector<State>& from, const std::vector<State>& to,
+                        std::optional<FieldId> field, const QString& what) {
+    for (std::size_t i = 0; i < to.size(); ++i) {
+        const std::size_t r = to[i].record;
+        TableRecord& record = m_records[r];
+        std::string bytes = patched(record.bytes, from[i].bytes, to[i].bytes);
+        std::string name = from[i].name != to[i].name ? to[i].name : record.name;
+        if (m_linked == r) {
+            // The document is the record's truth: its change refreshes the row.
+            m_document->setState(field, {std::move(bytes), std::move(name), record.description},
+                                 what);
+            continue;
+        }
+        record.bytes = std::move(bytes);
+        record.name = std::move(name);
+        rowChanged(r);
     }
+    emit edited();
 }
 
 void RecordTable::reloadRecord(std::size_t record, std::string bytes, std::string name,
                                std::string description) {
+    if (m_linked == record) { // the document is its truth, and says so
+        documentChanged();
+        return;
+    }
     TableRecord& r = m_records[record];
     r.read = r.bytes = std::move(bytes);
     r.readName = r.name = std::move(name);
@@ -316,8 +445,10 @@ void RecordTable::markSaved(const std::vector<std::size_t>& records,
 }
 
 bool RecordTable::isModified() const {
-    return std::any_of(m_records.begin(), m_records.end(),
-                       [](const TableRecord& r) { return r.changed(); });
+    for (std::size_t r = 0; r < m_records.size(); ++r)
+        if (m_records[r].changed() && m_linked != r)
+            return true;
+    return false;
 }
 
 void RecordTable::sort(int column, Qt::SortOrder order) {
@@ -332,15 +463,15 @@ void RecordTable::sort(int column, Qt::SortOrder order) {
     for (const QModelIndex& i : before)
         recordsBefore.push_back(recordAt(i.row()));
     // The command line's sort: numbers as numbers, texts ignoring case, stable.
-    RecordSortKey key{&kItemRecord, RecordColumn{}, order == Qt::DescendingOrder};
+    RecordSortKey key{m_type, RecordColumn{}, order == Qt::DescendingOrder};
     switch (c.what) {
     case TableColumn::What::File:
         break;
     case TableColumn::What::Id:
-        key.column.field = &fieldSpec(FieldId::ItemId);
+        key.column.field = &fieldSpec(m_type->idField);
         break;
     case TableColumn::What::Name:
-        key.column.field = &fieldSpec(FieldId::Name);
+        key.column.field = &nameField();
         break;
     case TableColumn::What::Field:
         key.column.field = c.field;

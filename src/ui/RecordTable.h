@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/ItemFields.h"
+#include "item/RecordType.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -20,6 +21,8 @@ class FieldNamer;
 
 namespace pw::ui {
 
+class RecordDocument;
+
 // One record of a table: where it is read and saved, its bytes and texts as
 // read and as they are now.
 struct TableRecord {
@@ -33,7 +36,9 @@ struct TableRecord {
     std::string readName;
     std::string readDescription;
     std::string fileName() const;
-    bool changed() const { return bytes != read || name != readName; }
+    bool changed() const {
+        return bytes != read || name != readName || description != readDescription;
+    }
 };
 
 // A column: the file, the ID, the name, or a field of the table.
@@ -43,10 +48,18 @@ struct TableColumn {
     QString title() const;
 };
 
-// The records of a folder as a table: one row per record, columns chosen from
-// the record's fields, sorted and filtered, every edit checked by the core's
-// rules and one step on the table's undo stack. Rows are the records the
-// filter leaves, in the sort's order.
+// The records of a folder as a table, all of one type: one row per record,
+// columns chosen from the type's fields, sorted and filtered, every edit
+// checked by the core's rules and one step on the table's undo stack. Rows
+// are the records the filter leaves, in the sort's order.
+//
+// The record the main window has open is one document, not two copies: while
+// it is linked (linkOpenRecord) its row shows the program's RecordDocument,
+// refreshed on each of its changes, and the table's edits of that row go into
+// the document as its steps (merging with the next change of the same field
+// there, as the form's do). A table step, done or undone, changes only the
+// bytes and name that step changed, on the record as it is then: an edit
+// made meanwhile in the form is never undone by the table's undo.
 class RecordTable : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -56,7 +69,11 @@ class RecordTable : public QAbstractTableModel {
     void setNamer(FieldNamer& namer) { m_namer = &namer; }
     ~RecordTable() override;
 
-    void setRecords(std::vector<TableRecord> records);
+    // The records, all of `type`, which outlives the table; the steps start afresh.
+    void setRecords(const RecordType& type, std::vector<TableRecord> records);
+    const RecordType& recordType() const { return *m_type; }
+    // The type's name field, which the Name column shows.
+    const FieldSpec& nameField() const;
     void setColumns(std::vector<TableColumn> columns);
     const std::vector<TableColumn>& columns() const { return m_columns; }
     const std::vector<TableRecord>& records() const { return m_records; }
@@ -64,6 +81,17 @@ class RecordTable : public QAbstractTableModel {
     std::size_t recordAt(int row) const { return m_order[static_cast<std::size_t>(row)]; }
     int rowOf(std::size_t record) const;
     QUndoStack* undoStack() const { return m_stack; }
+
+    // The main window's document, which outlives the table; none by default.
+    void setDocument(RecordDocument* document);
+    // Links the row of the record the document holds (read from, or saved
+    // to, one of the records' paths): its unsaved changes of the table's
+    // become one step of the document, and the row shows the document from
+    // then on. Another record opened or none unlinks it, the row back to the
+    // document's last saved state (the main window saved or dropped the rest).
+    void linkOpenRecord();
+    // The record linked to the document, if any.
+    std::optional<std::size_t> linkedRecord() const { return m_linked; }
 
     // Rows kept: the records `keep` accepts (all when unset), in the order
     // of the sort.
@@ -74,6 +102,7 @@ class RecordTable : public QAbstractTableModel {
     // Sets the field of every record of `records` to what `change` makes of
     // its value (a value, or += -= *= as set takes them), as one step; the
     // first refusal of the core's rules throws and changes nothing.
+    // A step of the linked record goes into the document as well.
     void setField(const std::vector<std::size_t>& records, const FieldSpec& field,
                   const std::function<std::int64_t(std::int64_t)>& change, const QString& what);
     void setName(std::size_t record, std::string name);
@@ -82,6 +111,8 @@ class RecordTable : public QAbstractTableModel {
                       std::string description);
     // The records saved: what they are now is what they were read as.
     void markSaved(const std::vector<std::size_t>& records, const std::vector<std::string>& files);
+    // Whether a record has changes that only the table holds: the linked
+    // record's are the document's, which the main window asks about.
     bool isModified() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -98,6 +129,7 @@ class RecordTable : public QAbstractTableModel {
 
   signals:
     void rowsChanged(); // the filter or the records changed: the count shown
+    void edited();      // a record's bytes or texts changed: a step, or the document
     // A name beside a number could not be read (a text file's error); once
     // until the records are set again.
     void lookupFailed(const QString& message);
@@ -109,10 +141,16 @@ class RecordTable : public QAbstractTableModel {
         std::string bytes;
         std::string name;
     };
-    void apply(const std::vector<State>& states);
+    // Makes each record what the step's `to` made of it, from `from`.
+    void apply(const std::vector<State>& from, const std::vector<State>& to,
+               std::optional<FieldId> field, const QString& what);
     void refilter();
+    void documentChanged();
+    void documentOpened();
+    void rowChanged(std::size_t record);
 
     FieldNamer* m_namer;
+    const RecordType* m_type = &kItemRecord;
     std::vector<TableRecord> m_records;
     std::vector<TableColumn> m_columns;
     std::vector<std::size_t> m_order;
@@ -120,6 +158,8 @@ class RecordTable : public QAbstractTableModel {
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QUndoStack* m_stack;
+    RecordDocument* m_document = nullptr;
+    std::optional<std::size_t> m_linked;
     mutable QString m_lookupFailure;
 };
 

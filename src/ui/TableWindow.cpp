@@ -8,8 +8,8 @@
 #include "item/FieldNamer.h"
 #include "item/FolderListing.h"
 #include "item/ItemBytes.h"
-#include "item/ItemEdit.h"
 #include "item/ItemFile.h"
+#include "item/RecordEdit.h"
 #include "item/RecordFilter.h"
 #include "item/RecordType.h"
 #include "item/SaveLocation.h"
@@ -51,10 +51,53 @@
 namespace pw::ui {
 namespace {
 
-// The columns a first table shows beside the file, ID and name: what a
-// balance mod asks of every item, and a weapon's damage, range and AP.
-constexpr std::string_view kDefaultColumns[] = {
-    "kind", "weight", "price", "damage.min", "damage.max", "attack1.range", "attack1.ap"};
+// The columns a first table of a type shows beside the file, ID and name:
+// what a balance mod asks of every item (and a weapon's damage, range and
+// AP) or creature, what a map maker asks of the rest.
+std::vector<std::string_view> defaultColumns(const RecordType& type) {
+    if (&type == &kCritterRecord)
+        return {"base.hitPoints", "base.actionPoints", "experience", "team", "aiPacket"};
+    if (&type == &kSceneryRecord)
+        return {"subtype", "material"};
+    if (&type == &kWallRecord || &type == &kTileRecord)
+        return {"material"};
+    if (&type == &kMiscRecord)
+        return {"light.radius"};
+    return {"kind", "weight", "price", "damage.min", "damage.max", "attack1.range", "attack1.ap"};
+}
+
+// An example filter of the type's fields, shown in the empty filter line.
+QString filterExample(const RecordType& type) {
+    if (&type == &kCritterRecord)
+        return QStringLiteral("base.hitPoints>50 team=1 name~raider");
+    if (&type == &kSceneryRecord)
+        return QStringLiteral("subtype=door material=metal");
+    if (&type == &kWallRecord || &type == &kTileRecord)
+        return QStringLiteral("material=metal name~wall");
+    if (&type == &kMiscRecord)
+        return QStringLiteral("light.radius>0");
+    return QStringLiteral("kind=weapon weight>10 name~rifle");
+}
+
+// The records a folder's table shows are of one type: the one its name says
+// ("critters", "scenery", ...; recordTypeOfFolder), else the one most of its
+// files are (items on a tie, and for a folder without prototypes).
+const RecordType& tableTypeOf(const std::string& directory, const std::vector<ListedItem>& listed) {
+    if (const RecordType* named = recordTypeOfFolder(directory))
+        return *named;
+    std::vector<std::size_t> counts(recordTypes().size(), 0);
+    for (const ListedItem& item : listed)
+        if (item.typeCode >= 0 && static_cast<std::size_t>(item.typeCode) < counts.size())
+            ++counts[static_cast<std::size_t>(item.typeCode)];
+    const auto most = std::max_element(counts.begin(), counts.end()); // the first of the most
+    return *recordTypes()[static_cast<std::size_t>(most - counts.begin())];
+}
+
+// The type's records in the plural, as its folder is named: "critters".
+QString pluralOf(const RecordType& type) {
+    const std::string_view folder = type.gameFolder.substr(type.gameFolder.find_last_of('/') + 1);
+    return QString::fromLatin1(folder.data(), static_cast<qsizetype>(folder.size()));
+}
 
 // A change typed for many rows: "5" or "=5" a value, "+=5", "-=5" a sum,
 // "*=1.1" a factor rounded to the nearest whole number.
@@ -106,6 +149,7 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     resize(900, 500);
 
     m_table = new RecordTable(*m_namer, this);
+    m_table->setDocument(&program.document());
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -183,6 +227,7 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     connect(m_table, &RecordTable::lookupFailed, this,
             [](const QString& message) { guard([&] { throw Error(message.toStdString()); }); });
     connect(stack, &QUndoStack::indexChanged, this, [this] { updateCaption(); });
+    connect(m_table, &RecordTable::edited, this, [this] { updateCaption(); });
     connect(recordTable, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         // A double-click on a cell it cannot edit opens the record.
         if (!(m_table->flags(index) & Qt::ItemIsEditable))
@@ -194,20 +239,21 @@ TtableWindow::~TtableWindow() {
     // The table, a child, clears its stack as it goes, when this window is a
     // bare QWidget already: its caption must not be updated then.
     m_table->undoStack()->disconnect(this);
+    m_table->disconnect(this);
 }
 
-std::vector<TableColumn> TtableWindow::chosenColumns() const {
+std::vector<TableColumn> TtableWindow::chosenColumns(const RecordType& type) const {
     std::vector<TableColumn> columns{
         {TableColumn::What::File}, {TableColumn::What::Id}, {TableColumn::What::Name}};
     std::vector<std::string> names;
-    if (auto stored = readTableColumns(m_program.registry()))
+    if (auto stored = readTableColumns(m_program.registry(), type.noun))
         names = *stored;
     else
-        for (std::string_view name : kDefaultColumns)
+        for (std::string_view name : defaultColumns(type))
             names.emplace_back(name);
     for (const std::string& name : names)
-        if (const FieldSpec* field = kItemRecord.findField(name);
-            field && field->id != FieldId::Name)
+        if (const FieldSpec* field = type.findField(name);
+            field && field->naming != FieldNaming::ItemName)
             columns.push_back({TableColumn::What::Field, field});
     return columns;
 }
@@ -217,7 +263,7 @@ void TtableWindow::storeColumns(const std::vector<TableColumn>& columns) {
     for (const TableColumn& column : columns)
         if (column.what == TableColumn::What::Field)
             names.emplace_back(column.field->name);
-    writeTableColumns(m_program.registry(), names);
+    writeTableColumns(m_program.registry(), names, m_table->recordType().noun);
 }
 
 void TtableWindow::showFolder(const QString& folder) {
@@ -241,30 +287,34 @@ void TtableWindow::showFolder(const QString& folder) {
     else
         listed = listFolder(directory, options);
 
+    const RecordType& type = tableTypeOf(directory, listed);
     std::vector<TableRecord> records;
     records.reserve(listed.size());
     for (const ListedItem& item : listed) {
+        // One type at a time: the listing read byte 0, so the others are not read again.
+        if (item.typeCode != type.typeCode)
+            continue;
         TableRecord record;
         record.path = item.path.empty() ? joinPath(directory, item.fileName) : item.path;
         record.archived = item.archived;
         record.bytes = record.read = readItemFile(record.path);
-        // Items only: a prototype of another type, or a file too short for
-        // one, is the open window's and check's to name.
-        if (findRecordType(record.bytes) != &kItemRecord ||
-            record.bytes.size() < static_cast<std::size_t>(kHeaderSize))
+        // A prototype of another type, or a file too short for one, is the
+        // open window's and check's to name.
+        if (findRecordType(record.bytes) != &type ||
+            record.bytes.size() < static_cast<std::size_t>(type.headerSize()))
             continue;
         if (!layers.empty())
             record.saveFile = layers.savePath(gamePathIn(directory, item.fileName));
         else
             record.saveFile = record.path;
-        const auto textId =
-            static_cast<std::int32_t>(readFieldValue(record.bytes, fieldSpec(FieldId::TextId)));
-        record.name = record.readName = m_namer->itemName(textId);
-        record.description = record.readDescription = m_namer->itemDescription(textId);
+        const std::int32_t textId = type.textId(record.bytes).value_or(-1);
+        record.name = record.readName = m_namer->recordName(type, textId);
+        record.description = record.readDescription = m_namer->recordDescription(type, textId);
         records.push_back(std::move(record));
     }
-    m_table->setColumns(chosenColumns());
-    m_table->setRecords(std::move(records));
+    m_table->setColumns(chosenColumns(type));
+    m_table->setRecords(type, std::move(records));
+    filterField->setPlaceholderText(filterExample(type));
     recordTable->resizeColumnsToContents();
     filterFieldChange();
     updateCaption();
@@ -275,7 +325,7 @@ void TtableWindow::filterFieldChange() {
     // under the line and the rows stay as they were.
     RecordFilter filter;
     try {
-        filter = RecordFilter::parse(kItemRecord, filterField->text().toStdString());
+        filter = RecordFilter::parse(m_table->recordType(), filterField->text().toStdString());
     } catch (const FilterError& e) {
         filterError->setText(QString::fromStdString(e.what()));
         filterError->show();
@@ -300,8 +350,8 @@ void TtableWindow::updateCount() {
 }
 
 void TtableWindow::updateCaption() {
-    setWindowTitle(QStringLiteral("Protowright | Table - %1%2")
-                       .arg(QDir::toNativeSeparators(m_folder),
+    setWindowTitle(QStringLiteral("Protowright | Table of %1 - %2%3")
+                       .arg(pluralOf(m_table->recordType()), QDir::toNativeSeparators(m_folder),
                             m_table->isModified() ? QStringLiteral(" *") : QString()));
 }
 
@@ -343,21 +393,33 @@ void TtableWindow::saveButtonClick() {
             changed.push_back(r);
     if (changed.empty())
         return;
+    const RecordType& type = m_table->recordType();
+    RecordDocument& document = m_program.document();
+    const std::optional<std::size_t> linked = m_table->linkedRecord();
     const bool layered = !m_program.layers().empty();
     const CommitPlaces places = m_program.commitPlaces(layered);
     BatchCommit batch(places);
     std::vector<std::size_t> added;
     std::vector<std::string> files;
+    std::optional<std::string> messagesFile;
     for (std::size_t r : changed) {
         const TableRecord& record = m_table->records()[r];
-        ItemEdit edit(record.saveFile, record.read, record.bytes);
+        RecordEdit edit(record.saveFile, record.read, record.bytes);
         // Read from where it goes: another program's change since is found
         // at the rename, not written over.
         if (record.path == record.saveFile && !record.archived)
             edit.expectOnDisk(record.read);
-        if (record.name != record.readName)
+        // The record the main window has open writes its texts as its save
+        // would: also when they belong to another text ID now.
+        const bool otherTextId =
+            linked == r && document.get(document.textIdField()) != document.savedTextId();
+        if (otherTextId || record.name != record.readName)
             edit.setName(record.name);
+        if (otherTextId || record.description != record.readDescription)
+            edit.setDescription(record.description);
         const Committed done = batch.add(edit);
+        if (done.messagesFile)
+            messagesFile = done.messagesFile;
         added.push_back(r);
         files.push_back(done.itemFile);
     }
@@ -374,19 +436,35 @@ void TtableWindow::saveButtonClick() {
         saved.push_back(added[i]);
         savedFiles.push_back(files[i]);
     }
-    if (batch.messagesWritten()) {
-        // Names are read from the loose copy from now on.
-        m_program.setProItemMsgFile(
-            layered ? *places.proItemMsgSaveFile
-                    : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
-        m_program.readTextLines();
+    if (batch.messagesWritten(type)) {
+        // Names are read from the copy written from now on.
+        if (&type == &kItemRecord) {
+            m_program.setProItemMsgFile(
+                layered ? *places.proItemMsgSaveFile
+                        : textFileToRead(m_program.paths().proItemMsgFile, std::string()));
+            m_program.readTextLines();
+        } else if (messagesFile) {
+            m_program.setMessageFile(type, *messagesFile);
+        }
+        auto namer = std::make_unique<FieldNamer>(m_program.paths());
+        m_table->setNamer(*namer);
+        m_namer = std::move(namer);
     }
     m_table->markSaved(saved, savedFiles);
     m_windows.open.requestListing();
-    // The main window shows the record as written, unless it has changes of its own.
-    RecordDocument& document = m_program.document();
-    if (document.isOpen() && !document.isModified() &&
-        std::find(savedFiles.begin(), savedFiles.end(), document.path()) != savedFiles.end()) {
+    const auto linkedSaved = linked ? std::find(saved.begin(), saved.end(), *linked) : saved.end();
+    if (linkedSaved != saved.end()) {
+        // One document: what the table wrote of it is the main window's saved state too.
+        const TableRecord& record = m_table->records()[*linked];
+        if (document.isItem())
+            m_program.recordSavedTexts(record.name, record.description, std::nullopt);
+        document.saved(savedFiles[static_cast<std::size_t>(linkedSaved - saved.begin())],
+                       record.bytes);
+    } else if (document.isOpen() && !document.isModified() &&
+               std::find(savedFiles.begin(), savedFiles.end(), document.path()) !=
+                   savedFiles.end()) {
+        // A record the main window shows without its row linked (its display
+        // failed): shown as written.
         m_program.reopenItem();
         m_windows.main.showOpenedItem();
     }
@@ -402,8 +480,8 @@ void TtableWindow::columnsButtonClick() {
     auto* list = new QListWidget(&dialog);
     list->setObjectName(QStringLiteral("columnList"));
     std::vector<const FieldSpec*> fields;
-    for (const FieldSpec& field : kItemRecord.fields) {
-        if (field.id == FieldId::Name)
+    for (const FieldSpec& field : m_table->recordType().fields) {
+        if (field.naming == FieldNaming::ItemName)
             continue;
         fields.push_back(&field);
         auto* entry = new QListWidgetItem(
@@ -450,16 +528,10 @@ void TtableWindow::compareButtonClick() {
         {QStringLiteral("Field"), pathToUi(a.fileName()), pathToUi(b.fileName())});
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (const FieldSpec& field : kItemRecord.fields) {
+    for (const FieldSpec& field : m_table->recordType().fields) {
         const TableColumn column{TableColumn::What::Field, &field};
-        QString left, right;
-        if (field.id == FieldId::Name) {
-            left = toUi(a.name);
-            right = toUi(b.name);
-        } else {
-            left = m_table->shown(a, column);
-            right = m_table->shown(b, column);
-        }
+        const QString left = m_table->shown(a, column);
+        const QString right = m_table->shown(b, column);
         if (left.isEmpty() && right.isEmpty())
             continue;
         const int row = grid->rowCount();
@@ -486,33 +558,44 @@ void TtableWindow::openCurrentRow() {
     const QModelIndex current = recordTable->currentIndex();
     if (!current.isValid())
         return;
-    const TableRecord& record = m_table->records()[m_table->recordAt(current.row())];
-    if (record.changed())
-        throw Error("Save the table first: " + record.fileName() + " has changes of the table's");
+    const std::size_t r = m_table->recordAt(current.row());
     TmainWindow& main = m_windows.main;
-    if (!main.maybeSaveChanges())
-        return;
-    const std::string gamePath = m_program.layers().empty()
-                                     ? std::string()
-                                     : gamePathIn(pathFromUi(m_folder), record.fileName());
-    m_program.openItem(record.path, gamePath);
-    main.showOpenedItem();
+    // Its unsaved changes of the table's go with it: the main window shows
+    // them as a step of its own (RecordTable::linkOpenRecord).
+    if (m_table->linkedRecord() != r) {
+        if (!main.maybeSaveChanges())
+            return;
+        const TableRecord& record = m_table->records()[r];
+        const std::string gamePath = m_program.layers().empty()
+                                         ? std::string()
+                                         : gamePathIn(pathFromUi(m_folder), record.fileName());
+        m_program.openItem(record.path, gamePath);
+        main.showOpenedItem();
+    }
     main.raise();
     main.activateWindow();
 }
 
+void TtableWindow::recordShown() {
+    m_table->linkOpenRecord();
+    updateCaption();
+}
+
 void TtableWindow::recordSaved(const std::string& path) {
+    const RecordType& type = m_table->recordType();
     for (std::size_t r = 0; r < m_table->records().size(); ++r) {
         const TableRecord& record = m_table->records()[r];
         if (record.path != path && record.saveFile != path)
             continue;
         std::string bytes = readItemFile(path);
-        const auto textId =
-            static_cast<std::int32_t>(readFieldValue(bytes, fieldSpec(FieldId::TextId)));
+        if (findRecordType(bytes) != &type)
+            continue;
+        const std::int32_t textId = type.textId(bytes).value_or(-1);
         m_namer->forget();
-        m_table->reloadRecord(r, std::move(bytes), m_namer->itemName(textId),
-                              m_namer->itemDescription(textId));
+        m_table->reloadRecord(r, std::move(bytes), m_namer->recordName(type, textId),
+                              m_namer->recordDescription(type, textId));
     }
+    updateCaption();
 }
 
 bool TtableWindow::maybeSaveChanges() {

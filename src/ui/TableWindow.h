@@ -14,6 +14,7 @@ class QTableView;
 
 namespace pw {
 class FieldNamer;
+struct RecordType;
 } // namespace pw
 
 namespace pw::ui {
@@ -23,9 +24,11 @@ class RecordTable;
 struct ProgramWindows;
 struct TableColumn;
 
-// The items of a folder as one table: sorted by any column, filtered with
-// the command line's language, edited cell by cell or a column at once for
-// many rows, every edit one undo step, saved together.
+// The prototypes of a folder as one table, one type at a time (the type the
+// folder's name says, else the one most of its files are): sorted by any
+// column, filtered with the command line's language, edited cell by cell or a
+// column at once for many rows, every edit one undo step, saved together. The
+// record the main window has open is the same document in both windows.
 class TtableWindow : public QWidget {
     Q_OBJECT
   public:
@@ -51,6 +54,9 @@ class TtableWindow : public QWidget {
     bool maybeSaveChanges();
     // After the main window saved `path`: the row shows it as written.
     void recordSaved(const std::string& path);
+    // After the main window showed the record it opened: its row, if the
+    // table has it, shows that document from now on.
+    void recordShown();
 
     RecordTable& table() { return *m_table; }
 
@@ -70,7 +76,7 @@ class TtableWindow : public QWidget {
     QTableView* recordTable;
     QPushButton* saveButton;
 
-    std::vector<TableColumn> chosenColumns() const;
+    std::vector<TableColumn> chosenColumns(const RecordType& type) const;
     void storeColumns(const std::vector<TableColumn>& columns);
     void updateCount();
     void updateCaption();

@@ -1,8 +1,10 @@
-// The table of a folder's items: sort, batch edits with undo, one save for
-// all, and the main window showing the same records.
+// The table of a folder's prototypes, one type at a time: sort, batch edits
+// with undo, one save for all, and the main window showing the same records.
 #include "UiFixture.h"
 
 #include "item/ItemBytes.h"
+#include "settings/TableColumns.h"
+#include "support/PrototypeFixtures.h"
 #include "ui/RecordTable.h"
 #include "ui/TableWindow.h"
 #include "ui/TextQuestion.h"
@@ -59,6 +61,27 @@ class TableWindowTest : public UiFixture {
         return pw::readFieldValue(TempDir::read(dir.file("items/" + file)),
                                   pw::fieldSpec(pw::FieldId::Price));
     }
+    QStringList headers() {
+        QStringList titles;
+        for (int c = 0; c < view()->model()->columnCount(); ++c)
+            titles.append(view()->model()->headerData(c, Qt::Horizontal).toString());
+        return titles;
+    }
+    // Sets a cell as typing into it does.
+    bool setCell(int row, const QString& title, const QString& value) {
+        auto* model = view()->model();
+        return model->setData(model->index(row, column(title)), value);
+    }
+    bool marked(int row, const QString& title) {
+        return view()->model()->index(row, column(title)).data(Qt::BackgroundRole).isValid();
+    }
+    // Opens the table's row in the main window, as Enter does.
+    void openRow(int row) {
+        view()->setCurrentIndex(view()->model()->index(row, 0));
+        pw::ui::guard([&] { windows().table().openCurrentRow(); });
+    }
+    QUndoStack* tableSteps() { return windows().table().table().undoStack(); }
+    QUndoStack* documentSteps() { return program().document().undoStack(); }
 };
 
 // Numbers sort as numbers, both ways, and the count says how many rows of all.
@@ -197,6 +220,240 @@ TEST_F(TableWindowTest, ASaveInEitherWindowShowsInTheOther) {
     EXPECT_EQ(text("priceField"), "30");
     EXPECT_EQ(priceOf("00000002.pro"), 30);
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// A folder of creatures is a table of creatures: their default columns,
+// names from pro_crit.msg and ai.txt, a filter on a creature's field, and a
+// cell edit saved that changes those bytes alone (a 412-byte creature stays
+// 412 bytes); the item among them stays out.
+TEST_F(TableWindowTest, ACrittersFolderIsATableOfCreatures) {
+    gameFile("pro_crit.msg", "{100}{}{Raider}\r\n{101}{}{Mean.}\r\n{200}{}{Rat}\r\n");
+    gameFile("ai.txt", "[Raider AI]\r\npacket_num=7\r\n");
+    const std::string raider = prototype(
+        pw::kCritterRecord,
+        {{"id", 1}, {"textId", 100}, {"base.hitPoints", 40}, {"aiPacket", 7}, {"team", 2}});
+    const std::string rat =
+        prototype(pw::kCritterRecord, {{"id", 2}, {"textId", 200}, {"base.hitPoints", 8}}, 0, 412);
+    std::filesystem::create_directories(dir.file("critters"));
+    dir.write("critters/00000001.pro", raider);
+    dir.write("critters/00000002.pro", rat);
+    dir.write("critters/00000003.pro", patternedItem(3, 100, 65));
+    start();
+    auto& window = windows().table();
+    window.showFolder(QString::fromStdString(dir.file("critters")));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(headers(), (QStringList{"File", "ID", "Name", "base.hitPoints", "base.actionPoints",
+                                      "experience", "team", "aiPacket"}));
+    EXPECT_EQ(columnTexts(column("Name")), (QStringList{"Raider", "Rat"}));
+    EXPECT_EQ(columnTexts(column("aiPacket")).first(), "7 Raider AI");
+    EXPECT_TRUE(window.windowTitle().startsWith("Protowright | Table of critters - "));
+
+    auto* filter = window.findChild<QLineEdit*>("filterField");
+    filter->setText("base.hitPoints>10 team=2");
+    EXPECT_EQ(columnTexts(column("File")), QStringList{"00000001.pro"});
+    filter->setText("price>10");
+    EXPECT_EQ(window.findChild<QLabel*>("filterError")->text(), "unknown field \"price\"");
+    filter->setText("name~rat");
+    EXPECT_EQ(window.findChild<QLabel*>("rowCount")->text(), "1 of 2");
+
+    EXPECT_TRUE(setCell(0, "base.hitPoints", "12"));
+    window.saveButtonClick();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    std::string expected = rat;
+    pw::writeFieldValue(expected, *pw::kCritterRecord.findField("base.hitPoints"), 12);
+    EXPECT_EQ(TempDir::read(dir.file("critters/00000002.pro")), expected);
+    EXPECT_EQ(TempDir::read(dir.file("critters/00000001.pro")), raider);
+}
+
+// Every other type's folder: its default columns, and a cell of its own
+// fields saved changing only those bytes.
+TEST_F(TableWindowTest, EachTypesFolderShowsAndSavesItsOwnFields) {
+    struct Case {
+        const pw::RecordType* type;
+        const char* folder;
+        int kind;
+        QStringList columns;
+        const char* field;
+        const char* value;
+    } const cases[] = {
+        {&pw::kSceneryRecord, "scenery", 0, {"subtype", "material"}, "door.openFlags", "9"},
+        {&pw::kSceneryRecord, "scenery", 1, {"subtype", "material"}, "stairs.map", "14"},
+        {&pw::kWallRecord, "walls", 0, {"material"}, "material", "3"},
+        {&pw::kTileRecord, "tiles", 0, {"material"}, "script", "5"},
+        {&pw::kMiscRecord, "misc", 0, {"light.radius"}, "light.radius", "4"},
+    };
+    gameFile("pro_scen.msg", "{100}{}{Door}\r\n");
+    gameFile("pro_wall.msg", "{100}{}{Wall}\r\n");
+    gameFile("pro_tile.msg", "{100}{}{Tile}\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.folder) + " " + c.field);
+        const std::string bytes = prototype(*c.type, {{"textId", 100}}, c.kind);
+        std::filesystem::create_directories(dir.file(c.folder));
+        dir.write(std::string(c.folder) + "/00000001.pro", bytes);
+        start();
+        auto& window = windows().table();
+        window.showFolder(QString::fromStdString(dir.file(c.folder)));
+        EXPECT_EQ(headers(), QStringList({"File", "ID", "Name"}) + c.columns);
+        window.table().setColumns({{pw::ui::TableColumn::What::File},
+                                   {pw::ui::TableColumn::What::Field, c.type->findField(c.field)}});
+        EXPECT_TRUE(setCell(0, c.field, c.value));
+        window.saveButtonClick();
+        std::string expected = bytes;
+        pw::writeFieldValue(expected, *c.type->findField(c.field), std::stoll(c.value));
+        EXPECT_EQ(TempDir::read(dir.file(std::string(c.folder) + "/00000001.pro")), expected);
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+        errors.messages.clear();
+        stop();
+    }
+}
+
+// A folder whose name says no type shows the type most of its files are; the
+// columns chosen are kept per type, the items' where they always were.
+TEST_F(TableWindowTest, AnUnnamedFolderShowsItsMostFilesTypeAndColumnsAreKeptPerType) {
+    std::filesystem::create_directories(dir.file("mixed"));
+    dir.write("mixed/00000001.pro", prototype(pw::kCritterRecord, {{"textId", 500}}));
+    dir.write("mixed/00000002.pro", prototype(pw::kCritterRecord, {{"textId", 500}}));
+    dir.write("mixed/00000003.pro", patternedItem(3, 100, 65));
+    writeWeapons({10});
+    start();
+    {
+        pw::HiveFileRegistry registry(pw::defaultHivePath());
+        pw::writeTableColumns(registry, {"price"});
+        pw::writeTableColumns(registry, {"team", "experience"}, "critter");
+    }
+    auto& window = windows().table();
+    window.showFolder(QString::fromStdString(dir.file("mixed")));
+    EXPECT_EQ(window.table().records().size(), 2u);
+    EXPECT_EQ(headers(), (QStringList{"File", "ID", "Name", "team", "experience"}));
+    EXPECT_EQ(columnTexts(column("Name")), (QStringList{"Crit bolt", "Crit bolt"}));
+    table();
+    EXPECT_EQ(headers(), (QStringList{"File", "ID", "Name", "price"}));
+    EXPECT_EQ(storedText("Table Columns"), "price");
+}
+
+// An edit in the main window shows live in the table's row, marked, while
+// the table has nothing of its own to save; a table edit of that row, its
+// undo and redo show live in the form, one step each in both windows.
+TEST_F(TableWindowTest, TheOpenRecordIsOneDocumentInBothWindows) {
+    writeWeapons({100, 20});
+    start();
+    auto& window = table();
+    openRow(1);
+    ASSERT_EQ(program().document().path(), dir.file("items/00000002.pro"));
+
+    control("priceField")->setText("25");
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"100", "25"}));
+    EXPECT_TRUE(marked(1, "price"));
+    EXPECT_TRUE(marked(1, "File"));
+    EXPECT_FALSE(window.table().isModified()); // the main window's to ask about
+    EXPECT_TRUE(mainWindow().isWindowModified());
+    control("nameField")->setText("Oiled Wrench");
+    EXPECT_EQ(columnTexts(column("Name")), (QStringList{"Rusty Pipe Wrench", "Oiled Wrench"}));
+
+    EXPECT_TRUE(setCell(1, "weight", "3"));
+    EXPECT_EQ(text("weightField"), "3");
+    EXPECT_EQ(tableSteps()->count(), 1);
+    EXPECT_EQ(documentSteps()->count(), 3); // price, name, weight
+    // The table's undo takes back its weight alone, not the form's price typed since.
+    control("priceField")->setText("26");
+    tableSteps()->undo();
+    EXPECT_EQ(text("weightField"), "9");
+    EXPECT_EQ(text("priceField"), "26");
+    tableSteps()->redo();
+    EXPECT_EQ(text("weightField"), "3");
+    // The main window's undo shows in the row: its last step is the price
+    // typed (the table's undo and redo of the weight merged away there).
+    documentSteps()->undo();
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"100", "25"}));
+    EXPECT_EQ(columnTexts(column("weight")), (QStringList{"10", "3"}));
+    documentSteps()->redo();
+
+    // Set column over both rows: the open one through the document.
+    view()->setCurrentIndex(view()->model()->index(0, column("price")));
+    view()->selectionModel()->select(QItemSelection(view()->model()->index(0, column("price")),
+                                                    view()->model()->index(1, column("price"))),
+                                     QItemSelectionModel::ClearAndSelect);
+    pw::ui::setTextAnswerer([](const QString&, const QString&) { return QString("+=5"); });
+    pw::ui::guard([&] { window.setColumnClick(); });
+    pw::ui::setTextAnswerer(nullptr);
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"105", "31"}));
+    EXPECT_EQ(text("priceField"), "31");
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// Saving from either window leaves both clean, with the file and the names
+// as shown.
+TEST_F(TableWindowTest, ASaveFromEitherWindowLeavesBothClean) {
+    writeWeapons({100, 20});
+    start();
+    auto& window = table();
+    openRow(1);
+    control("priceField")->setText("25");
+    setCell(0, "price", "50");
+    window.saveButtonClick();
+    EXPECT_EQ(priceOf("00000001.pro"), 50);
+    EXPECT_EQ(priceOf("00000002.pro"), 25);
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    EXPECT_FALSE(window.table().isModified());
+    EXPECT_FALSE(marked(1, "File"));
+
+    setCell(1, "price", "35");
+    control("nameField")->setText("Oiled Wrench");
+    control<QPushButton>("saveButton")->click();
+    EXPECT_EQ(priceOf("00000002.pro"), 35);
+    EXPECT_FALSE(marked(1, "File"));
+    EXPECT_FALSE(mainWindow().isWindowModified());
+    EXPECT_NE(TempDir::read(dir.file("files/pro_item.msg")).find("Oiled Wrench"),
+              std::string::npos);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// A row the table changed goes to the main window with its changes, unsaved
+// there; a record the main window lets go unsaved gives the row back as saved.
+TEST_F(TableWindowTest, OpeningAChangedRowCarriesItsChangesAndDroppingThemRevertsTheRow) {
+    writeWeapons({100, 20});
+    start();
+    auto& window = table();
+    setCell(1, "price", "40");
+    EXPECT_TRUE(window.table().isModified());
+    openRow(1);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    EXPECT_EQ(text("priceField"), "40");
+    EXPECT_TRUE(mainWindow().isWindowModified());
+    EXPECT_FALSE(window.table().isModified());
+
+    answer = pw::ui::SaveAnswer::Discard;
+    openRow(0);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"100", "20"}));
+    EXPECT_FALSE(marked(1, "File"));
+    EXPECT_EQ(priceOf("00000002.pro"), 20);
+}
+
+// Leaving with rows only the table holds asks, and Cancel keeps them; the
+// open record's changes are the main window's question, not the table's.
+TEST_F(TableWindowTest, LeavingWithUnsavedRowsAsks) {
+    writeWeapons({100, 20});
+    start();
+    auto& window = table();
+    window.show();
+    openRow(1);
+    control("priceField")->setText("25");
+    EXPECT_TRUE(window.close());
+    EXPECT_TRUE(questions.isEmpty());
+
+    window.show();
+    setCell(0, "price", "7");
+    answer = pw::ui::SaveAnswer::Cancel;
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    window.showFolder(QString::fromStdString(dir.file("items")));
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(columnTexts(column("price")), (QStringList{"7", "25"}));
+    answer = pw::ui::SaveAnswer::Save;
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(priceOf("00000001.pro"), 7);
 }
 
 } // namespace
