@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QUndoStack>
@@ -379,6 +380,36 @@ TEST_F(TableWindowTest, TheOpenRecordIsOneDocumentInBothWindows) {
     EXPECT_EQ(columnTexts(column("price")), (QStringList{"105", "31"}));
     EXPECT_EQ(text("priceField"), "31");
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+}
+
+// A creature opened from its table is one document with its row, on the
+// creature pages: a stat typed there shows in the row, a cell edit there.
+TEST_F(TableWindowTest, ACreatureOpenedFromTheTableIsOneDocumentWithItsRow) {
+    gameFile("pro_crit.msg", "{100}{}{Raider}\r\n{101}{}{Mean.}\r\n");
+    std::filesystem::create_directories(dir.file("critters"));
+    const std::string raider = prototype(
+        pw::kCritterRecord, {{"id", 1}, {"textId", 100}, {"base.hitPoints", 40}, {"team", 2}});
+    dir.write("critters/00000001.pro", raider);
+    start();
+    windows().table().showFolder(QString::fromStdString(dir.file("critters")));
+    openRow(0);
+    ASSERT_EQ(program().document().path(), dir.file("critters/00000001.pro"));
+    auto* pages = mainWindow().findChild<QTabWidget*>("recordPages");
+    auto* hitPoints = pages->findChild<QLineEdit*>("base.hitPoints");
+    ASSERT_NE(hitPoints, nullptr);
+    EXPECT_EQ(hitPoints->text(), "40");
+
+    hitPoints->setText("55");
+    EXPECT_EQ(columnTexts(column("base.hitPoints")), QStringList{"55"});
+    EXPECT_TRUE(setCell(0, "team", "4"));
+    EXPECT_EQ(pages->findChild<QLineEdit*>("team")->text(), "4");
+    mainWindow().saveButtonClick();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
+    std::string expected = raider;
+    pw::writeFieldValue(expected, *pw::kCritterRecord.findField("base.hitPoints"), 55);
+    pw::writeFieldValue(expected, *pw::kCritterRecord.findField("team"), 4);
+    EXPECT_EQ(TempDir::read(dir.file("critters/00000001.pro")), expected);
+    EXPECT_FALSE(marked(0, "team"));
 }
 
 // Saving from either window leaves both clean, with the file and the names
