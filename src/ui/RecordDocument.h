@@ -22,10 +22,11 @@ struct RecordState {
     bool operator==(const RecordState&) const = default;
 };
 
-// The open record of the main window, a prototype of any type: the one
-// truth its pages show. Every change goes through the core's edit rules first and, once taken, onto
-// the undo stack as one command; a change the rules refuse throws their Error and changes nothing.
-// Consecutive changes of one field are one undo step.
+// The open record of the main window, a prototype of any type: the one truth
+// its pages show. Every change goes through the core's edit rules first and,
+// once taken, onto the undo stack as one command; a change the rules refuse
+// throws their Error and changes nothing. Consecutive changes of one field
+// are one undo step.
 class RecordDocument : public QObject {
     Q_OBJECT
   public:
