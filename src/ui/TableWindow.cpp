@@ -182,6 +182,9 @@ TtableWindow::TtableWindow(Program& program, ProgramWindows& windows, QWidget* p
     recordTable->setModel(m_table);
     recordTable->setSortingEnabled(true);
     recordTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Columns fit the first rows' texts: measuring all of 10,000 rows would
+    // cost more than reading them.
+    recordTable->horizontalHeader()->setResizeContentsPrecision(200);
     recordTable->setSelectionBehavior(QAbstractItemView::SelectItems);
     recordTable->setEditTriggers(QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed |
