@@ -3,6 +3,7 @@
 #include "common/ArchiveWriter.h"
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
+#include "support/CaseSpelling.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,17 +35,6 @@ class PicturePlacesTest : public ::testing::Test {
 
     TempDir dir;
 };
-
-// The spelling a lookup that ignores case gives: the file's own where names
-// are matched by the program, the one asked for where the system matches them.
-std::string spelt(const std::string& onDisk, const std::string& asked) {
-#ifdef _WIN32
-    return asked;
-#else
-    (void)asked;
-    return onDisk;
-#endif
-}
 
 TEST(PictureName, TheLineWithoutBlanksAndComment) {
     const std::pair<const char*, const char*> cases[] = {

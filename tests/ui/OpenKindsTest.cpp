@@ -5,6 +5,7 @@
 #include "common/FileIo.h"
 #include "common/VirtualFs.h"
 #include "support/ArchiveBuilder.h"
+#include "support/CaseSpelling.h"
 #include "support/PrototypeFixtures.h"
 #include "text/TextFilePaths.h"
 #include "ui/FolderChooser.h"
@@ -131,8 +132,9 @@ TEST_F(OpenKindsTest, KindFolderIsFoundFromTheFolderShown) {
     } cases[] = {
         {"items", 1, dir.file("critters")},
         {"items/", 2, dir.file("scenery")},
-        {"game/data", 1, dir.file("game/data/PROTO/CRITTERS")},
-        {"game/data/PROTO", 1, dir.file("game/data/PROTO/CRITTERS")},
+        {"game/data", 1, dir.file(spelt("game/data/PROTO/CRITTERS", "game/data/proto/critters"))},
+        {"game/data/PROTO", 1,
+         dir.file(spelt("game/data/PROTO/CRITTERS", "game/data/PROTO/critters"))},
         {"game/data/PROTO/CRITTERS", 5, dir.file("game/data/PROTO/misc")},
         {"elsewhere", 0, dir.file("elsewhere/proto/items")},
     };
