@@ -228,7 +228,6 @@ void RecordForm::displayRecord() {
     m_shownName.reset();
     m_shownDescription.reset();
     m_shownPicture.reset();
-    m_badInput.clear();
     const RecordType& type = m_document.recordType();
     if (m_type != &type)
         buildPages(type);

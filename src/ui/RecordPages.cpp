@@ -159,6 +159,7 @@ void RecordForm::clearPages() {
     m_sums.clear();
     m_blocks.clear();
     m_statLabels.clear();
+    m_badInput.clear();
     m_nameField = nullptr;
     m_descField = nullptr;
     m_picture = nullptr;

@@ -177,6 +177,14 @@ TEST_F(RecordFormTest, BadInputIsNamedAtSaveAndNothingIsWritten) {
         EXPECT_EQ(text(c.field), c.typed);
         control(c.field)->setText("0");
     }
+    // Opened again, the record shows its values unmarked, and Save finds nothing to name.
+    on("light.radius")->setText("abc");
+    const QColor red = on("light.radius")->palette().color(QPalette::Text);
+    open("00000002.pro", door());
+    EXPECT_NE(on("light.radius")->palette().color(QPalette::Text), red);
+    errors.messages.clear();
+    save();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join("\n").toStdString();
 }
 
 // A scenery's subtype chooses its block: the door's fields show, another
