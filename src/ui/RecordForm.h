@@ -117,7 +117,7 @@ class RecordForm : public QObject {
     // RecordPages.cpp: the pages of a type.
     void buildPages(const RecordType& type);
     QWidget* addPage(const char* object, const QString& caption);
-    QWidget* buildMainPage(const RecordType& type);
+    void buildMainPage(const RecordType& type);
     // A column of statistics with their base, bonus and sum: their indices.
     struct StatColumn {
         QString title;

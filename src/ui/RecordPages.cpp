@@ -231,7 +231,7 @@ QLineEdit* RecordForm::numberRow(QWidget* parent, QFormLayout* form, const Field
     return edit;
 }
 
-QWidget* RecordForm::buildMainPage(const RecordType& type) {
+void RecordForm::buildMainPage(const RecordType& type) {
     QWidget* page = addPage("recordMainPage", mainCaption(type));
     auto* columns = new QHBoxLayout(page);
     columns->setContentsMargins(6, 6, 6, 6);
@@ -324,7 +324,6 @@ QWidget* RecordForm::buildMainPage(const RecordType& type) {
     }
     if (!m_picture)
         rightColumn->addStretch(1);
-    return page;
 }
 
 void RecordForm::buildStatPage(const QString& caption, const char* object, const StatColumn& left,
