@@ -78,7 +78,7 @@ RecordForm::RecordForm(Program& program, QTabWidget* pages, QWidget* window)
 
 RecordForm::~RecordForm() = default;
 
-bool RecordForm::eventFilter(QObject*, QEvent* event) {
+bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
     // Undo and redo are the record's, wherever the focus is.
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -87,6 +87,27 @@ bool RecordForm::eventFilter(QObject*, QEvent* event) {
             event->ignore();
             return true;
         }
+    }
+    // Up and Down step a number that has a name beside it, so that the names
+    // of the next and previous ones are a key away.
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    for (const Bound& entry : m_bound) {
+        if (entry.edit != watched || !entry.name)
+            continue;
+        std::int64_t value = 0;
+        try {
+            value = typedValue(*entry.field, entry.edit->text());
+        } catch (const Error&) {
+            return false; // marked already; Save names it
+        }
+        const std::int64_t next = value + (key == Qt::Key_Up ? 1 : -1);
+        if (next >= entry.field->min() && next <= entry.field->max())
+            entry.edit->setText(QString::number(next));
+        return true;
     }
     return false;
 }

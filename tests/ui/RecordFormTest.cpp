@@ -123,6 +123,14 @@ TEST_F(RecordFormTest, ACreatureIsEditedOnItsOwnPagesAndOnlyItsEditsAreSaved) {
         EXPECT_TRUE(on<QCheckBox>("critterFlags.barter")->isChecked());
         EXPECT_EQ(on("damageType")->isEnabled(), size == 416);
 
+        // Up and Down step a named number: the name beside follows.
+        QTest::keyClick(on("aiPacket"), Qt::Key_Down);
+        EXPECT_EQ(shown("aiPacket"), "43");
+        EXPECT_EQ(shown("aiPacketName"), "");
+        QTest::keyClick(on("aiPacket"), Qt::Key_Up);
+        EXPECT_EQ(shown("aiPacketName"), "Ghoul berserk");
+        // One field's steps merge, and back where they began they are none.
+        EXPECT_EQ(program().document().undoStack()->count(), 0);
         on("base.strength")->setText("9");
         EXPECT_EQ(shown("sum.strength"), "11");
         on<QCheckBox>("critterFlags.invulnerable")->click();
