@@ -13,6 +13,7 @@
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FormInput.h"
 #include "ui/ItemControls.h"
 #include "ui/Program.h"
 #include "ui/RecordDocument.h"
@@ -72,20 +73,6 @@ QString controlNameOf(const FieldSpec& field) {
     if (name.empty())
         name = field.name;
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-// The flags numbers' other bits, as they read in the format's notes.
-QString hex32(std::uint32_t value) {
-    return QStringLiteral("0x") +
-           QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-// A control's label as a message names it: without its colon.
-QString shortLabel(const QWidget* control) {
-    QString label = labelOf(control);
-    if (label.endsWith(u':'))
-        label.chop(1);
-    return label;
 }
 
 } // namespace
@@ -313,17 +300,8 @@ std::string TitemForm::keyText(QLineEdit* f) const {
 }
 
 bool TitemForm::eventFilter(QObject* watched, QEvent* event) {
-    // Undo and redo are the record's, wherever the focus is: a field's own
-    // undo would step its text back behind the document's back.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
-            event->ignore();
-            return true;
-        }
-        return false;
-    }
+    if (leaveUndoToTheRecord(event))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -349,33 +327,15 @@ bool TitemForm::eventFilter(QObject* watched, QEvent* event) {
 
 // --- from the controls to the document ---
 
-void TitemForm::markInput(QWidget* f, const QString& problem) {
-    QPalette palette = f->palette();
-    if (problem.isEmpty()) {
-        if (!m_badInput.remove(f))
-            return;
-        palette.setColor(QPalette::Text, f->parentWidget()->palette().color(QPalette::Text));
-    } else {
-        m_badInput.insert(f, problem);
-        palette.setColor(QPalette::Text, QColor(176, 0, 0));
-    }
-    f->setPalette(palette);
-}
-
 void TitemForm::fieldEdited(const BoundField& entry) {
     QLineEdit* f = entry.field;
     try {
-        // UTF-8, so that the conversion error shows the text as typed.
-        const std::int32_t typed = strToInt(f->text().toStdString());
-        const std::int64_t value =
-            entry.layout->coding == FieldCoding::Masked
-                ? static_cast<std::int64_t>(static_cast<std::uint32_t>(typed))
-                : typed;
-        m_document.setField(entry.layout->id, value, labelFor(entry));
-        markInput(f, {});
+        m_document.setField(entry.layout->id, typedValue(*entry.layout, f->text()),
+                            labelFor(entry));
+        m_badInput.mark(f, {});
     } catch (const Error& e) {
         // Kept as typed and marked; Save names it.
-        markInput(f, QString::fromStdString(e.what()));
+        m_badInput.mark(f, QString::fromStdString(e.what()));
     }
 }
 
@@ -402,18 +362,18 @@ void TitemForm::textEdited(FieldId id) {
     try {
         const QString shown = id == FieldId::Name ? nameField->text() : plainTextOf(descField);
         m_document.setText(id, fromUi(shown, labelOf(control)), shortLabel(control));
-        markInput(control, {});
+        m_badInput.mark(control, {});
     } catch (const Error& e) {
         // A character the game's text cannot hold, or a brace: Save names it.
-        markInput(control, QString::fromStdString(e.what()));
+        m_badInput.mark(control, QString::fromStdString(e.what()));
     }
 }
 
 void TitemForm::checkInput() {
     // The texts first, as a save converts them first; their messages name them.
     for (QWidget* text : {static_cast<QWidget*>(nameField), static_cast<QWidget*>(descField)})
-        if (auto problem = m_badInput.constFind(text); problem != m_badInput.constEnd())
-            throw Error(problem.value().toStdString());
+        if (m_badInput.contains(text))
+            throw Error(m_badInput.problem(text).toStdString());
     for (const auto& entry : m_fields) {
         QLineEdit* f = entry.field;
         if (!f || !m_badInput.contains(f) || !m_document.has(entry.layout->id))
@@ -424,7 +384,8 @@ void TitemForm::checkInput() {
                 m_pages->setCurrentIndex(p);
         f->setFocus();
         f->selectAll();
-        throw Error(m_badInput.value(f).toStdString() + "\nField: " + shortLabel(f).toStdString());
+        throw Error(m_badInput.problem(f).toStdString() +
+                    "\nField: " + shortLabel(f).toStdString());
     }
 }
 
@@ -454,7 +415,7 @@ void TitemForm::showField(const BoundField& entry) {
         // A field the record does not hold (no record, or a block cut short).
         control->setEnabled(false);
         if (entry.field) {
-            markInput(entry.field, {});
+            m_badInput.mark(entry.field, {});
             entry.field->clear();
         } else if (entry.list) {
             entry.list->setCurrentIndex(-1);
@@ -474,15 +435,13 @@ void TitemForm::showField(const BoundField& entry) {
         // A text that already reads as the value stays as typed ("$2A", " 42").
         const bool masked = entry.layout->coding == FieldCoding::Masked;
         try {
-            const std::int32_t shown = strToInt(entry.field->text().toStdString());
-            if ((masked ? static_cast<std::int64_t>(static_cast<std::uint32_t>(shown)) : shown) ==
-                *stored) {
-                markInput(entry.field, {});
+            if (typedValue(*entry.layout, entry.field->text()) == *stored) {
+                m_badInput.mark(entry.field, {});
                 return;
             }
         } catch (const Error&) {
         }
-        markInput(entry.field, {});
+        m_badInput.mark(entry.field, {});
         setFieldText(entry.field,
                      masked ? hex32(static_cast<std::uint32_t>(*stored)) : decimal(value));
         return;
@@ -516,14 +475,14 @@ void TitemForm::showDocument() {
     }
     if (m_shownName != m_document.name()) {
         m_shownName = m_document.name();
-        markInput(nameField, {});
+        m_badInput.mark(nameField, {});
         const QString name = toUi(m_document.name());
         if (nameField->text() != name)
             nameField->setText(name);
     }
     if (m_shownDescription != m_document.description()) {
         m_shownDescription = m_document.description();
-        markInput(descField, {});
+        m_badInput.mark(descField, {});
         const QString description = toUi(m_document.description());
         if (plainTextOf(descField) != description)
             descField->setPlainText(description);
@@ -614,7 +573,7 @@ void TitemForm::showNoItem() {
     for (const auto& entry : m_fields) {
         const QSignalBlocker blocker(controlOf(entry));
         if (entry.field) {
-            markInput(entry.field, {});
+            m_badInput.mark(entry.field, {});
             entry.field->clear();
         } else if (entry.list) {
             entry.list->setCurrentIndex(-1);
@@ -655,9 +614,9 @@ void TitemForm::setNameDesc() {
     try {
         m_document.setTextId(strToInt(textIDfield->text().toStdString()), std::move(name),
                              std::move(desc), shortLabel(textIDfield));
-        markInput(textIDfield, {});
+        m_badInput.mark(textIDfield, {});
     } catch (const Error& e) {
-        markInput(textIDfield, QString::fromStdString(e.what()));
+        m_badInput.mark(textIDfield, QString::fromStdString(e.what()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "item/ItemArea.h"
 #include "item/ItemFields.h"
+#include "ui/FormInput.h"
 #include "ui/MainWindowParts.h"
 
 #include <QHash>
@@ -125,7 +126,7 @@ class TitemForm : public QObject {
     };
     std::vector<KindRow> m_kindRows;
     // Fields whose text is no value of theirs, with the reason.
-    QHash<QWidget*, QString> m_badInput;
+    BadInput m_badInput;
     // What each control last showed of the document, by field: a control is
     // set again only when the document's value differs, so that text being
     // typed (" 42", "$2A", "abc") stays as typed.
@@ -136,11 +137,6 @@ class TitemForm : public QObject {
 
     // While the form shows the document, what it sets is no user's edit.
     int m_showing = 0;
-    struct Showing {
-        int& depth;
-        explicit Showing(int& d) : depth(d) { ++depth; }
-        ~Showing() { --depth; }
-    };
 
     void bindFields(QWidget* page);
     const BoundField* bound(FieldId id) const;
@@ -161,7 +157,6 @@ class TitemForm : public QObject {
     void listPicked(const BoundField& entry, int index);
     void attackModePicked(FieldId id, int index);
     void textEdited(FieldId id);
-    void markInput(QWidget* control, const QString& problem);
 
     // The entries of the lists on pages built when needed, as last read; a
     // page built later shows these.

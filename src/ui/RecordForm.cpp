@@ -11,6 +11,7 @@
 #include "ui/Codepage.h"
 #include "ui/Controls.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FormInput.h"
 #include "ui/ItemPictures.h"
 #include "ui/MainWindowParts.h"
 #include "ui/Program.h"
@@ -29,37 +30,6 @@
 #include <algorithm>
 
 namespace pw::ui {
-namespace {
-
-QString hex32(std::uint32_t value) {
-    return QStringLiteral("0x") +
-           QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-QString shortLabel(const QWidget* control) {
-    QString label = labelOf(control);
-    if (label.endsWith(u':'))
-        label.chop(1);
-    return label;
-}
-
-// A number of a field as typed: Masked bits are unsigned, so that "0xFFFF0000"
-// is their value and not a negative one.
-std::int64_t typedValue(const FieldSpec& field, const QString& text) {
-    const std::int32_t typed = strToInt(text.toStdString());
-    return field.coding == FieldCoding::Masked
-               ? static_cast<std::int64_t>(static_cast<std::uint32_t>(typed))
-               : typed;
-}
-
-// While the form shows the document, what it sets is no user's edit.
-struct Showing {
-    int& depth;
-    explicit Showing(int& d) : depth(d) { ++depth; }
-    ~Showing() { --depth; }
-};
-
-} // namespace
 
 RecordForm::RecordForm(Program& program, QTabWidget* pages, QWidget* window)
     : QObject(window), m_program(program), m_document(program.document()), m_pages(pages),
@@ -79,15 +49,8 @@ RecordForm::RecordForm(Program& program, QTabWidget* pages, QWidget* window)
 RecordForm::~RecordForm() = default;
 
 bool RecordForm::eventFilter(QObject* watched, QEvent* event) {
-    // Undo and redo are the record's, wherever the focus is.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-            key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
-            event->ignore();
-            return true;
-        }
-    }
+    if (leaveUndoToTheRecord(event))
+        return true;
     // Up and Down step a number that has a name beside it, so that the names
     // of the next and previous ones are a key away.
     if (event->type() != QEvent::KeyPress)
@@ -162,27 +125,14 @@ void RecordForm::bind(Bound entry) {
 
 // --- from the controls to the document ---
 
-void RecordForm::markInput(QWidget* control, const QString& problem) {
-    QPalette palette = control->palette();
-    if (problem.isEmpty()) {
-        if (!m_badInput.remove(control))
-            return;
-        palette.setColor(QPalette::Text, control->parentWidget()->palette().color(QPalette::Text));
-    } else {
-        m_badInput.insert(control, problem);
-        palette.setColor(QPalette::Text, QColor(176, 0, 0));
-    }
-    control->setPalette(palette);
-}
-
 void RecordForm::fieldEdited(const Bound& entry) {
     try {
         m_document.setField(entry.field->id, typedValue(*entry.field, entry.edit->text()),
                             labelFor(entry));
-        markInput(entry.edit, {});
+        m_badInput.mark(entry.edit, {});
     } catch (const Error& e) {
         // Kept as typed and marked; Save names it.
-        markInput(entry.edit, QString::fromStdString(e.what()));
+        m_badInput.mark(entry.edit, QString::fromStdString(e.what()));
     }
 }
 
@@ -191,7 +141,7 @@ void RecordForm::textIdEdited(const Bound& entry) {
     try {
         id = strToInt(entry.edit->text().toStdString());
     } catch (const Error& e) {
-        markInput(entry.edit, QString::fromStdString(e.what()));
+        m_badInput.mark(entry.edit, QString::fromStdString(e.what()));
         return;
     }
     // The texts at the new key come with it, as one change.
@@ -199,9 +149,9 @@ void RecordForm::textIdEdited(const Bound& entry) {
     std::string description = m_namer->recordDescription(*m_type, id);
     try {
         m_document.setTextId(id, std::move(name), std::move(description), labelFor(entry));
-        markInput(entry.edit, {});
+        m_badInput.mark(entry.edit, {});
     } catch (const Error& e) {
-        markInput(entry.edit, QString::fromStdString(e.what()));
+        m_badInput.mark(entry.edit, QString::fromStdString(e.what()));
     }
 }
 
@@ -216,9 +166,9 @@ void RecordForm::textEdited(bool name) {
     try {
         const QString shown = name ? m_nameField->text() : plainTextOf(m_descField);
         m_document.setText(field->id, fromUi(shown, labelOf(control)), shortLabel(control));
-        markInput(control, {});
+        m_badInput.mark(control, {});
     } catch (const Error& e) {
-        markInput(control, QString::fromStdString(e.what()));
+        m_badInput.mark(control, QString::fromStdString(e.what()));
     }
 }
 
@@ -226,8 +176,8 @@ void RecordForm::checkInput() {
     if (!m_type)
         return;
     for (QWidget* text : {static_cast<QWidget*>(m_nameField), static_cast<QWidget*>(m_descField)})
-        if (auto problem = m_badInput.constFind(text); problem != m_badInput.constEnd())
-            throw Error(problem.value().toStdString());
+        if (m_badInput.contains(text))
+            throw Error(m_badInput.problem(text).toStdString());
     for (const Bound& entry : m_bound) {
         QLineEdit* f = entry.edit;
         if (!f || !m_badInput.contains(f) || !m_document.has(entry.field->id))
@@ -237,7 +187,8 @@ void RecordForm::checkInput() {
                 m_pages->setCurrentIndex(p);
         f->setFocus();
         f->selectAll();
-        throw Error(m_badInput.value(f).toStdString() + "\nField: " + shortLabel(f).toStdString());
+        throw Error(m_badInput.problem(f).toStdString() +
+                    "\nField: " + shortLabel(f).toStdString());
     }
 }
 
@@ -347,14 +298,14 @@ void RecordForm::showDocument() {
     }
     if (m_shownName != m_document.name()) {
         m_shownName = m_document.name();
-        markInput(m_nameField, {});
+        m_badInput.mark(m_nameField, {});
         const QString name = toUi(m_document.name());
         if (m_nameField->text() != name)
             m_nameField->setText(name);
     }
     if (m_shownDescription != m_document.description()) {
         m_shownDescription = m_document.description();
-        markInput(m_descField, {});
+        m_badInput.mark(m_descField, {});
         const QString description = toUi(m_document.description());
         if (plainTextOf(m_descField) != description)
             m_descField->setPlainText(description);
@@ -394,7 +345,7 @@ void RecordForm::showField(const Bound& entry) {
     }
     if (!stored) {
         // A field the record's bytes do not reach: a 412-byte creature's damage type.
-        markInput(entry.edit, {});
+        m_badInput.mark(entry.edit, {});
         entry.edit->clear();
         entry.edit->setPlaceholderText(QStringLiteral("not in this file"));
         return;
@@ -402,12 +353,12 @@ void RecordForm::showField(const Bound& entry) {
     // A text that already reads as the value stays as typed ("$2A", " 42").
     try {
         if (typedValue(*entry.field, entry.edit->text()) == *stored) {
-            markInput(entry.edit, {});
+            m_badInput.mark(entry.edit, {});
             return;
         }
     } catch (const Error&) {
     }
-    markInput(entry.edit, {});
+    m_badInput.mark(entry.edit, {});
     entry.edit->setText(entry.field->coding == FieldCoding::Masked
                             ? hex32(static_cast<std::uint32_t>(*stored))
                             : QString::number(*stored));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "item/RecordFields.h"
+#include "ui/FormInput.h"
 
 #include <QHash>
 #include <QObject>
@@ -106,7 +107,7 @@ class RecordForm : public QObject {
     QLabel* m_picture = nullptr;
     std::unique_ptr<FieldNamer> m_namer;
 
-    QHash<QWidget*, QString> m_badInput;
+    BadInput m_badInput;
     QHash<int, std::optional<std::int64_t>> m_shownValues;
     std::optional<std::string> m_shownName, m_shownDescription;
     std::optional<std::string> m_shownPicture; // the art list line the picture shows
@@ -144,7 +145,6 @@ class RecordForm : public QObject {
     void fieldEdited(const Bound& entry);
     void textIdEdited(const Bound& entry);
     void textEdited(bool name);
-    void markInput(QWidget* control, const QString& problem);
 };
 
 } // namespace pw::ui

@@ -2,6 +2,7 @@
 // tables: every field gets a control, placed by what it is.
 #include "item/RecordType.h"
 #include "ui/Controls.h"
+#include "ui/FormInput.h"
 #include "ui/RecordForm.h"
 
 #include <QCheckBox>
@@ -92,13 +93,6 @@ QString flagText(const FieldSpec& field) {
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;
-}
-
-QString shortLabelOf(const QWidget* control) {
-    QString label = labelOf(control);
-    if (label.endsWith(u':'))
-        label.chop(1);
-    return label;
 }
 
 bool isFlag(const FieldSpec& field) {
@@ -303,7 +297,7 @@ void RecordForm::buildMainPage(const RecordType& type) {
             if (field.area == part.area)
                 if (QLineEdit* edit = numberRow(group, form, field)) {
                     // "Destination" of stairs and of ladders: told apart by their kinds.
-                    const QString named = shortLabelOf(edit) + QStringLiteral(" (") +
+                    const QString named = shortLabel(edit) + QStringLiteral(" (") +
                                           kinds.join(QStringLiteral(", ")) + u')';
                     edit->setProperty("label", named + u':');
                     edit->setAccessibleName(named);

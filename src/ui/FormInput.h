@@ -1,0 +1,56 @@
+#pragma once
+
+#include "item/RecordFields.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+
+class QEvent;
+class QWidget;
+
+// What the item pages and the record pages share between their controls and
+// the record document.
+namespace pw::ui {
+
+// A flags number's other bits, as the format's notes write them: "0x0000FF00".
+QString hex32(std::uint32_t value);
+
+// A control's label as a message or an undo step names it: without its colon.
+QString shortLabel(const QWidget* control);
+
+// The number typed for a field; strToInt's Error for a text that is none.
+// Masked bits are unsigned, so that "0xFFFF0000" is their value and not a
+// negative one.
+std::int64_t typedValue(const FieldSpec& field, const QString& text);
+
+// For an event filter on the pages' fields: undo and redo are the record's,
+// wherever the focus is, not a field's own, which would step its text back
+// behind the document's back. True (the event taken) for those keys.
+bool leaveUndoToTheRecord(QEvent* event);
+
+// The controls whose text is no value of their field, each with the reason,
+// shown in red until the text is one again.
+class BadInput {
+  public:
+    // Marks the control with `problem`; an empty problem unmarks it.
+    void mark(QWidget* control, const QString& problem);
+    bool contains(const QWidget* control) const { return m_problems.contains(control); }
+    QString problem(const QWidget* control) const { return m_problems.value(control); }
+    // Forgets every mark without touching the controls (they are gone).
+    void clear() { m_problems.clear(); }
+
+  private:
+    QHash<const QWidget*, QString> m_problems;
+};
+
+// While a form shows the document, what it sets is no user's edit: the depth
+// of showing, one more for the scope of this.
+struct Showing {
+    int& depth;
+    explicit Showing(int& d) : depth(d) { ++depth; }
+    ~Showing() { --depth; }
+};
+
+} // namespace pw::ui
