@@ -72,17 +72,6 @@ class LayersWindowTest : public UiFixture {
         return nullptr;
     }
 
-    // "Game folder..." on the game, then Done, as a user does.
-    void useGame() {
-        auto& config = windows().config;
-        pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
-        QTimer::singleShot(0, &config, [&] {
-            config.findChild<QPushButton*>("gameFolderButton")->click();
-            config.findChild<QPushButton*>("doneButton")->click();
-        });
-        config.exec();
-    }
-
     void listItems() {
         windows().open.close(); // the next showing lists
         windows().open.requestListing();

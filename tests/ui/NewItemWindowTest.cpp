@@ -135,13 +135,7 @@ TEST_F(NewItemWindowTest, NewFromThisInsideTheGameWritesTheCreaturesFilesToTheTo
     dir.write("game/master.dat", master.bytes());
     dir.write("game/data/proto/critters/00000001.pro", rat());
     start();
-    auto& config = windows().config;
-    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
-    QTimer::singleShot(0, &config, [&] {
-        config.findChild<QPushButton*>("gameFolderButton")->click();
-        config.findChild<QPushButton*>("doneButton")->click();
-    });
-    config.exec();
+    useGame();
     ASSERT_FALSE(program().layers().empty());
     program().openItem(dir.file("game/data/proto/critters/00000001.pro"),
                        "proto/critters/00000001.pro");

@@ -172,13 +172,7 @@ TEST_F(OpenKindsTest, InsideTheGameTheKindListLeadsToTheGamesFolders) {
               prototype(pw::kCritterRecord, {{"id", 2}, {"textId", 200}}));
 
     start();
-    auto& config = windows().config;
-    pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
-    QTimer::singleShot(0, &config, [&] {
-        config.findChild<QPushButton*>("gameFolderButton")->click();
-        config.findChild<QPushButton*>("doneButton")->click();
-    });
-    config.exec();
+    useGame();
     ASSERT_FALSE(program().layers().empty());
     EXPECT_EQ(openWindow().directory(), "proto/items");
 

@@ -5,6 +5,7 @@
 #include "support/EnvGuard.h"
 #include "support/TempDir.h"
 #include "ui/ErrorGuard.h"
+#include "ui/FolderChooser.h"
 #include "ui/Program.h"
 #include "ui/ProgramWindows.h"
 #include "ui/SaveQuestion.h"
@@ -161,6 +162,17 @@ class UiFixture : public ::testing::Test {
         auto* timer = windows().open.findChild<QTimer*>(QStringLiteral("Timer"));
         for (int i = 0; i < 400 && timer->isActive(); ++i)
             QTest::qWait(5);
+    }
+
+    // "Game folder..." on the test's game/ folder, then Done, as a user does.
+    void useGame() {
+        auto& config = windows().config;
+        pw::ui::setNextFolderAnswer(QString::fromStdString(dir.file("game")));
+        QTimer::singleShot(0, &config, [&] {
+            config.findChild<QPushButton*>("gameFolderButton")->click();
+            config.findChild<QPushButton*>("doneButton")->click();
+        });
+        config.exec();
     }
 
     // Runs the configuration window and presses Done in it; Cancel closes it
