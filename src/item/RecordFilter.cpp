@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <type_traits>
 
 namespace pw {
 
@@ -88,27 +89,11 @@ template <typename T> bool compare(Op op, const T& a, const T& b) {
     case Op::GreaterOrEqual:
         return a >= b;
     case Op::Contains:
-        return a.find(b) != T::npos;
-    }
-    return false;
-}
-
-bool compareNumbers(Op op, std::int64_t a, std::int64_t b) {
-    switch (op) {
-    case Op::Equal:
-        return a == b;
-    case Op::NotEqual:
-        return a != b;
-    case Op::Less:
-        return a < b;
-    case Op::LessOrEqual:
-        return a <= b;
-    case Op::Greater:
-        return a > b;
-    case Op::GreaterOrEqual:
-        return a >= b;
-    case Op::Contains:
-        break;
+        // Texts only: a number's ~ matches its name.
+        if constexpr (std::is_arithmetic_v<T>)
+            return false;
+        else
+            return a.find(b) != T::npos;
     }
     return false;
 }
@@ -253,8 +238,8 @@ bool RecordFilter::matches(const RecordView& record, NumberNames* names) const {
         }
         case Match::Number:
             holds = type.has(record.bytes, *field) &&
-                    compareNumbers(condition.op, columnNumber(type, record.bytes, *field),
-                                   condition.number);
+                    compare<std::int64_t>(condition.op, columnNumber(type, record.bytes, *field),
+                                          condition.number);
             break;
         case Match::Name: {
             if (!type.has(record.bytes, *field))
