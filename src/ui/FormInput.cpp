@@ -1,11 +1,14 @@
 #include "ui/FormInput.h"
 
+#include "common/Error.h"
 #include "common/NumberText.h"
 #include "ui/Controls.h"
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPalette>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace pw::ui {
@@ -52,6 +55,22 @@ void BadInput::mark(QWidget* control, const QString& problem) {
         palette.setColor(QPalette::Text, QColor(176, 0, 0));
     }
     control->setPalette(palette);
+}
+
+void BadInput::checkText(const QWidget* text) const {
+    if (contains(text))
+        throw Error(problem(text).toStdString());
+}
+
+void BadInput::checkField(QTabWidget* pages, QLineEdit* field) const {
+    if (!contains(field))
+        return;
+    for (int p = 0; p < pages->count(); ++p)
+        if (pages->widget(p)->isAncestorOf(field))
+            pages->setCurrentIndex(p);
+    field->setFocus();
+    field->selectAll();
+    throw Error(problem(field).toStdString() + "\nField: " + shortLabel(field).toStdString());
 }
 
 } // namespace pw::ui

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 class QEvent;
+class QLineEdit;
+class QTabWidget;
 class QWidget;
 
 // What the item pages and the record pages share between their controls and
@@ -38,6 +40,13 @@ class BadInput {
     void mark(QWidget* control, const QString& problem);
     bool contains(const QWidget* control) const { return m_problems.contains(control); }
     QString problem(const QWidget* control) const { return m_problems.value(control); }
+    // Throws the problem of a marked text box (a name, a description): its
+    // message names it already.
+    void checkText(const QWidget* text) const;
+    // Throws the problem of a marked field, with the field named, after
+    // showing the user where it is: its page of `pages`, the field, its text
+    // selected.
+    void checkField(QTabWidget* pages, QLineEdit* field) const;
     // Forgets every mark without touching the controls (they are gone).
     void clear() { m_problems.clear(); }
 

@@ -371,22 +371,11 @@ void TitemForm::textEdited(FieldId id) {
 
 void TitemForm::checkInput() {
     // The texts first, as a save converts them first; their messages name them.
-    for (QWidget* text : {static_cast<QWidget*>(nameField), static_cast<QWidget*>(descField)})
-        if (m_badInput.contains(text))
-            throw Error(m_badInput.problem(text).toStdString());
-    for (const auto& entry : m_fields) {
-        QLineEdit* f = entry.field;
-        if (!f || !m_badInput.contains(f) || !m_document.has(entry.layout->id))
-            continue;
-        // Show the user where the text is: its page, the field, the text selected.
-        for (int p = 0; p < m_pages->count(); ++p)
-            if (m_pages->widget(p)->isAncestorOf(f))
-                m_pages->setCurrentIndex(p);
-        f->setFocus();
-        f->selectAll();
-        throw Error(m_badInput.problem(f).toStdString() +
-                    "\nField: " + shortLabel(f).toStdString());
-    }
+    m_badInput.checkText(nameField);
+    m_badInput.checkText(descField);
+    for (const auto& entry : m_fields)
+        if (entry.field && m_document.has(entry.layout->id))
+            m_badInput.checkField(m_pages, entry.field);
 }
 
 void TitemForm::iTypeListChange(int index) {

@@ -175,21 +175,11 @@ void RecordForm::textEdited(bool name) {
 void RecordForm::checkInput() {
     if (!m_type)
         return;
-    for (QWidget* text : {static_cast<QWidget*>(m_nameField), static_cast<QWidget*>(m_descField)})
-        if (m_badInput.contains(text))
-            throw Error(m_badInput.problem(text).toStdString());
-    for (const Bound& entry : m_bound) {
-        QLineEdit* f = entry.edit;
-        if (!f || !m_badInput.contains(f) || !m_document.has(entry.field->id))
-            continue;
-        for (int p = 0; p < m_pages->count(); ++p)
-            if (m_pages->widget(p)->isAncestorOf(f))
-                m_pages->setCurrentIndex(p);
-        f->setFocus();
-        f->selectAll();
-        throw Error(m_badInput.problem(f).toStdString() +
-                    "\nField: " + shortLabel(f).toStdString());
-    }
+    m_badInput.checkText(m_nameField);
+    m_badInput.checkText(m_descField);
+    for (const Bound& entry : m_bound)
+        if (entry.edit && m_document.has(entry.field->id))
+            m_badInput.checkField(m_pages, entry.edit);
 }
 
 // --- from the document to the controls ---
