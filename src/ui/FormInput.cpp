@@ -2,12 +2,14 @@
 
 #include "common/Error.h"
 #include "common/NumberText.h"
+#include "ui/Codepage.h"
 #include "ui/Controls.h"
 
 #include <QColor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -71,6 +73,24 @@ void BadInput::checkField(QTabWidget* pages, QLineEdit* field) const {
     field->setFocus();
     field->selectAll();
     throw Error(problem(field).toStdString() + "\nField: " + shortLabel(field).toStdString());
+}
+
+void ShownTexts::show(const std::string& documentName, const std::string& documentDescription,
+                      QLineEdit* nameBox, QPlainTextEdit* descriptionBox, BadInput& badInput) {
+    if (name != documentName) {
+        name = documentName;
+        badInput.mark(nameBox, {});
+        const QString shown = toUi(documentName);
+        if (nameBox->text() != shown)
+            nameBox->setText(shown);
+    }
+    if (description != documentDescription) {
+        description = documentDescription;
+        badInput.mark(descriptionBox, {});
+        const QString shown = toUi(documentDescription);
+        if (plainTextOf(descriptionBox) != shown)
+            descriptionBox->setPlainText(shown);
+    }
 }
 
 } // namespace pw::ui

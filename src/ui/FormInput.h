@@ -6,9 +6,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 class QEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QTabWidget;
 class QWidget;
 
@@ -52,6 +55,20 @@ class BadInput {
 
   private:
     QHash<const QWidget*, QString> m_problems;
+};
+
+// The name and description a form last showed of the document: a box is set
+// again only when the document's text differs, so that text being typed stays
+// as typed (and where the cursor is).
+struct ShownTexts {
+    std::optional<std::string> name, description;
+    void reset() {
+        name.reset();
+        description.reset();
+    }
+    // Shows the document's texts in the boxes, unmarking what it sets.
+    void show(const std::string& documentName, const std::string& documentDescription,
+              QLineEdit* nameBox, QPlainTextEdit* descriptionBox, BadInput& badInput);
 };
 
 // While a form shows the document, what it sets is no user's edit: the depth

@@ -96,8 +96,7 @@ TitemForm::TitemForm(Program& program, QTabWidget* pages, QWidget* window)
     bindPage(CommonPage);
     connect(&m_document, &RecordDocument::opened, this, [this] {
         m_shownValues.clear();
-        m_shownName.reset();
-        m_shownDescription.reset();
+        m_shownTexts.reset();
         m_openPending = true;
     });
     connect(&m_document, &RecordDocument::changed, this, [this] {
@@ -462,20 +461,8 @@ void TitemForm::showDocument() {
         setListIndex(atkMode1List, static_cast<int>(m_document.get(FieldId::Attack1Mode)));
         setListIndex(atkMode2List, static_cast<int>(m_document.get(FieldId::Attack2Mode)));
     }
-    if (m_shownName != m_document.name()) {
-        m_shownName = m_document.name();
-        m_badInput.mark(nameField, {});
-        const QString name = toUi(m_document.name());
-        if (nameField->text() != name)
-            nameField->setText(name);
-    }
-    if (m_shownDescription != m_document.description()) {
-        m_shownDescription = m_document.description();
-        m_badInput.mark(descField, {});
-        const QString description = toUi(m_document.description());
-        if (plainTextOf(descField) != description)
-            descField->setPlainText(description);
-    }
+    m_shownTexts.show(m_document.name(), m_document.description(), nameField, descField,
+                      m_badInput);
     emit nameShown();
     m_pages->setEnabled(true);
     failure.rethrow();
@@ -484,8 +471,7 @@ void TitemForm::showDocument() {
 void TitemForm::displayItem() {
     m_openPending = false;
     m_shownValues.clear();
-    m_shownName.reset();
-    m_shownDescription.reset();
+    m_shownTexts.reset();
     if (!m_document.isOpen() || !m_document.isItem()) {
         showDocument();
         return;
@@ -556,8 +542,7 @@ void TitemForm::showPages() {
 void TitemForm::showNoItem() {
     m_openPending = false;
     m_shownValues.clear();
-    m_shownName.reset();
-    m_shownDescription.reset();
+    m_shownTexts.reset();
     // Signals stay blocked: there is nothing to look up.
     for (const auto& entry : m_fields) {
         const QSignalBlocker blocker(controlOf(entry));

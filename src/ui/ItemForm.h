@@ -131,7 +131,7 @@ class TitemForm : public QObject {
     // set again only when the document's value differs, so that text being
     // typed (" 42", "$2A", "abc") stays as typed.
     QHash<int, std::optional<std::int64_t>> m_shownValues;
-    std::optional<std::string> m_shownName, m_shownDescription;
+    ShownTexts m_shownTexts;
     // Between opening a record and its display, which looks its texts up.
     bool m_openPending = false;
 

@@ -36,8 +36,7 @@ RecordForm::RecordForm(Program& program, QTabWidget* pages, QWidget* window)
       m_window(window) {
     connect(&m_document, &RecordDocument::opened, this, [this] {
         m_shownValues.clear();
-        m_shownName.reset();
-        m_shownDescription.reset();
+        m_shownTexts.reset();
         m_openPending = true;
     });
     connect(&m_document, &RecordDocument::changed, this, [this] {
@@ -187,8 +186,7 @@ void RecordForm::checkInput() {
 void RecordForm::displayRecord() {
     m_openPending = false;
     m_shownValues.clear();
-    m_shownName.reset();
-    m_shownDescription.reset();
+    m_shownTexts.reset();
     m_shownPicture.reset();
     const RecordType& type = m_document.recordType();
     if (m_type != &type)
@@ -286,20 +284,8 @@ void RecordForm::showDocument() {
             both ? QString::number(m_document.get(sum.base) + m_document.get(sum.bonus))
                  : QString());
     }
-    if (m_shownName != m_document.name()) {
-        m_shownName = m_document.name();
-        m_badInput.mark(m_nameField, {});
-        const QString name = toUi(m_document.name());
-        if (m_nameField->text() != name)
-            m_nameField->setText(name);
-    }
-    if (m_shownDescription != m_document.description()) {
-        m_shownDescription = m_document.description();
-        m_badInput.mark(m_descField, {});
-        const QString description = toUi(m_document.description());
-        if (plainTextOf(m_descField) != description)
-            m_descField->setPlainText(description);
-    }
+    m_shownTexts.show(m_document.name(), m_document.description(), m_nameField, m_descField,
+                      m_badInput);
     showPicture();
     emit nameShown();
     m_nameFailures = std::move(failures);

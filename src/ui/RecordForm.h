@@ -109,7 +109,7 @@ class RecordForm : public QObject {
 
     BadInput m_badInput;
     QHash<int, std::optional<std::int64_t>> m_shownValues;
-    std::optional<std::string> m_shownName, m_shownDescription;
+    ShownTexts m_shownTexts;
     std::optional<std::string> m_shownPicture; // the art list line the picture shows
     std::vector<std::string> m_nameFailures;   // of the names last shown
     bool m_openPending = false;
