@@ -13,7 +13,6 @@
 #include "ui/ErrorGuard.h"
 #include "ui/FormInput.h"
 #include "ui/ItemPictures.h"
-#include "ui/MainWindowParts.h"
 #include "ui/Program.h"
 #include "ui/RecordDocument.h"
 
@@ -27,13 +26,10 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include <algorithm>
-
 namespace pw::ui {
 
 RecordForm::RecordForm(Program& program, QTabWidget* pages, QWidget* window)
-    : QObject(window), m_program(program), m_document(program.document()), m_pages(pages),
-      m_window(window) {
+    : QObject(window), m_program(program), m_document(program.document()), m_pages(pages) {
     connect(&m_document, &RecordDocument::opened, this, [this] {
         m_shownValues.clear();
         m_shownTexts.reset();

@@ -94,7 +94,6 @@ class RecordForm : public QObject {
     Program& m_program;
     RecordDocument& m_document;
     QTabWidget* m_pages;
-    QWidget* m_window;
     const RecordType* m_type = nullptr;
     std::vector<QWidget*> m_pageWidgets;
     std::vector<Bound> m_bound;
