@@ -438,6 +438,7 @@ void RecordForm::buildFlagsPage(const RecordType& type) {
             ++at;
         }
         auto* rest = new QFormLayout();
+        rest->setHorizontalSpacing(6);
         for (const FieldSpec& field : type.fields)
             if (field.offset == offsets[g] && field.coding == FieldCoding::Masked)
                 numberRow(group, rest, field)->setMaximumWidth(110);
